@@ -24,6 +24,7 @@
 #include "platform/win/ChildProcess.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizProgressBar.h"
+#include "zip/ZVFileExtraction.h"
 #include "zip/ZipVault.h"
 
 #include <algorithm>
@@ -127,6 +128,15 @@ std::string ChipDisplayName(const std::string& reported)
 void SetDeviceAddressSource(TDeviceAddressSource source)
 {
     gDeviceAddress = std::move(source);
+}
+
+void RemoveLeftoverUnpacking(const std::string& temp)
+{
+    // An instance killed while it unpacked left partial files in its folder's staging folder.
+    std::error_code ec;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(temp, ec))
+        if (e.path().filename().string().rfind("avrdude-", 0) == 0 && e.is_directory(ec) && !e.is_symlink(ec))
+            RemoveLeftoverExtractionFiles(e.path().string(), 8);
 }
 
 bool ArchiveRefused(const TZipVault& vault, int failedEntries)
@@ -359,6 +369,7 @@ void TfrmFirmwareUpload::FormCreate()
     QxUsbDetector1->CheckUSBasp();
     // A folder of this instance's own: another instance starting meanwhile unpacks into its own.
     const std::string temp = GetTempFolder();
+    RemoveLeftoverUnpacking(temp);
     FPrivateFolder = temp.empty() ? std::string() : CreateUniqueFolder(temp, "avrdude-");
     avrdude_path = FPrivateFolder.empty() ? temp : FPrivateFolder + "/";
     UnpackProgrammerTool();

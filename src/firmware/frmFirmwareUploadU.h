@@ -173,5 +173,7 @@ std::string AvrDudeProgram();
 // Whether an archive the engine opened and extracted may be used: not when an entry failed or its
 // directory had to be rebuilt. Ask before the archive is closed.
 bool ArchiveRefused(const TZipVault& vault, int failedEntries);
+// Removes what unpackings of killed instances left in the programmer tool's folders below temp.
+void RemoveLeftoverUnpacking(const std::string& temp);
 
 extern TfrmFirmwareUpload* frmFirmwareUpload;

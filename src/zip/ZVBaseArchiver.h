@@ -248,6 +248,11 @@ private:
 
     // Searching.
     bool FindEntry(TZVArchiveItem& F);
+    // The next entry from rec.ItemNo on that the search matches (rec.ItemNo then holds it); -1.
+    int FindMatch(TInternalSearchRec& rec);
+    // A search by file mask, attributes and exclusion mask, from the first entry.
+    static TInternalSearchRec MaskSearch(
+        const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
     bool EntryMatchesSearch(const TDirItem& item, const TInternalSearchRec& rec) const;
     void FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) const;
     void TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);

@@ -332,6 +332,14 @@ void TZVBaseArchiver::CommitUpdate()
         FinishTransaction(); // nothing to write
         return;
     }
+    // A directory rebuilt with entries lost would be written as the whole archive: the lost
+    // entries would be gone for good, and nothing would say so. Repair is the way to keep what
+    // is left.
+    if (DMHandle->RebuildUnconfirmed()) {
+        DropChanges();
+        FinishTransaction();
+        throw EZVException(zneArchiveDamaged, this);
+    }
     bool cancel = false;
     DoOverallProgress(C.Operation, TZVProgressPhase::ppStart, cancel, 0.0);
     if (cancel) {

@@ -178,9 +178,28 @@ void TZVBaseArchiver::FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) 
     F.Comment = item.Comment;
 }
 
+TInternalSearchRec TZVBaseArchiver::MaskSearch(
+    const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+{
+    TInternalSearchRec rec;
+    rec.CFindMask = ToNative(FileMask);
+    rec.ExclusionMask = ExclusionMask;
+    rec.FWildCards = FileMask.find_first_of("*?") != std::string::npos;
+    rec.FFindAttr = SearchAttr;
+    return rec;
+}
+
 bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
 {
-    TInternalSearchRec& rec = F.Handle;
+    const int found = FindMatch(F.Handle);
+    if (found < 0)
+        return false;
+    FillSearchRecord(DMHandle->CDir.GetItemPtr(found), F);
+    return true;
+}
+
+int TZVBaseArchiver::FindMatch(TInternalSearchRec& rec)
+{
     TZVDirArray& dir = DMHandle->CDir;
     int found = -1;
     if (rec.FWildCards || FOptions.Recurse()) {
@@ -199,11 +218,9 @@ bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
         if (dir.FileExists(rec.CFindMask, index) && index >= rec.ItemNo)
             found = index;
     }
-    if (found < 0)
-        return false;
-    rec.ItemNo = found;
-    FillSearchRecord(dir.GetItemPtr(found), F);
-    return true;
+    if (found >= 0)
+        rec.ItemNo = found;
+    return found;
 }
 
 bool TZVBaseArchiver::FindFirst(TZVArchiveItem& F)
@@ -219,11 +236,7 @@ bool TZVBaseArchiver::FindFirst(
     const std::string& FileMask, TZVArchiveItem& F, int SearchAttr, const std::string& ExclusionMask)
 {
     CheckActive();
-    F.Handle = TInternalSearchRec();
-    F.Handle.CFindMask = ToNative(FileMask);
-    F.Handle.ExclusionMask = ExclusionMask;
-    F.Handle.FWildCards = FileMask.find_first_of("*?") != std::string::npos;
-    F.Handle.FFindAttr = SearchAttr;
+    F.Handle = MaskSearch(FileMask, SearchAttr, ExclusionMask);
     return FindEntry(F);
 }
 
@@ -237,9 +250,11 @@ bool TZVBaseArchiver::FindNext(TZVArchiveItem& F)
 void TZVBaseArchiver::TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
     DMHandle->CDir.ClearTags();
-    TZVArchiveItem F;
-    for (bool found = FindFirst(FileMask, F, SearchAttr, ExclusionMask); found; found = FindNext(F))
-        DMHandle->CDir.GetItemPtr(F.Handle.ItemNo).Tagged = true;
+    // FindFirst and FindNext without the search record: only the matches' places are wanted.
+    CheckActive();
+    TInternalSearchRec rec = MaskSearch(FileMask, SearchAttr, ExclusionMask);
+    for (int found = FindMatch(rec); found >= 0; ++rec.ItemNo, found = FindMatch(rec))
+        DMHandle->CDir.GetItemPtr(found).Tagged = true;
 }
 
 void TZVBaseArchiver::TagByProperties()
@@ -399,11 +414,13 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
             break;
         ++i;
     }
+    files.RestoreFolderTimes();
     // Entries lost with the directory fail the whole reading: those recovered are read, but the
     // archive is not whole.
     // Each entry named by a directory and not found is told by its name, any other loss by the
     // archive's.
-    if (reading && Index == -1 && !aborted && !FProgressCancel && !FClosePending && DMHandle->RebuildLost) {
+    if (reading && Index == -1 && !aborted && !FProgressCancel && !FClosePending
+        && DMHandle->RebuildUnconfirmed()) {
         std::vector<std::string> lost;
         for (const std::string& name : DMHandle->RebuildLostNames)
             lost.push_back(ToNative(name));
@@ -467,7 +484,7 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
 
 void TZVBaseArchiver::TestEntry(int index)
 {
-    if (DMHandle->CDir.GetItemPtr(index).IsFolder())
+    if (DMHandle->CDir.GetItemPtr(index).IsFolderEntry())
         return;
     TNullStream sink;
     ExtractEntryToStream(index, sink, 0, 0);

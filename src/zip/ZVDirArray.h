@@ -34,13 +34,15 @@ public:
     void Assign(const TZVDirArray& Other);
     void Append(const TZVDirArray& Other);
     void ClearTags();
+    // Indexes the name of the entry at Index, filled in place through GetItemPtr (the next
+    // index to key, or one keyed before).
+    void SetNameKey(int Index, const std::string& Name);
 
     int AllocBy = 500;
     int deAllocBy = 100;
     int MaxAllocBy = 10000;
 
 private:
-    void SetNameKey(int Index, const std::string& Name);
     std::vector<TDirItem> FItems;
     TZVHashedStringList FItemNamesList;
     int ItemCount = 0;

@@ -260,10 +260,10 @@ void TZVDirManager::LoadDir()
     }
     CentralDirEnd = R;
     FZip64 = ReadZip64Records(R, EndPos);
-    if (!FZip64 && R.entriesCentralDir == kMarker16) {
-        RebuildDirectory(0);
-        return;
-    }
+    // Without Zip64 records, a count of 0xFFFF is a number some writers cannot go beyond: the
+    // directory itself, walked from its recorded place up to the end record, tells how many
+    // entries there are.
+    const bool countUnknown = !FZip64 && R.entriesCentralDir == kMarker16;
     const int64_t first = R.startDiskNumber == kMarker16 ? (FZip64 ? Zip64CentralDirEnd.startDiskNumber : 0)
                                                          : R.startDiskNumber;
     const int64_t last = R.diskNumber == kMarker16
@@ -284,8 +284,13 @@ void TZVDirManager::LoadDir()
         start = spanning ? static_cast<int64_t>(R.offsetStartDir)
                          : EndPos - static_cast<int64_t>(R.centralDirSize);
     try {
-        LoadEntries(start, count, spanning ? FCompressedStream->Size() : EndPos, spanning);
+        LoadEntries(start, countUnknown ? kWalkDirectory : count,
+            spanning ? FCompressedStream->Size() : EndPos, spanning);
     } catch (const std::exception&) {
+        if (countUnknown) {
+            RebuildDirectory(0);
+            return;
+        }
         if (!FContext.Policy().OpenCorrupted)
             throw;
         RebuildDirectory(static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX)));
@@ -324,9 +329,12 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
 {
     // Every count and position is checked against the stream before anything is allocated:
     // each central header takes at least 46 bytes between the directory's start and its end.
+    const bool walk = count == kWalkDirectory;
+    if (walk && spanning)
+        throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     if (start < 0 || start > dirEnd
-        || (!spanning && count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize)
-        || count > static_cast<uint64_t>(INT32_MAX))
+        || (!spanning && !walk && count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize)
+        || (!walk && count > static_cast<uint64_t>(INT32_MAX)))
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     FCompressedStream->SetPosition(start);
     // Without volumes the whole directory is read at once (into memory that is not cleared
@@ -336,6 +344,8 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
     size_t at = 0;
     if (wholeSize > 0)
         FCompressedStream->ReadBuffer(whole.get(), static_cast<int64_t>(wholeSize));
+    if (walk)
+        count = CountCentralHeaders(whole.get(), wholeSize);
     auto take = [&](void* out, size_t n) {
         if (n == 0)
             return;
@@ -389,7 +399,9 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
             CentralDirOffset = spanning ? FCompressedStream->Position() : start;
         uint8_t raw[TZVZipCentralDir::kSize];
         take(raw, sizeof raw);
-        TDirItem item;
+        // Read into its slot (made empty above): a directory of many small entries is not
+        // written twice.
+        TDirItem& item = CDir.GetItemPtr(k);
         item.CentralDir.Load(raw);
         if (item.CentralDir.signature != kCentralHeaderSignature)
             throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
@@ -404,12 +416,35 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         take(extra.data(), extra.size());
         ParseExtraFields(item, extra.data(), extra.size(), item.StoredName);
         item.Comment = takeString(item.CentralDir.commentLength);
-        CDir.SetItem(k, std::move(item));
+        CDir.SetNameKey(k, item.Name);
     }
     // Fewer entries than the directory's bytes hold: the end record's count is wrong, and
     // trusting it would hide entries.
     if (!spanning && at != wholeSize)
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+}
+
+uint64_t TZVDirManager::CountCentralHeaders(const uint8_t* Dir, size_t Size) const
+{
+    // The headers must follow one another without a gap and end where the directory ends, and
+    // be at least as many as the count that stands for "this many or more".
+    uint64_t n = 0;
+    size_t at = 0;
+    while (at < Size) {
+        if (Size - at < TZVZipCentralDir::kSize || GetLE32(Dir + at) != kCentralHeaderSignature)
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+        TZVZipCentralDir cd;
+        cd.Load(Dir + at);
+        const size_t length
+            = TZVZipCentralDir::kSize + size_t(cd.nameLength) + cd.extraLength + cd.commentLength;
+        if (length > Size - at)
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+        at += length;
+        ++n;
+    }
+    if (n < kMarker16 || n > static_cast<uint64_t>(INT32_MAX))
+        throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+    return n;
 }
 
 void TZVDirManager::ParseExtraFields(

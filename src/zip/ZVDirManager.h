@@ -57,8 +57,9 @@ public:
     int64_t FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd);
     // Whether a directory of central headers behind the rebuilt entries (from From on, closed by
     // an end record) names just the entries rebuilt, and whether there are as many entries as
-    // NamedCount.
-    bool CentralHeadersAgree(int64_t From, int64_t NamedCount);
+    // NamedCount; Whole: such a directory is there; Found: the central headers that follow
+    // one another from the first behind From.
+    bool CentralHeadersAgree(int64_t From, int64_t NamedCount, bool& Whole, int64_t& Found);
     // Whether a record signature, or the end of the stream, is at At.
     bool HeaderOrEndAt(int64_t At);
 
@@ -79,6 +80,14 @@ public:
     // not find or fewer than it found: entries are lost.
     bool RebuildLost = false;
     std::vector<std::string> RebuildLostNames; // the entries that directory names and the rebuild lost
+    // The bytes (from, to) the rebuild passed over or found cut off: lost entries, or the lost
+    // directory (an empty range at the end of an archive cut at an entry's end).
+    std::vector<std::pair<int64_t, int64_t>> RebuildLostRanges;
+    // A whole directory closed by an end record behind the entries names just the rebuilt ones.
+    bool RebuildConfirmed = false;
+    // The directory was rebuilt and nothing confirms that it holds every entry: a reading fails
+    // as damaged, and a commit would write a loss out.
+    bool RebuildUnconfirmed() const { return Rebuilt && (RebuildLost || !RebuildConfirmed); }
     int64_t CentralDirOffset = 0;
 
 private:
@@ -93,7 +102,10 @@ private:
     bool ReadZip64Locator(int64_t& EndPos);
     bool ReadZip64EndRecord(int64_t& EndPos);
     bool Zip64EndRecordAt(int64_t At);
+    // count kWalkDirectory: as many entries as the central headers from start to dirEnd.
+    static constexpr uint64_t kWalkDirectory = UINT64_MAX;
     void LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning);
+    uint64_t CountCentralHeaders(const uint8_t* Dir, size_t Size) const;
     // RawName: the name's bytes as stored, which a Unicode path field must belong to.
     void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName);
     void CheckCompressedSizes();

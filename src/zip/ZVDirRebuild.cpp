@@ -16,10 +16,10 @@
 namespace {
 
 constexpr uint16_t kMaxLocalExtra = 260;
-// A rebuild stops after this many entries per byte of archive plus a base: a flood of minimal
-// headers must not become millions of entries.
-constexpr int64_t kBytesPerRebuiltEntry = 512;
-constexpr int64_t kRebuiltEntriesBase = 4096;
+// Each entry takes at least a header and a name byte of the stream, so the entries (and the
+// memory they take) grow with the archive's size; the array's own limit is the only cap, and
+// reaching it is a loss like any other.
+constexpr int kMaxRebuiltEntries = INT32_MAX - 1;
 
 } // namespace
 
@@ -52,12 +52,14 @@ void TZVDirManager::RebuildDirectory(int64_t NamedCount)
     Rebuilt = true;
     RebuildLost = false;
     RebuildLostNames.clear();
+    RebuildLostRanges.clear();
+    RebuildConfirmed = false;
     ScanLocalHeaders(NamedCount);
     FScanner.reset();
     CentralDirOffset = FCompressedStream->Size();
 }
 
-bool TZVDirManager::CentralHeadersAgree(int64_t From, int64_t NamedCount)
+bool TZVDirManager::CentralHeadersAgree(int64_t From, int64_t NamedCount, bool& Whole, int64_t& Found)
 {
     // The central headers lie behind every entry's data. Where they follow one another whole up
     // to an end record, they are a directory that names the entries, whatever the end record
@@ -86,10 +88,14 @@ bool TZVDirManager::CentralHeadersAgree(int64_t From, int64_t NamedCount)
     uint8_t sig[4];
     const bool whole = P >= 0 && Scanner().Peek(P, sig, 4)
         && (GetLE32(sig) == kEndRecordSignature || GetLE32(sig) == kZip64EndRecordSignature);
+    Whole = whole;
+    Found = static_cast<int64_t>(named.size());
     const auto count = static_cast<int64_t>(named.size());
     bool agree = !(NamedCount > CDir.Count() && (!whole || count < NamedCount));
-    if (!whole || count == 0)
+    if (!whole)
         return agree; // no directory to compare with
+    if (count == 0)
+        return agree && CDir.Count() == 0;
     for (int i = 0; i < CDir.Count(); ++i)
         if (--left[CDir.GetItemPtr(i).StoredName] < 0)
             agree = false; // an entry the directory does not name
@@ -219,9 +225,9 @@ void TZVDirManager::ScanLocalHeaders(int64_t NamedCount)
     if (P == -1)
         throw EZVException(zneNoLocalHeader, FContext.ErrorSource());
     const int64_t S = Scanner().Size();
-    const int64_t maxEntries = S / kBytesPerRebuiltEntry + kRebuiltEntriesBase;
     int64_t next = 0, dataEnd = 0;
-    while (P >= 0 && CDir.Count() < maxEntries) {
+    int64_t lostFrom = -1; // start of the bytes passed over since the last entry
+    while (P >= 0 && CDir.Count() < kMaxRebuiltEntries) {
         uint8_t raw[TZVLocalHeader::kSize];
         if (!Scanner().Peek(P, raw, TZVLocalHeader::kSize))
             break;
@@ -234,16 +240,47 @@ void TZVDirManager::ScanLocalHeaders(int64_t NamedCount)
         const int count = CDir.Count();
         if (lh.nameLength > 0 && lh.extraLength <= kMaxLocalExtra && complete)
             next = std::max(next, AddLocalEntry(P, lh));
-        if (CDir.Count() == count)
-            RebuildLost = true;
-        else
+        if (CDir.Count() == count) {
+            if (lostFrom < 0)
+                lostFrom = P;
+        } else {
+            if (lostFrom >= 0)
+                RebuildLostRanges.emplace_back(lostFrom, P);
+            lostFrom = -1;
             dataEnd = next;
+        }
         P = next < S ? FindLocalHeader(next) : -1;
     }
-    // Entries beyond the limit, and a header cut off inside its fixed part, are lost too.
-    if (P >= 0 || (next < S && Scanner().Find(next, kLocalHeaderSignature) >= 0))
+    // Entries beyond the array's limit, and a header cut off inside its fixed part, are lost too.
+    if (lostFrom < 0 && P >= 0)
+        lostFrom = P;
+    if (lostFrom < 0 && next < S)
+        lostFrom = Scanner().Find(next, kLocalHeaderSignature);
+    if (lostFrom >= 0)
+        RebuildLostRanges.emplace_back(lostFrom, S);
+    // Only a whole directory behind the entries that names just them says they are all there.
+    // Without a single central header behind them the archive was cut where they end (or
+    // inside the last): entries that followed are lost with the directory.
+    bool whole = false;
+    int64_t named = 0;
+    const bool agree = CentralHeadersAgree(dataEnd, NamedCount, whole, named);
+    // Without a valid end record the archive is damaged, however whole what precedes it.
+    RebuildConfirmed = whole && agree && NamedCount >= 0;
+    if (!agree)
         RebuildLost = true;
-    if (!CentralHeadersAgree(dataEnd, NamedCount))
+    if (named == 0)
+        RebuildLostRanges.emplace_back(dataEnd, S);
+    // One range for bytes lost together.
+    std::sort(RebuildLostRanges.begin(), RebuildLostRanges.end());
+    std::vector<std::pair<int64_t, int64_t>> merged;
+    for (const auto& range : RebuildLostRanges) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    RebuildLostRanges = std::move(merged);
+    if (!RebuildLostRanges.empty() || !RebuildLostNames.empty())
         RebuildLost = true;
 }
 

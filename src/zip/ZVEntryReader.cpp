@@ -108,7 +108,11 @@ TZVEntryStatus TZVEntryReader::CopyStored(plat::TStream& data, TOutput& out)
 TZVEntryStatus TZVEntryReader::Inflate(plat::TStream& data, TOutput& out, int64_t available)
 {
     const size_t inputSize = static_cast<size_t>(std::clamp<int64_t>(available, 1, kChunkSize));
-    TZVInflateStream inflater(data, inputSize);
+    if (FInflater)
+        FInflater->Restart(data, inputSize);
+    else
+        FInflater = std::make_unique<TZVInflateStream>(data, inputSize);
+    TZVInflateStream& inflater = *FInflater;
     out.ProgressNow = [&] { return inflater.TotalOut(); };
     for (;;) {
         FireProgress(out);

@@ -4,6 +4,7 @@
 // compressed bytes, writes the output (or a range of it) and verifies size and CRC-32. All it
 // needs from its surroundings comes through the engine context.
 
+#include "zip/ZVInflateStream.h"
 #include "zip/ZVTypes.h"
 
 #include <cstdint>
@@ -60,4 +61,5 @@ private:
     TZVEngineContext& FContext;
     std::unique_ptr<uint8_t[]> FBuffer; // kept between entries, never zero-filled
     size_t FBufferSize = 0;
+    std::unique_ptr<TZVInflateStream> FInflater; // kept between entries, restarted for each
 };

@@ -17,13 +17,51 @@
 #include "zip/ZVUtils.h"
 
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
 
 constexpr size_t kMaxPathLength = 4096; // the system's PATH_MAX
+// The start of the name an entry is written under beside its target until it is verified.
+const char kPartialPrefix[] = ".ZV";
+
+// The entry's modification time: the exact one of an extended timestamp field when there is one
+// (it does not move with the time zone), else its DOS time read as local time; -1 when none.
+time_t EntryModificationTime(const TDirItem& entry)
+{
+    for (const TZVExtraFieldDataBlock& f : entry.ExtraFields) {
+        const uint8_t* d = f.pData.data();
+        const size_t n = f.pData.size();
+        if (f.headerID == kExtraUnixTimes && n >= 5 && (d[0] & 1))
+            return static_cast<time_t>(GetLE32(d + 1));
+        if (f.headerID != kExtraNtfsTimes)
+            continue;
+        // Four reserved bytes, then tagged attributes; tag 1 holds the modification time first.
+        for (size_t at = 4; at + 4 <= n;) {
+            const uint16_t tag = GetLE16(d + at), size = GetLE16(d + at + 2);
+            at += 4;
+            constexpr uint64_t kTicks = 10000000, kFrom1601 = 11644473600ULL;
+            if (tag == 1 && size >= 8 && n - at >= 8) {
+                const uint64_t ticks = GetLE64(d + at);
+                if (ticks / kTicks >= kFrom1601)
+                    return static_cast<time_t>(ticks / kTicks - kFrom1601);
+                break;
+            }
+            at += size;
+        }
+    }
+    return plat::DosDateTimeToUnix(
+        uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
+}
 
 } // namespace
+
+void RemoveLeftoverExtractionFiles(const std::string& Folder, int Depth)
+{
+    if (const std::unique_ptr<plat::TSafeFolder> folder = plat::TSafeFolder::Open(Folder))
+        folder->RemoveLeftoverTempFiles(kPartialPrefix, Depth);
+}
 
 struct TZVFileExtraction::TExtractTarget {
     std::shared_ptr<plat::TSafeFolder> Folder;
@@ -42,6 +80,7 @@ struct TZVFileExtraction::TTargetFolders {
     std::string LastRelative;
     std::shared_ptr<plat::TSafeFolder> Last;
     int LastRemovable = -1; // -1: not asked yet
+    std::set<std::string> Swept; // the folders cleared of leftover partial files
 
     // The folder at relative below base (made when create is set); nullptr and the part that
     // failed when it cannot be opened. Fresh: nothing kept is trusted.
@@ -62,6 +101,9 @@ struct TZVFileExtraction::TTargetFolders {
         Last = Base->OpenSub(relative, create, failed, made);
         LastRelative = relative;
         LastRemovable = -1;
+        // What a killed extraction into this folder left goes when the next one comes.
+        if (Last && Swept.insert(relative).second)
+            Last->RemoveLeftoverTempFiles(kPartialPrefix);
         return Last;
     }
 
@@ -163,7 +205,7 @@ bool TZVFileExtraction::WriteEntryFile(
     const std::string output = target.Path();
     const uint32_t* attr = FOptions.SetAttributes() ? &FileAttr : nullptr;
     std::string temp;
-    std::unique_ptr<plat::TFileStream> out = target.Folder->CreateTempFile(".ZV", temp, attr);
+    std::unique_ptr<plat::TFileStream> out = target.Folder->CreateTempFile(kPartialPrefix, temp, attr);
     if (!out && target.Kept) {
         // The folder kept from an earlier entry may have been removed meanwhile (nothing can be
         // made in a removed folder): opened, or made, once more.
@@ -172,7 +214,7 @@ bool TZVFileExtraction::WriteEntryFile(
             FTargetFolders->BasePath, target.Relative, FOptions.CreateDirs(), true, failed);
         if (!target.Folder)
             throw EZVException(zneCannotCreateFolder, { failed }, FContext.ErrorSource());
-        out = target.Folder->CreateTempFile(".ZV", temp, attr);
+        out = target.Folder->CreateTempFile(kPartialPrefix, temp, attr);
     }
     if (!out)
         throw EZVException(zneCannotCreateFile, { output }, FContext.ErrorSource());
@@ -194,7 +236,8 @@ bool TZVFileExtraction::WriteEntryFile(
         && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
     if (removable)
         out->FlushBuffers();
-    out->SetFileDate(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
+    if (const time_t mtime = EntryModificationTime(entry); mtime != -1)
+        out->SetModificationTime(mtime);
     out.reset();
     if (!folder.Rename(temp, target.FileName)) {
         folder.Remove(temp);
@@ -220,13 +263,17 @@ void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const st
     uint32_t FileAttr = entry.CentralDir.externalAttr;
     const std::string original = ToNative(name);
     FContext.NameExtractedFile(name, FileAttr, entry.Comment);
-    const bool isFolder = (FileAttr & kFolderAttr) || (!entry.Name.empty() && entry.Name.back() == '/');
+    const bool isFolder = entry.IsFolderEntry();
     // A name deeper than the system takes is refused before any of its folders is made.
     if (targetFolder.size() + name.size() >= kMaxPathLength)
         throw EZVException(zneNameTooLong, { name }, FContext.ErrorSource());
     TExtractTarget target = ResolveTarget(name, original, isFolder, targetFolder);
-    if (isFolder)
+    if (isFolder) {
+        // Its time is given once the files inside it are written (each changes it).
+        if (const time_t mtime = EntryModificationTime(entry); mtime != -1 && !target.Relative.empty())
+            FFolderTimes.push_back({ targetFolder, target.Relative, mtime });
         return;
+    }
     // Folders are there for the files written: those made for an entry that is not (skipped
     // for its password, damaged, cancelled) go again.
     bool written = false;
@@ -239,4 +286,20 @@ void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const st
     }
     if (!written)
         DropMadeFolders(target);
+}
+
+void TZVFileExtraction::RestoreFolderTimes()
+{
+    for (const TFolderTime& f : FFolderTimes) {
+        const std::string relative = plat::ExcludeTrailingPathDelimiter(f.Relative);
+        const size_t slash = relative.rfind('/');
+        const std::string parent = slash == std::string::npos ? std::string() : relative.substr(0, slash);
+        std::string failed;
+        const std::unique_ptr<plat::TSafeFolder> base = plat::TSafeFolder::Open(f.Base);
+        const std::unique_ptr<plat::TSafeFolder> folder
+            = base ? base->OpenSub(parent, false, failed) : nullptr;
+        if (folder)
+            folder->SetModificationTime(relative.substr(slash + 1), f.Time);
+    }
+    FFolderTimes.clear();
 }

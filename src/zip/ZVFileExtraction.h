@@ -6,9 +6,11 @@
 // follow. The entries' data comes from the component's reading of an entry into a stream.
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TZVDirArray;
 class TZVEngineContext;
@@ -18,6 +20,10 @@ enum class TZVEntryStatus : uint8_t;
 namespace plat {
 class TStream;
 }
+
+// Removes the partial files that killed extractions left below Folder (down to Depth levels of
+// sub-folders), never one that a running extraction still writes.
+void RemoveLeftoverExtractionFiles(const std::string& Folder, int Depth);
 
 class TZVFileExtraction {
 public:
@@ -33,8 +39,17 @@ public:
 
     // Entry index under name (as the extract-file handler may change it) below targetFolder.
     void ExtractEntryToFile(int index, std::string name, const std::string& targetFolder);
+    // Gives the folders of the folder entries extracted so far their entries' times; called once
+    // their files are written.
+    void RestoreFolderTimes();
 
 private:
+    struct TFolderTime {
+        std::string Base; // the target folder
+        std::string Relative; // the folder below it
+        time_t Time;
+    };
+    std::vector<TFolderTime> FFolderTimes;
     struct TExtractTarget;
     struct TTargetFolders;
     TExtractTarget ResolveTarget(

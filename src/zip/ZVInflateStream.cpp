@@ -11,7 +11,7 @@ struct TZVInflateStream::ZState {
 };
 
 TZVInflateStream::TZVInflateStream(plat::TStream& source, size_t inputBufferSize)
-    : FSource(source)
+    : FSource(&source)
     , FZ(std::make_unique<ZState>())
     , FInput(new uint8_t[std::max<size_t>(inputBufferSize, 1)])
     , FInputSize(std::max<size_t>(inputBufferSize, 1))
@@ -25,13 +25,28 @@ TZVInflateStream::~TZVInflateStream()
     inflateEnd(&FZ->z);
 }
 
+void TZVInflateStream::Restart(plat::TStream& source, size_t inputBufferSize)
+{
+    CheckDecompressResult(inflateReset(&FZ->z));
+    FSource = &source;
+    if (inputBufferSize > FInputSize) {
+        FInput.reset(new uint8_t[inputBufferSize]);
+        FInputSize = inputBufferSize;
+    }
+    FZ->z.next_in = nullptr;
+    FZ->z.avail_in = 0;
+    FSourceEnded = false;
+    FStatus = TStatus::Running;
+    FTotalOut = 0;
+}
+
 int64_t TZVInflateStream::Read(void* buffer, int64_t count)
 {
     z_stream& z = FZ->z;
     int64_t produced = 0;
     while (FStatus == TStatus::Running && produced < count) {
         if (z.avail_in == 0 && !FSourceEnded) {
-            const int64_t n = FSource.Read(FInput.get(), static_cast<int64_t>(FInputSize));
+            const int64_t n = FSource->Read(FInput.get(), static_cast<int64_t>(FInputSize));
             if (n <= 0)
                 FSourceEnded = true;
             z.next_in = FInput.get();

@@ -14,6 +14,9 @@ public:
 
     explicit TZVInflateStream(plat::TStream& source, size_t inputBufferSize = 0x100000);
     ~TZVInflateStream() override;
+    // Starts over on a new deflate stream: the inflater's state and buffers are kept, so that
+    // one serves many small entries without setting up zlib for each.
+    void Restart(plat::TStream& source, size_t inputBufferSize);
 
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void*, int64_t) override { return 0; }
@@ -25,7 +28,7 @@ public:
 
 private:
     struct ZState;
-    plat::TStream& FSource;
+    plat::TStream* FSource;
     std::unique_ptr<ZState> FZ;
     std::unique_ptr<uint8_t[]> FInput; // never zero-filled
     size_t FInputSize;

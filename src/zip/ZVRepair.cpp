@@ -426,6 +426,20 @@ struct TRepairRun {
         return Fill(std::move(spans), DirStart);
     }
 
+    // Reports each range of the file a rebuild of the directory lost (passed-over headers, a
+    // cut-off end): entries may have stood there that nothing else names.
+    void ReportLostRanges(const std::vector<std::pair<int64_t, int64_t>>& ranges)
+    {
+        const std::string message = EZVException(zneArchiveDamaged, Context.ErrorSource()).what();
+        for (const auto& [from, to] : ranges) {
+            Notes.push_back({ FileName, zneArchiveDamaged, message, false, from, to });
+            const TZVAction action = Tell(Notes.back());
+            Aborted = Aborted || action == TZVAction::fxaAbort;
+            if (Aborted)
+                return;
+        }
+    }
+
     // Reports the entries of a refused directory that nothing kept or reported stands for.
     void ReportRefused(const std::vector<std::string>& names)
     {
@@ -661,6 +675,13 @@ bool TZVRepair::Rebuild(plat::TFileStream& File, plat::TReplacementFile& Fresh)
     }
 
     run.Gather(haveCentral ? &central.CDir : nullptr, scan.CDir);
+    // What a rebuild lost: the entries a directory behind the scanned ones names and nothing
+    // brought back, and the bytes it could not place.
+    if (scanned)
+        refused.insert(refused.end(), central.RebuildLostNames.begin(), central.RebuildLostNames.end());
+    const TZVDirManager& rebuilt = scanned ? central : scan;
+    if (!haveCentral && rebuilt.Rebuilt && !run.Aborted)
+        run.ReportLostRanges(rebuilt.RebuildLostRanges);
     if (!run.Aborted)
         run.ReportRefused(refused);
     if (run.Aborted)

@@ -84,6 +84,8 @@ constexpr uint16_t kExtraZip64 = 0x0001;
 constexpr uint16_t kExtraAes = 0x9901;
 constexpr uint16_t kExtraUnicodeName = 0x554E;
 constexpr uint16_t kExtraUnicodePath = 0x7075;
+constexpr uint16_t kExtraNtfsTimes = 0x000A; // 64-bit times, 100 ns since 1601 (UTC)
+constexpr uint16_t kExtraUnixTimes = 0x5455; // "UT": 32-bit Unix times (UTC)
 // Hosts in the high byte of "version made by" whose names are in an OEM code page.
 constexpr uint8_t kHostDos = 0;
 constexpr uint8_t kHostNtfs = 11;
@@ -219,7 +221,9 @@ struct TZVZip64ExtendedInfo {
 struct TZVExtraFieldDataBlock {
     uint16_t headerID = 0;
     uint16_t dataSize = 0;
-    std::vector<uint8_t> pData; // dataSize bytes, owned by the entry holding the block
+    // dataSize bytes, owned by the entry holding the block; the few bytes most fields hold stay
+    // inline (no allocation for each of a large directory's fields).
+    std::basic_string<uint8_t> pData;
 };
 
 // One directory entry in memory.
@@ -249,6 +253,12 @@ struct TDirItem {
     bool Damaged = false;
 
     bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
+    // What extraction makes a folder of: a name ending in "/", or the folder attribute on an
+    // entry without data (one with data is a file whatever its attribute says).
+    bool IsFolderEntry() const
+    {
+        return (!Name.empty() && Name.back() == '/') || (IsFolder() && CompressedSize() == 0);
+    }
     bool IsEncrypted() const { return (CentralDir.genPurposeFlag & kFlagEncrypted) != 0; }
     // The real values behind the Zip64 markers.
     uint64_t CompressedSize() const
@@ -271,4 +281,8 @@ struct TZVRepairNote {
     int NativeError = 0;
     std::string Message;
     bool Kept = false; // kept unverified (encrypted without a password that opens it)
+    // For bytes of the damaged archive that no entry could be recovered from (Name is then the
+    // archive's): where they start and end. -1 for a note on an entry.
+    int64_t LostFrom = -1;
+    int64_t LostTo = -1;
 };

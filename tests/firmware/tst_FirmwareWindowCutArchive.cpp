@@ -1,5 +1,6 @@
 // The window built with a programmer archive cut short: creation unpacks nothing, says nothing and
 // goes on; the rest of the window works as usual.
+#include "components/device/QxTools.h"
 #include "firmware/frmFirmwareUploadU.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StdCtrls.h"
@@ -21,9 +22,14 @@ TEST(FirmwareWindowCutArchive, NothingIsUnpackedAndNothingIsSaid)
               boxes.push_back(text);
               return plat::IDOK;
           });
+    // An instance killed while it unpacked left a partial file: the start removes it.
+    const std::string partial = GetTempFolder() + "avrdude-old/avrdude.unpack/bin/.ZVa1B2c3D4";
+    fs::create_directories(fs::path(partial).parent_path());
+    testenv::writeFile(partial, "half of the tool");
     {
         TfrmFirmwareUpload w(nullptr);
         w.AfterConstruction();
+        EXPECT_FALSE(fs::exists(partial));
         ASSERT_FALSE(w.avrdude_path.empty());
         std::vector<std::string> left;
         for (const fs::directory_entry& e : fs::directory_iterator(w.avrdude_path))

@@ -1,10 +1,11 @@
 // Extract-all and test of generated corpora against unzip, 7z (one thread) and bsdtar in the same
-// run, and open+list of a large directory. Corpora: about 25,000 small files; about 220 MB in
-// 3,000 files of mixed compressibility; 70,000 entries to list. All archived by Info-ZIP.
+// run, and open+list of a large directory. Corpora: about 25,000 small files; 25,000 files of a
+// few dozen bytes; about 220 MB in 3,000 files of mixed compressibility; 70,000 entries to list.
+// All archived by Info-ZIP.
 // Methods run in several interleaved rounds; the best time counts; ratios are engine / peer.
 //
 //   bench_zip_extract [--rounds=N] [--corpora=small,large,list] [benchmark flags]
-//   bench_zip_extract --make small|large|list FOLDER   writes that corpus, prints the archive
+//   bench_zip_extract --make small|tiny|large|list FOLDER   writes that corpus, prints the archive
 //   bench_zip_extract --extract ARCHIVE FOLDER         one engine extraction (for strace -c -f)
 //   bench_zip_extract --test ARCHIVE                   one engine test
 //   bench_zip_extract --list ARCHIVE                   one engine open+list, timed
@@ -130,6 +131,22 @@ int64_t MakeLarge(const std::string& src)
     return bytes;
 }
 
+// 25,000 entries of a few dozen bytes, a hundred to a folder: the time per entry, not per byte.
+int64_t MakeTiny(const std::string& src)
+{
+    int64_t bytes = 0;
+    for (int i = 0; i < 25000; ++i) {
+        const std::string folder
+            = src + "/t" + std::to_string(i / 2500) + "/d" + std::to_string(i / 100 % 25);
+        if (i % 100 == 0)
+            fs::create_directories(folder);
+        const std::string data = "entry " + std::to_string(i) + " of the clock's settings, brightness 7\n";
+        testenv::writeFile(folder + "/f" + std::to_string(i) + ".txt", data);
+        bytes += static_cast<int64_t>(data.size());
+    }
+    return bytes;
+}
+
 // 70,000 short entries in 700 folders.
 int64_t MakeList(const std::string& src)
 {
@@ -146,7 +163,10 @@ int64_t MakeList(const std::string& src)
 std::string MakeCorpus(const std::string& kind, const std::string& folder)
 {
     const std::string src = folder + "/src-" + kind;
-    const int64_t bytes = kind == "small" ? MakeSmall(src) : kind == "large" ? MakeLarge(src) : MakeList(src);
+    const int64_t bytes = kind == "small" ? MakeSmall(src)
+        : kind == "tiny"                  ? MakeTiny(src)
+        : kind == "large"                 ? MakeLarge(src)
+                                          : MakeList(src);
     const std::string archive = folder + "/" + kind + ".zip";
     fs::remove(archive);
     Shell("cd " + Quote(src) + " && zip -q -r " + Quote(archive) + " .");
@@ -305,7 +325,7 @@ int main(int argc, char** argv)
         return 0;
     }
     int rounds = 3;
-    std::vector<std::string> corpora { "small", "large", "list" };
+    std::vector<std::string> corpora { "small", "tiny", "large", "list" };
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0)

@@ -27,7 +27,19 @@ struct Clock {
 };
 // A bomb must stay far from seconds; the sanitizer builds get their usual allowance.
 const auto kTimeBudget = std::chrono::duration<double>(1.0 * testenv::timeFactor());
-constexpr long kMemoryBudgetKb = 100 * 1024;
+// A rebuilt entry takes at least 31 bytes of the archive and some 400 bytes of memory (twice that
+// with the address sanitizer's red zones).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kBytesPerArchiveByte = 32;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kBytesPerArchiveByte = 32;
+#else
+constexpr long kBytesPerArchiveByte = 16;
+#endif
+#else
+constexpr long kBytesPerArchiveByte = 16;
+#endif
 
 long PeakRssKb()
 {
@@ -132,12 +144,15 @@ TEST_F(ArchiveBombs, AStubFullOfSignaturesIsScannedInTime)
 
 TEST_F(ArchiveBombs, AFloodOfMinimalHeadersStaysBounded)
 {
-    // 30 MiB of empty stored entries and no directory: the rebuild stops at its bound.
+    // 30 MiB of empty stored entries and no directory: every one of them is an entry (none may
+    // be dropped unsaid), and the memory they take grows with the archive's size, no faster.
     const std::string one = LocalHeader("a", 0, 0, 0, 0);
     std::string flood;
     flood.reserve(30u << 20);
     while (flood.size() + one.size() <= (30u << 20))
         flood += one;
+    const auto headers = static_cast<int>(flood.size() / one.size());
+    const auto archiveKb = static_cast<long>(flood.size() / 1024);
     testenv::writeFile(dir.file("flood.zip"), flood);
     flood.clear();
     flood.shrink_to_fit();
@@ -146,8 +161,8 @@ TEST_F(ArchiveBombs, AFloodOfMinimalHeadersStaysBounded)
     auto zv = OpenFile(dir.file("flood.zip"));
     EXPECT_LT(Clock::now() - start, kTimeBudget);
     EXPECT_TRUE(zv->DirectoryRebuilt());
-    EXPECT_LE(zv->FileCount(), (30 << 20) / 512 + 4096);
-    EXPECT_LT(PeakRssKb() - before, kMemoryBudgetKb);
+    EXPECT_EQ(zv->FileCount(), headers);
+    EXPECT_LT(PeakRssKb() - before, kBytesPerArchiveByte * archiveKb);
 }
 
 TEST_F(ArchiveBombs, ANameDeeperThanThePathLimitIsRefusedBeforeAnyFolderIsMade)

@@ -4,13 +4,16 @@
 
 #include "ArchiveFixture.h"
 #include "RawRecords.h"
+#include "platform/fs/DosTime.h"
 #include "zip/ZVException.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 using namespace ziptest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -67,7 +70,7 @@ const DamagedCase kCases[] = {
             std::string b = Build(Archive { { Entry { "half.bin", Bytes(2000), 0 } } });
             return b.substr(0, DataStart(b, "half.bin") + 1000);
         },
-        { "half.bin" }, { zneEntryDamaged }, true, {} },
+        { "half.bin" }, { zneEntryDamaged, zneArchiveDamaged }, true, {} },
     { "streamed archive cut inside its last entry",
         [] {
             Entry a { "a.txt", Text(40) }, b { "b.txt", Text(400) };
@@ -75,26 +78,26 @@ const DamagedCase kCases[] = {
             const std::string bytes = Build(Archive { { a, b } });
             return bytes.substr(0, DataStart(bytes, "b.txt") + 100);
         },
-        { "a.txt", "b.txt" }, { zneEntryDamaged }, true, { "a.txt" } },
+        { "a.txt", "b.txt" }, { zneEntryDamaged, zneArchiveDamaged }, true, { "a.txt" } },
     { "stray descriptor signature inside stored data",
         [] {
             Entry s { "s.bin", Bytes(100) + std::string("PK\x07\x08", 4) + Bytes(300, 7), 0 };
             s.dataDescriptor = true;
             return WithoutDirectory(Build(Archive { { s } }));
         },
-        { "s.bin" }, {}, true, { "s.bin" } },
+        { "s.bin" }, { zneArchiveDamaged }, true, { "s.bin" } },
     { "forged descriptor inside stored data, directory cut",
         [] {
             return WithoutDirectory(
                 Build(Archive { { ForgedDescriptor(false), Entry { "t.txt", Text(5) } } }));
         },
-        { "s.bin", "t.txt" }, {}, true, { "s.bin", "t.txt" } },
+        { "s.bin", "t.txt" }, { zneArchiveDamaged }, true, { "s.bin", "t.txt" } },
     { "forged descriptor and a damaged real one, directory cut",
         [] {
             return WithoutDirectory(
                 Build(Archive { { ForgedDescriptor(true), Entry { "t.txt", Text(5) } } }));
         },
-        { "s.bin", "t.txt" }, { zneEntryDamaged }, true, { "t.txt" } },
+        { "s.bin", "t.txt" }, { zneEntryDamaged, zneArchiveDamaged }, true, { "t.txt" } },
     { "size marker without a Zip64 value",
         [] {
             Entry m { "m.txt", Text(30) };
@@ -117,7 +120,14 @@ const DamagedCase kCases[] = {
                 = Build(Archive { { Entry { "inner.zip", inner, 0 }, Entry { "after.txt", Text(5) } } });
             return outer.substr(0, DataStart(outer, "inner.zip") + inner.size() - 30);
         },
-        { "inner.zip" }, { zneEntryDamaged }, true, {} },
+        { "inner.zip" }, { zneEntryDamaged, zneArchiveDamaged }, true, {} },
+    { "archive cut where its second entry starts",
+        [] {
+            const std::string b
+                = Build(Archive { { Entry { "a.txt", Text(5) }, Entry { "b.txt", Text(6) } } });
+            return b.substr(0, b.find("b.txt") - 30);
+        },
+        { "a.txt" }, { zneArchiveDamaged }, true, { "a.txt" } },
 };
 
 class DamagedArchives : public ArchiveTest, public ::testing::WithParamInterface<DamagedCase> { };
@@ -205,7 +215,7 @@ struct LossCase {
 
 const LossCase kLosses[] = {
     { "fragment whose data runs past the end", [] { return raw::Local("frag.txt", "0123456789", 1000); },
-        { "frag.txt" }, { zneEntryDamaged }, {}, { "frag.txt" } },
+        { "frag.txt" }, { zneEntryDamaged, zneArchiveDamaged }, {}, { "frag.txt", "" } },
     { "fragment whose name runs past the end", [] { return raw::Local("fragment", "", raw::kSameSize, 20); },
         {}, { zneArchiveDamaged }, {}, { "" } },
     { "directory naming more entries than the rebuild finds", raw::SixNamedFourFound,
@@ -254,5 +264,142 @@ INSTANTIATE_TEST_SUITE_P(Table, RebuildLosses, ::testing::ValuesIn(kLosses), [](
         n.begin(), n.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
     return n;
 });
+
+// Many small stored entries named n00000, n00001, ...; the first carries a comment that only
+// the central directory holds.
+Archive SmallEntries(int count)
+{
+    Archive a;
+    a.entries.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "n%05d", i);
+        a.entries.push_back(Entry { name, "x", 0 });
+    }
+    a.entries.front().comment = "from the directory";
+    return a;
+}
+
+class ManyEntries : public ArchiveTest { };
+
+// A plain end record whose count holds 0xFFFF, with no Zip64 records (how Info-ZIP and Python
+// write 65,535 entries, and how a writer that cannot count further writes more): the directory
+// is read where the end record puts it, every entry from it.
+TEST_F(ManyEntries, ACountOf0xFFFFWithoutZip64IsReadFromTheDirectory)
+{
+    for (const int count : { 65535, 65536 }) {
+        SCOPED_TRACE(count);
+        Archive a = SmallEntries(count);
+        a.endCount = 0xFFFF;
+        auto zv = Open(a);
+        EXPECT_FALSE(zv->DirectoryRebuilt());
+        EXPECT_EQ(zv->FileCount(), count);
+        TZVArchiveItem f;
+        ASSERT_TRUE(zv->FindFirst("n00000", f, kAllAttributes, ""));
+        EXPECT_EQ(f.Comment, "from the directory");
+        FailureLog tested;
+        tested.Attach(*zv);
+        zv->TestFiles("*.*", kAllAttributes, "");
+        EXPECT_TRUE(tested.natives.empty());
+    }
+}
+
+// When that directory does not hold together, the rebuild finds every local header: no cap
+// stops it short of the entries there are.
+TEST_F(ManyEntries, ARebuildKeepsEveryEntryOfALargeArchive)
+{
+    Archive a = SmallEntries(65535);
+    a.endCount = 0xFFFF;
+    std::string bytes = Build(a);
+    const size_t central = bytes.find(std::string("PK\x01\x02", 4));
+    bytes.replace(central + 1, 1, "Q"); // the first central header is no header
+    testenv::writeFile(dir.file("a.zip"), bytes);
+    auto zv = OpenFile(dir.file("a.zip"));
+    EXPECT_TRUE(zv->DirectoryRebuilt());
+    EXPECT_EQ(zv->FileCount(), 65535);
+    // With its end cut off as well, every entry is still found, and the reading fails as damaged.
+    testenv::writeFile(dir.file("cut.zip"), bytes.substr(0, central));
+    auto cut = OpenFile(dir.file("cut.zip"));
+    EXPECT_EQ(cut->FileCount(), 65535);
+    FailureLog tested;
+    tested.Attach(*cut);
+    cut->TestFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(tested.natives, (std::vector<int> { zneArchiveDamaged }));
+}
+
+// A commit would write the rebuilt directory as the archive's: with entries lost, or none to
+// tell that they are all there, it is refused, and the archive and its folder stay as they were.
+// Repair writes what it recovers and tells each stretch of bytes it lost.
+class LossyCommits : public ArchiveTest { };
+
+TEST_F(LossyCommits, AreRefusedAndRepairTellsEveryLostRange)
+{
+    Entry skipped { "b.txt", Text(8) };
+    skipped.localExtra = LE16(0x7777) + LE16(257) + std::string(257, 'e'); // 261 bytes: passed over
+    const std::string whole
+        = Build(Archive { { Entry { "a.txt", Text(5) }, skipped, Entry { "c.txt", Text(7) } } });
+    const size_t b = whole.find("b.txt") - 30, c = whole.find("c.txt") - 30;
+    const std::string cut = whole.substr(0, whole.find(std::string("PK\x01\x02", 4)));
+    struct Damage {
+        const char* what;
+        std::string bytes;
+        std::vector<std::pair<int64_t, int64_t>> lost; // the ranges repair tells
+    };
+    const Damage damages[] = {
+        { "cut at the end of the last entry", cut,
+            { { b, c }, { static_cast<int64_t>(cut.size()), static_cast<int64_t>(cut.size()) } } },
+        { "cut inside the last entry", cut.substr(0, cut.size() - 20),
+            { { b, c }, { static_cast<int64_t>(cut.size() - 20), static_cast<int64_t>(cut.size() - 20) } } },
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        fs::remove_all(dir.file("arc"));
+        fs::create_directories(dir.file("arc"));
+        const std::string arc = dir.file("arc/d.zip");
+        testenv::writeFile(arc, d.bytes);
+        for (const auto& edit : std::vector<std::function<void(TZipVault&)>> {
+                 [](TZipVault& zv) { zv.AddFromString("new.txt", "new", plat::faArchive, 0); },
+                 [](TZipVault& zv) { zv.DeleteFiles("a.txt", kAllAttributes, ""); },
+             }) {
+            Vault zv(new TZipVault(nullptr));
+            zv->SetFileName(arc);
+            zv->OpenArchive();
+            ASSERT_TRUE(zv->DirectoryRebuilt());
+            int native = 0;
+            try {
+                edit(*zv);
+            } catch (const EZVException& e) {
+                native = e.NativeError();
+            }
+            EXPECT_EQ(native, zneArchiveDamaged);
+            EXPECT_EQ(Names(*zv), (std::vector<std::string> { "a.txt", "c.txt" }))
+                << "the refused change is gone";
+            zv->CloseArchive();
+            EXPECT_EQ(testenv::readFile(arc), d.bytes) << "byte for byte";
+            EXPECT_EQ(ListTree(dir.file("arc")), (std::vector<std::string> { "d.zip" }));
+        }
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(arc);
+        zv->RepairArchive(dir.file("arc/repaired.zip"));
+        std::vector<std::pair<int64_t, int64_t>> ranges;
+        for (const TZVRepairNote& n : zv->RepairNotes())
+            if (n.LostFrom >= 0) {
+                EXPECT_EQ(n.Name, arc);
+                EXPECT_EQ(n.NativeError, zneArchiveDamaged);
+                ranges.emplace_back(n.LostFrom, n.LostTo);
+            }
+        EXPECT_EQ(ranges, d.lost);
+        Vault back = OpenFile(dir.file("arc/repaired.zip"));
+        EXPECT_FALSE(back->DirectoryRebuilt());
+        EXPECT_EQ(Names(*back).front(), "a.txt");
+    }
+    // The sound archive takes the same changes.
+    testenv::writeFile(dir.file("arc/d.zip"), whole);
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("arc/d.zip"));
+    zv->OpenArchive();
+    zv->AddFromString("new.txt", "new", plat::faArchive, 0);
+    EXPECT_EQ(zv->FileCount(), 4);
+}
 
 } // namespace

@@ -315,13 +315,14 @@ TEST_F(DirectoryLoading, TruncatedArchiveIsRebuiltAndExtractsWhatIsIntact)
         0);
     const std::string whole = testenv::readFile(dir.file("whole.zip"));
     const size_t dirStart = GetLE32Of(whole, whole.size() - 22 + 16);
-    // Cut inside the central directory: every entry is intact.
+    // Cut inside the central directory: every entry is intact and comes out, but nothing says
+    // that they are all there, so the archive fails as damaged.
     testenv::writeFile(dir.file("cut.zip"), whole.substr(0, dirStart + 30));
     auto zv = OpenFile(dir.file("cut.zip"));
     FailureLog failures;
     failures.Attach(*zv);
     zv->ExtractFiles("*.*", kAllAttributes, "");
-    EXPECT_TRUE(failures.natives.empty());
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneArchiveDamaged }));
     std::filesystem::remove(dir.file("src/sub/deeper/zero.bin"));
     for (const char* folder : { "empty_folder" })
         std::filesystem::remove(dir.file(std::string("src/") + folder)); // no folder entries with -D
@@ -336,7 +337,7 @@ TEST_F(DirectoryLoading, TruncatedArchiveIsRebuiltAndExtractsWhatIsIntact)
     testenv::TempDir out2;
     zv2->SetBaseDir(out2.path());
     zv2->ExtractFiles("*.*", kAllAttributes, "");
-    EXPECT_EQ(failures2.natives, (std::vector<int> { zneEntryDamaged }));
+    EXPECT_EQ(failures2.natives, (std::vector<int> { zneEntryDamaged, zneArchiveDamaged }));
     EXPECT_EQ(ListTree(out2.path()).size() + 1, ListTree(dir.file("out")).size());
 }
 

@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "CommitCrashFixture.h"
+#include "zip/ZVException.h"
 
 #include <chrono>
 #include <functional>
@@ -172,6 +173,90 @@ TEST_F(EditKills, AKillAtAnyMomentOfAnyEditLeavesTheOldOrTheNewArchive)
         RecordProperty(std::string(edit.name) + " new", news);
     }
     EXPECT_GE(runs, 1000);
+}
+
+// The paths a damaged or very large archive takes: a repair in place of an archive cut behind
+// its entries (which tells the lost end), a commit onto a directory of 65,535 entries that a
+// plain end record counts, and a commit refused on the cut archive. A kill at any moment leaves
+// the old or the new archive, and nothing beside it but, rarely, a file named and not yet
+// renamed.
+TEST_F(EditKills, AKillDuringARepairOrALargeCommitLeavesTheOldOrTheNewArchive)
+{
+    const std::string cut = oldBytes.substr(0, oldBytes.find(std::string("PK\x01\x02", 4)));
+    Archive many;
+    for (int i = 0; i < 65535; ++i)
+        many.entries.push_back(Entry { "n" + std::to_string(i), "x", 0 });
+    const std::string large = Build(many); // a plain end record counting 0xFFFF
+    struct Path {
+        const char* name;
+        std::string before;
+        std::function<void(TZipVault&)> apply;
+        bool changes;
+    };
+    const Path paths[] = {
+        { "repair in place", cut, [](TZipVault& zv) { zv.RepairArchive(""); }, true },
+        { "add to 65,535 entries", large,
+            [](TZipVault& zv) {
+                zv.OpenArchive();
+                zv.AddFromString("added.bin", RandomData(300000, 6), plat::faArchive, kStamp);
+            },
+            true },
+        { "commit refused", cut,
+            [](TZipVault& zv) {
+                zv.OpenArchive();
+                try {
+                    zv.AddFromString("added.bin", RandomData(300000, 6), plat::faArchive, kStamp);
+                } catch (const EZVException&) {
+                }
+            },
+            false },
+    };
+    std::mt19937 rng(20261215);
+    int leftovers = 0;
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        auto work = [&] {
+            Vault zv(new TZipVault(nullptr));
+            zv->SetFileName(zip);
+            path.apply(*zv);
+            zv->CloseArchive();
+            return 0;
+        };
+        std::chrono::microseconds span { 0 };
+        std::string newBytes;
+        for (int i = 0; i < 3; ++i) {
+            testenv::writeFile(zip, path.before);
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_EQ(RunChild(work).exitCode, 0);
+            span = std::max(span,
+                std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - start));
+            newBytes = testenv::readFile(zip);
+        }
+        ASSERT_EQ(newBytes != path.before, path.changes);
+        ASSERT_EQ(Listing(), (std::set<std::string> { "a.zip" }));
+        std::uniform_int_distribution<int64_t> moment(0, span.count() * 5 / 4);
+        int olds = 0, news = 0;
+        for (int run = 0; run < 100; ++run) {
+            SCOPED_TRACE(run);
+            for (const std::string& name : Listing())
+                fs::remove(folder + "/" + name);
+            testenv::writeFile(zip, path.before);
+            RunChild(work, std::chrono::microseconds(moment(rng)));
+            const std::string now = testenv::readFile(zip);
+            ASSERT_TRUE(now == path.before || now == newBytes);
+            (now == newBytes && path.changes ? news : olds)++;
+            leftovers += static_cast<int>(Listing().size()) - 1;
+        }
+        EXPECT_GT(olds, 0);
+        if (path.changes) {
+            EXPECT_GT(news, 0);
+        }
+        RecordProperty(std::string(path.name) + " old", olds);
+        RecordProperty(std::string(path.name) + " new", news);
+    }
+    RecordProperty("leftovers", leftovers);
+    EXPECT_LE(leftovers, 3);
 }
 
 } // namespace

@@ -132,19 +132,20 @@ TEST_F(RepairTest, KeepsEveryEntryInfoZipRecoversWithItsDateAndBytes)
         const char* what;
         std::string bytes;
         std::string original; // the undamaged archive
+        bool cut = false; // no central header behind the entries: what followed them is lost
     };
     std::string overwritten = plain;
     overwritten.replace(cPos + 40, 12, "overwritten!");
     std::string zeroedEnd = plain;
     zeroedEnd.replace(zeroedEnd.size() - 22, 22, std::string(22, '\0'));
     const Case cases[] = {
-        { "directory cut off", plain.substr(0, central), plain },
-        { "last entry cut", plain.substr(0, (locals.back() + central) / 2), plain },
+        { "directory cut off", plain.substr(0, central), plain, true },
+        { "last entry cut", plain.substr(0, (locals.back() + central) / 2), plain, true },
         { "bytes overwritten in one entry", overwritten, plain },
         { "garbage between entries",
             plain.substr(0, locals[2]) + std::string(333, 'G') + plain.substr(locals[2]), plain },
         { "zeroed end record", zeroedEnd, plain },
-        { "stored archive inside, directory cut off", outer.substr(0, outerCentral), outer },
+        { "stored archive inside, directory cut off", outer.substr(0, outerCentral), outer, true },
     };
     testenv::writeFile(dir.file("original.zip"), plain);
     DialogScope dialogs;
@@ -184,6 +185,9 @@ TEST_F(RepairTest, KeepsEveryEntryInfoZipRecoversWithItsDateAndBytes)
         }
         for (const auto& [name, dateAndSha] : ours)
             EXPECT_TRUE(original.count(name)) << name << " is no entry of the archive";
+        // The end cut off is a loss of its own, told by the archive's name.
+        if (c.cut)
+            missing.push_back(damaged);
         EXPECT_EQ(NoteNames(*zv), missing);
         EXPECT_EQ(testenv::readFile(damaged), c.bytes) << "the damaged archive is only read";
     }
@@ -309,14 +313,21 @@ TEST_F(RepairTest, EncryptedEntriesAreCheckedWithThePasswordOrKeptAndReported)
         zv->RepairArchive(dir.file("enc-out.zip"));
         Vault back = OpenFile(dir.file("enc-out.zip"));
         EXPECT_EQ(Names(*back), (std::vector<std::string> { "secret.txt", "streamed.txt", "open.txt" }));
+        // The archive is cut behind its last entry: that end is told as lost whatever the password.
+        std::vector<TZVRepairNote> notes = zv->RepairNotes();
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes.back().Name, dir.file("enc.zip"));
+        EXPECT_EQ(notes.back().NativeError, zneArchiveDamaged);
+        EXPECT_EQ(notes.back().LostFrom, static_cast<int64_t>(cut.size()));
+        notes.pop_back();
         if (password.empty()) {
-            ASSERT_EQ(zv->RepairNotes().size(), 2u);
-            for (const TZVRepairNote& n : zv->RepairNotes()) {
+            ASSERT_EQ(notes.size(), 2u);
+            for (const TZVRepairNote& n : notes) {
                 EXPECT_TRUE(n.Kept) << n.Name;
                 EXPECT_EQ(n.NativeError, zneNoPassword);
             }
         } else {
-            EXPECT_TRUE(zv->RepairNotes().empty());
+            EXPECT_TRUE(notes.empty());
         }
         std::string log;
         EXPECT_EQ(Shell("unzip -t -P pw " + Quote(dir.file("enc-out.zip")), &log), 0) << log;

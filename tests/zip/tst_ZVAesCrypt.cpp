@@ -253,7 +253,8 @@ TEST(AESCryptoTransform, BlocksAndFieldPerStrength)
         EXPECT_EQ(t->GetFileStorageEndBlockSize(), 10);
         const TZVExtraFieldDataBlock field = t->GetExtraFieldData();
         EXPECT_EQ(field.headerID, 0x9901);
-        EXPECT_EQ(ToHex(field.pData), "02004145" + ToHex(&c.strengthByte, 1) + "0800");
+        EXPECT_EQ(
+            ToHex(field.pData.data(), field.pData.size()), "02004145" + ToHex(&c.strengthByte, 1) + "0800");
         // The derived material: AES key, HMAC key, two verifier bytes.
         const std::vector<uint8_t> salt(start.begin(), start.end() - 2);
         const std::vector<uint8_t> material

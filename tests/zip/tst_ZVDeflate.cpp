@@ -131,3 +131,36 @@ TEST(TZVInflateStream, EndsTruncatedAndDamagedStreams)
     EXPECT_EQ(InflateAll("").status, TZVInflateStream::TStatus::Truncated);
     EXPECT_EQ(InflateAll("\xFF\xFF\xFF\xFF").status, TZVInflateStream::TStatus::DataError);
 }
+
+// One inflater serves entry after entry: whatever the last stream left (an end, a cut, damage,
+// unread input), the next is read from its own start.
+TEST(TZVInflateStream, RestartsOnTheNextStream)
+{
+    const std::string a = "first entry, first entry, first entry", b = "the second one";
+    const std::string packedA = ziptest::Deflate(a), packedB = ziptest::Deflate(b);
+    const std::string streams[]
+        = { packedA + "unread tail", packedA.substr(0, 5), "\xFF\xFF\xFF\xFF", packedB };
+    const TZVInflateStream::TStatus ends[]
+        = { TZVInflateStream::TStatus::Finished, TZVInflateStream::TStatus::Truncated,
+              TZVInflateStream::TStatus::DataError, TZVInflateStream::TStatus::Finished };
+    plat::TMemoryStream first;
+    TZVInflateStream z(first, 3);
+    for (size_t i = 0; i < std::size(streams); ++i) {
+        SCOPED_TRACE(i);
+        plat::TMemoryStream source;
+        source.LoadFromString(streams[i]);
+        z.Restart(source, 4 + i);
+        std::string out;
+        char buf[1000];
+        for (int64_t n; (n = z.Read(buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<size_t>(n));
+        EXPECT_EQ(z.Status(), ends[i]);
+        EXPECT_EQ(z.TotalOut(), static_cast<int64_t>(out.size()));
+        if (i == 0) {
+            EXPECT_EQ(out, a);
+        }
+        if (i == 3) {
+            EXPECT_EQ(out, b);
+        }
+    }
+}

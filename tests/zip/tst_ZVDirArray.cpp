@@ -167,7 +167,7 @@ TEST(TZVDirArray, AssignCopiesBuffers)
     b->GetItemPtr(0).ExtraFields[0].pData[0] = 99;
     EXPECT_EQ(a.GetItem(0).ExtraFields[0].pData[0], 1);
     a.Clear();
-    EXPECT_EQ(b->GetItem(1).ExtraFields[0].pData, (std::vector<uint8_t> { 1, 2, 3 }));
+    EXPECT_EQ(b->GetItem(1).ExtraFields[0].pData, (std::basic_string<uint8_t> { 1, 2, 3 }));
     int no = -1;
     EXPECT_TRUE(b->FileExists("y", no));
     TZVDirArray c;

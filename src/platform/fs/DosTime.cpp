@@ -41,7 +41,8 @@ mode_t PermissionsForAttributes(uint32_t attr, bool isFolder, mode_t umask)
     const mode_t unixMode = static_cast<mode_t>(attr >> 16);
     const mode_t type = unixMode & S_IFMT;
     mode_t mode;
-    if (type == S_IFREG || type == S_IFDIR)
+    // Bits without a type are permissions all the same (written so by some writers).
+    if (type == S_IFREG || type == S_IFDIR || (type == 0 && (unixMode & 0777) != 0))
         mode = unixMode & 0777;
     else
         mode = (isFolder ? 0777 : 0666) & ~umask;

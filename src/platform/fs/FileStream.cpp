@@ -247,6 +247,13 @@ bool TFileStream::SetFileDate(uint32_t dosDateTime)
     return ModificationTimes(dosDateTime, times) && ::futimens(FHandle, times) == 0;
 }
 
+bool TFileStream::SetModificationTime(time_t t)
+{
+    struct timespec times[2];
+    ModificationTimes(t, times);
+    return ::futimens(FHandle, times) == 0;
+}
+
 bool TFileStream::LockShare(uint16_t mode)
 {
     return TakeShareLocks(FHandle, WishFor(mode));

@@ -6,6 +6,7 @@
 #include "platform/fs/Stream.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace plat {
@@ -53,6 +54,7 @@ public:
     // Sets the file's modification time to a DOS date-time (the access time stays); false when
     // the value is not a valid date or the time cannot be set.
     bool SetFileDate(uint32_t dosDateTime);
+    bool SetModificationTime(time_t t);
     // Takes the share locks that opening with mode would take; false on a conflict.
     bool LockShare(uint16_t mode);
 

@@ -2,8 +2,10 @@
 
 #include "platform/fs/DosTime.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace plat {
@@ -56,6 +58,26 @@ bool ModificationTimes(uint32_t dosDateTime, struct timespec (&times)[2])
         return false;
     times[0] = { 0, UTIME_OMIT };
     times[1] = { t, 0 };
+    return true;
+}
+
+void ModificationTimes(time_t t, struct timespec (&times)[2])
+{
+    times[0] = { 0, UTIME_OMIT };
+    times[1] = { t, 0 };
+}
+
+bool LockWriterByte(int fd, short type, bool wait)
+{
+    constexpr off_t kWriterLock = 0x7FFFFFFFFFFF0000LL + 16;
+    struct flock fl { };
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWriterLock;
+    fl.l_len = 1;
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
+        if (errno != EINTR)
+            return false;
     return true;
 }
 

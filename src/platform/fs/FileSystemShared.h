@@ -19,5 +19,12 @@ std::string ReadSmallFile(const std::string& path, size_t limit = 64);
 // The utimensat times that set the modification time to a DOS date-time and leave the access
 // time; false when the DOS value is not a valid date.
 bool ModificationTimes(uint32_t dosDateTime, struct timespec (&times)[2]);
+// The same for a Unix time.
+void ModificationTimes(time_t t, struct timespec (&times)[2]);
+
+// The byte beside TFileStream's share-lock bytes that a file's live writer holds (type F_WRLCK,
+// an open-file lock, gone with the writer) and a cleaner takes (F_RDLCK) to tell a file whose
+// writer was killed. False when the lock is held elsewhere (or cannot be taken).
+bool LockWriterByte(int fd, short type, bool wait);
 
 } // namespace plat

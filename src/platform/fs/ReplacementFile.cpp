@@ -1,5 +1,7 @@
 #include "platform/fs/ReplacementFile.h"
+
 #include "platform/classes/RandomBytes.h"
+#include "platform/fs/FileSystemShared.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,22 +49,6 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd);
         ::close(fd);
     }
-}
-
-// A lock byte beside TFileStream's share-lock bytes: written by the live writer, read by a cleaner.
-constexpr off_t kWriterLock = 0x7FFFFFFFFFFF0000LL + 16;
-
-bool LockWriterByte(int fd, short type, bool wait)
-{
-    struct flock fl { };
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kWriterLock;
-    fl.l_len = 1;
-    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
-        if (errno != EINTR)
-            return false;
-    return true;
 }
 
 const char kNamelessPrefix[] = ".zv-new-";

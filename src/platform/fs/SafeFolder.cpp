@@ -4,8 +4,12 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FileSystemShared.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -15,6 +19,8 @@ namespace plat {
 
 namespace {
 
+constexpr size_t kSuffixLength = 8;
+
 std::string RandomSuffix()
 {
     static std::atomic<uint64_t> counter { 0 };
@@ -22,13 +28,20 @@ std::string RandomSuffix()
     uint64_t x = seed ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL) ^ static_cast<uint64_t>(::getpid());
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string s;
-    for (int i = 0; i < 8; ++i) {
+    for (size_t i = 0; i < kSuffixLength; ++i) {
         x ^= x >> 33;
         x *= 0xFF51AFD7ED558CCDULL;
         x ^= x >> 29;
         s += alphabet[x % 62];
     }
     return s;
+}
+
+bool IsTempFileName(const std::string& name, const std::string& prefix)
+{
+    return name.size() == prefix.size() + kSuffixLength && name.compare(0, prefix.size(), prefix) == 0
+        && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 } // namespace
@@ -108,6 +121,8 @@ std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(
         if (fd >= 0) {
             if (attr && (mode & ProcessUmask()) != 0)
                 ::fchmod(fd, mode);
+            // Held while the file lives: a cleaner tells it from one whose writer was killed.
+            LockWriterByte(fd, F_WRLCK, false);
             return std::unique_ptr<TFileStream>(TFileStream::Adopt(fd, FPath + name));
         }
         if (errno != EEXIST)
@@ -149,6 +164,13 @@ bool TSafeFolder::SetFileDate(const std::string& name, uint32_t dosDateTime) con
     return ::utimensat(FHandle, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+bool TSafeFolder::SetModificationTime(const std::string& name, time_t t) const
+{
+    struct timespec times[2];
+    ModificationTimes(t, times);
+    return ::utimensat(FHandle, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool TSafeFolder::SetFileAttr(const std::string& name, uint32_t attr) const
 {
     struct stat st { };
@@ -157,6 +179,48 @@ bool TSafeFolder::SetFileAttr(const std::string& name, uint32_t attr) const
     return ::fchmodat(
                FHandle, name.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), ProcessUmask()), 0)
         == 0;
+}
+
+void TSafeFolder::RemoveLeftoverTempFiles(const std::string& prefix, int depth) const
+{
+    const int listed = ::dup(FHandle);
+    DIR* d = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!d) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    std::vector<std::string> files, folders;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (IsTempFileName(name, prefix))
+            files.push_back(name);
+        else if (depth > 0 && e->d_type == DT_DIR && name != "." && name != "..")
+            folders.push_back(name);
+    }
+    ::closedir(d);
+    const time_t now = ::time(nullptr);
+    for (const std::string& name : files) {
+        const int fd = ::openat(FHandle, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st { };
+        struct stat again { };
+        // Ours and unheld: a regular file of this user with no other name whose writer is gone.
+        // A new file is unheld for the moment between its creation and its writer's lock: an
+        // empty one goes only once it is old.
+        if (LockWriterByte(fd, F_RDLCK, false) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_size > 0 || now - st.st_mtime > 60)
+            && ::fstatat(FHandle, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino
+            && again.st_dev == st.st_dev)
+            ::unlinkat(FHandle, name.c_str(), 0);
+        ::close(fd);
+    }
+    for (const std::string& name : folders) {
+        std::string failed;
+        if (const std::unique_ptr<TSafeFolder> sub = OpenSub(name, false, failed))
+            sub->RemoveLeftoverTempFiles(prefix, depth - 1);
+    }
 }
 
 } // namespace plat

@@ -6,6 +6,7 @@
 #include "platform/fs/FileStream.h"
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,14 +32,19 @@ public:
     // Removes the sub-folder at a relative path when it is empty (never through a link).
     bool RemoveSub(const std::string& relative) const;
 
-    // A new empty file with a fresh name beginning with prefix, opened for writing. With attr it
+    // A new empty file with a fresh name beginning with prefix, opened for writing (and marked as
+    // written while it is open, see RemoveLeftoverTempFiles). With attr it
     // is created with the permissions those attributes give (as SetFileAttr), else with those an
     // ordinary new file gets.
     std::unique_ptr<TFileStream> CreateTempFile(
         const std::string& prefix, std::string& name, const uint32_t* attr = nullptr) const;
+    // Removes the files CreateTempFile made with prefix whose writer is gone (a killed run's), here
+    // and in the sub-folders down to depth levels below (never through a link).
+    void RemoveLeftoverTempFiles(const std::string& prefix, int depth = 0) const;
     bool Rename(const std::string& from, const std::string& to) const;
     bool Remove(const std::string& name) const;
     bool SetFileDate(const std::string& name, uint32_t dosDateTime) const;
+    bool SetModificationTime(const std::string& name, time_t t) const;
     bool SetFileAttr(const std::string& name, uint32_t attr) const;
 
     const std::string& Path() const { return FPath; } // with a trailing separator

@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Permissions,
         AttrCase { "UnixSetuidDropped", (S_IFREG | 04755u) << 16, false, 0755 },
         AttrCase { "UnixStickyFolderDropped", (S_IFDIR | 01777u) << 16 | 0x10, true, 0777 },
         AttrCase { "UnixModeWithReadOnlyBit", (S_IFREG | 0666u) << 16 | 0x01, false, 0444 },
-        AttrCase { "UnixSymlinkTypeIgnored", (S_IFLNK | 0777u) << 16, false, 0644 }),
+        AttrCase { "UnixSymlinkTypeIgnored", (S_IFLNK | 0777u) << 16, false, 0644 },
+        // Permission bits without a file type (Python's writestr stores 0600 so): kept, so that a
+        // private file stays private.
+        AttrCase { "BitsWithoutTypeKept", 0600u << 16, false, 0600 },
+        AttrCase { "BitsWithoutTypeOnAFolderKept", 0700u << 16 | 0x10, true, 0700 }),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DosAttributes, FromMode)

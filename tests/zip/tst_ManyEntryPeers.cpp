@@ -1,0 +1,167 @@
+// Archives of 65,535 and 65,536 small entries as Info-ZIP and Python write them (a plain end
+// record counting 0xFFFF, no Zip64 records, for the first), with 7z and bsdtar beside: listing,
+// testing, extraction, adding, deleting and repair keep every entry, and unzip, 7z and Python
+// read every entry of what the engine wrote.
+
+#include "ArchiveFixture.h"
+#include "platform/fs/DosTime.h"
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace ziptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Maker {
+    const char* name;
+    const char* program;
+    const char* command; // run in the source folder; %1$s the archive, %2$d the entry count
+};
+
+const Maker kMakers[] = {
+    { "Info-ZIP", "zip", "zip -q -r -X %1$s ." },
+    { "Python", "python3",
+        "python3 -c 'import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
+        "    for i in range(int(sys.argv[2])): z.writestr(\"f%%05d.txt\" %% i, \"x\\n\")' %1$s %2$d" },
+    { "7z", "7z", "7z a -bd -tzip %1$s . >/dev/null" },
+    { "bsdtar", "bsdtar", "bsdtar --format zip -cf %1$s ." },
+};
+
+// How many entries each peer reads from arc, every one checked ("" when all agree on count).
+std::string PeersRead(const std::string& arc, int count)
+{
+    std::string failed;
+    const std::string q = Quote(arc);
+    const std::string want = std::to_string(count);
+    std::string out;
+    if (Shell("python3 -c 'import sys, zipfile\n"
+              "z = zipfile.ZipFile(sys.argv[1])\n"
+              "assert z.testzip() is None\n"
+              "print(len(z.namelist()))' "
+                + q,
+            &out)
+            != 0
+        || out != want + "\n")
+        failed += " python: " + out;
+    if (testenv::haveProgram("unzip")) {
+        if (Shell("unzip -tqq " + q + " >/dev/null 2>&1") != 0)
+            failed += " unzip -t fails;";
+        out.clear();
+        Shell("unzip -Z1 " + q + " | wc -l", &out);
+        if (out != want + "\n")
+            failed += " unzip lists " + out;
+    }
+    if (testenv::haveProgram("7z")) {
+        if (Shell("7z t -bd " + q + " >/dev/null 2>&1") != 0)
+            failed += " 7z t fails;";
+        out.clear();
+        Shell("7z l -ba " + q + " | wc -l", &out);
+        if (out != want + "\n")
+            failed += " 7z lists " + out;
+    }
+    return failed;
+}
+
+size_t FilesBelow(const std::string& root)
+{
+    size_t n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        n += e.is_regular_file();
+    return n;
+}
+
+class ManyEntryPeers : public ArchiveTest {
+protected:
+    static Vault Writable(const std::string& path)
+    {
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(path);
+        zv->OpenArchive();
+        return zv;
+    }
+};
+
+TEST_F(ManyEntryPeers, EveryEntryIsKeptByEveryOperation)
+{
+    if (!testenv::haveProgram("python3"))
+        GTEST_SKIP() << "python3 is the reference reader";
+    const std::string src = dir.file("src");
+    fs::create_directories(src);
+    int made = 0;
+    for (const int count : { 65535, 65536 }) {
+        for (int i = static_cast<int>(FilesBelow(src)); i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/f%05d.txt", i);
+            testenv::writeFile(src + name, "x\n");
+        }
+        for (const Maker& m : kMakers) {
+            if (!testenv::haveProgram(m.program))
+                continue;
+            SCOPED_TRACE(std::string(m.name) + " " + std::to_string(count));
+            const std::string arc = dir.file(std::string(m.name) + ".zip");
+            fs::remove(arc);
+            char command[1024];
+            std::snprintf(command, sizeof command, m.command, Quote(arc).c_str(), count);
+            ASSERT_EQ(Shell("cd " + Quote(src) + " && " + command), 0) << command;
+            ++made;
+            // Python's reading is the measure (bsdtar adds an entry for the folder itself).
+            std::string out;
+            ASSERT_EQ(
+                Shell("python3 -c 'import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).namelist()))' "
+                        + Quote(arc),
+                    &out),
+                0);
+            const int entries = std::stoi(out);
+            ASSERT_GE(entries, count);
+            const std::string bytes = testenv::readFile(arc);
+            const bool zip64 = bytes.find(std::string("PK\x06\x06", 4)) != std::string::npos;
+            std::printf(
+                "  %s, %d entries: %s\n", m.name, entries, zip64 ? "Zip64 end records" : "plain end record");
+
+            {
+                Vault zv = OpenFile(arc);
+                EXPECT_FALSE(zv->DirectoryRebuilt());
+                EXPECT_EQ(zv->FileCount(), entries);
+                zv->TestFiles("*.*", kAllAttributes, "");
+                EXPECT_EQ(zv->FailedEntryCount(), 0);
+                fs::remove_all(dir.file("out"));
+                zv->ExtractFiles("*.*", kAllAttributes, "");
+                EXPECT_EQ(zv->FailedEntryCount(), 0);
+                EXPECT_EQ(FilesBelow(dir.file("out")), static_cast<size_t>(count));
+            }
+            const std::string added = dir.file("added.zip");
+            fs::copy_file(arc, added, fs::copy_options::overwrite_existing);
+            {
+                Vault zv = Writable(added);
+                zv->AddFromString("added.txt", "added\n", plat::faArchive, 1600000000);
+                EXPECT_EQ(zv->FileCount(), entries + 1);
+            }
+            EXPECT_EQ(PeersRead(added, entries + 1), "") << "after adding";
+
+            const std::string deleted = dir.file("deleted.zip");
+            fs::copy_file(arc, deleted, fs::copy_options::overwrite_existing);
+            {
+                Vault zv = Writable(deleted);
+                zv->DeleteFiles("f00000.txt", kAllAttributes, "");
+                EXPECT_EQ(zv->FileCount(), entries - 1);
+            }
+            EXPECT_EQ(PeersRead(deleted, entries - 1), "") << "after deleting";
+
+            const std::string repaired = dir.file("repaired.zip");
+            {
+                Vault zv(new TZipVault(nullptr));
+                zv->SetFileName(arc);
+                zv->RepairArchive(repaired);
+                EXPECT_TRUE(zv->RepairNotes().empty());
+            }
+            EXPECT_EQ(OpenFile(repaired)->FileCount(), entries);
+            EXPECT_EQ(PeersRead(repaired, entries), "") << "after repair";
+        }
+    }
+    EXPECT_GE(made, 4) << "Python and at least Info-ZIP";
+}
+
+} // namespace
