@@ -1,5 +1,6 @@
 // Shapes, fills, regions, clipping, pixels and block transfers of device contexts.
 #include "platform/canvas/DeviceContext.h"
+#include "platform/canvas/GdiScale.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -400,6 +401,18 @@ bool Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
     return DrawShape(dc, QPainterPath(), [&](QPainter* p) {
         p->drawArc(box, static_cast<int>(std::lround(a1 * 16)), static_cast<int>(std::lround(span * 16)));
     });
+}
+
+bool DrawsOneToOne(HDC dc)
+{
+    if (!IsLiveDC(dc))
+        return false;
+    QPainter* p = dc->Painter();
+    if (!p)
+        return false;
+    const QTransform t = p->deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx())
+        && t.dy() == std::round(t.dy());
 }
 
 int FillRect(HDC dc, const TRect& rect, HBRUSH brush)

@@ -1,5 +1,6 @@
 #include "ui/support/DrawingPrimitives.h"
 
+#include "platform/canvas/GdiScale.h"
 #include "platform/classes/SysUtils.h"
 
 #include <algorithm>
@@ -24,7 +25,8 @@ struct TSteppedBands {
 };
 
 // A pen and brush of one colour fill a band exactly as a brush alone fills it only for a solid
-// one-pixel pen in copy mode and a brush that turns solid with its first colour; anything else
+// one-pixel pen in copy mode, a brush that turns solid with its first colour and a context drawn
+// one to one (scaled, a thin band's outline takes device pixels its fill does not); anything else
 // is drawn band by band as it always was.
 bool RunsPaintAlike(TCanvas& Canvas, TColor First, int Extent, int Across)
 {
@@ -33,7 +35,7 @@ bool RunsPaintAlike(TCanvas& Canvas, TColor First, int Extent, int Across)
     const bool solidBrush = brush.Style() == TBrushStyle::bsSolid
         || (brush.Style() == TBrushStyle::bsClear && brush.Color() != First);
     return Extent >= 0 && Across > 0 && pen.Style() == TPenStyle::psSolid && pen.Width() <= 1
-        && pen.Mode() == TPenMode::pmCopy && solidBrush;
+        && pen.Mode() == TPenMode::pmCopy && solidBrush && DrawsOneToOne(Canvas.Handle());
 }
 
 } // namespace

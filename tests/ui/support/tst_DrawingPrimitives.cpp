@@ -103,20 +103,24 @@ TEST(DrawSteppedGradient, PaintsTheSamePixelsAsBandByBandRectangles)
         { 0xFCF3EB, 0x3050A0, 40, Rect(0, 0, 95, 70), false, true },
         { 0xFCF3EB, 0x3050A0, 128, Rect(0, 0, 95, 70), true, true },
     };
-    for (const Case& c : cases) {
-        Surface ours(100, 90), theirs(100, 90);
-        for (Surface* s : { &ours, &theirs })
-            if (c.clipped)
-                IntersectClipRect(s->canvas.Handle(), 7, 9, 61, 44);
-        DrawSteppedGradient(ours.canvas, c.from, c.to, c.steps, c.r, c.horizontal);
-        BandByBand(theirs.canvas, c.from, c.to, c.steps, c.r, c.horizontal);
-        EXPECT_EQ(ours.canvas.Pen()->Color(), theirs.canvas.Pen()->Color())
-            << "left as the last band leaves it";
-        EXPECT_EQ(ours.canvas.Brush()->Color(), theirs.canvas.Brush()->Color());
-        EXPECT_TRUE(ours.finish() == theirs.finish())
-            << c.steps << " bands in " << c.r.Left << "," << c.r.Top << "," << c.r.Right << "," << c.r.Bottom
-            << (c.horizontal ? " side by side" : " stacked");
-    }
+    // Scaled, thin bands' outlines take device pixels their fills do not.
+    for (const qreal scale : { 1.0, 1.25, 1.5 })
+        for (const Case& c : cases) {
+            Surface ours(150, 135), theirs(150, 135);
+            for (Surface* s : { &ours, &theirs }) {
+                s->painter->scale(scale, scale);
+                if (c.clipped)
+                    IntersectClipRect(s->canvas.Handle(), 7, 9, 61, 44);
+            }
+            DrawSteppedGradient(ours.canvas, c.from, c.to, c.steps, c.r, c.horizontal);
+            BandByBand(theirs.canvas, c.from, c.to, c.steps, c.r, c.horizontal);
+            EXPECT_EQ(ours.canvas.Pen()->Color(), theirs.canvas.Pen()->Color())
+                << "left as the last band leaves it";
+            EXPECT_EQ(ours.canvas.Brush()->Color(), theirs.canvas.Brush()->Color());
+            EXPECT_TRUE(ours.finish() == theirs.finish())
+                << c.steps << " bands in " << c.r.Left << "," << c.r.Top << "," << c.r.Right << ","
+                << c.r.Bottom << (c.horizontal ? " side by side" : " stacked") << " at scale " << scale;
+        }
 }
 
 TEST(DrawSteppedGradient, FillsOnceARunOfLinesWithoutThePenAndFallsBackForOtherPens)
