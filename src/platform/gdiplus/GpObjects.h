@@ -296,7 +296,7 @@ constexpr std::size_t kMostFillPixels = std::size_t { 256 } << 10;
 std::size_t KeptFillBytes();
 std::size_t KeptFillCount();
 std::uint64_t CopiedFillCount();
-// A scratch image at least the given size for the replays' captures on this thread (contents undefined).
+// A scratch image of the given size for the replays' captures on this thread (contents undefined).
 QImage& ReplayScratch(QSize size);
 // The image the painter's raster engine writes, when a replay would write it the same way (full
 // opacity, source-over, a 32-bit image); else null.

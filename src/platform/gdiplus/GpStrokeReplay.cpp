@@ -215,11 +215,9 @@ void Blend(QImage& image, TStrokeEntry& entry, std::uint32_t color)
 
 QImage& ReplayScratch(QSize size)
 {
-    // Only grows: windows and the buffers of their controls take turns, and a scratch made over
-    // at each one's size cost a window-sized allocation per turn.
     thread_local QImage scratch;
-    if (scratch.width() < size.width() || scratch.height() < size.height())
-        scratch = QImage(size.expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+    if (scratch.size() != size)
+        scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
     return scratch;
 }
 

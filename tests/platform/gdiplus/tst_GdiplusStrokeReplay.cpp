@@ -3,11 +3,8 @@
 // it as the context's region): a painter clipped before the context is always drawn the usual way.
 #include "GdiplusScene.h"
 
-#include "platform/gdiplus/GpObjects.h"
-
 #include <QPainter>
 
-#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -229,17 +226,4 @@ TEST(GdiplusScope, ContextClipCutsOnlyWhereItMeansToAndThePainterComesBackUnchan
             wrong += clipped.pixel(x, y)
                 != (part.translated(1, 2).contains(x, y) ? unclipped.pixel(x, y) : qRgb(255, 255, 255));
     EXPECT_EQ(wrong, 0);
-}
-
-TEST(ReplayScratch, ASmallerDeviceKeepsTheScratchALargerOneGrowsIt)
-{
-    // A window and its controls' buffers take turns: each turn must not make the scratch over.
-    const QSize had = plat::ReplayScratch(QSize(1, 1)).size();
-    const QSize wide(had.width() + 300, 40), tall(90, had.height() + 120);
-    EXPECT_EQ(plat::ReplayScratch(wide).size(), QSize(wide.width(), std::max(40, had.height())));
-    EXPECT_EQ(plat::ReplayScratch(tall).size(), QSize(wide.width(), tall.height())) << "grows to hold both";
-    const uchar* bits = plat::ReplayScratch(tall).constBits();
-    EXPECT_EQ(plat::ReplayScratch(wide).constBits(), bits) << "smaller than the scratch";
-    EXPECT_EQ(plat::ReplayScratch(QSize(12, 12)).constBits(), bits);
-    EXPECT_EQ(plat::ReplayScratch(tall).constBits(), bits);
 }
