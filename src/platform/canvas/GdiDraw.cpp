@@ -365,10 +365,21 @@ bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
         shape += QRect(left + from, top + y, to - from, 1);
         if (noPen)
             continue;
-        // The pen takes every pixel of the shape that has a side outside it.
-        for (int x = from; x < to; ++x)
-            if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
-                outline += QRect(left + x, top + y, 1, 1);
+        // The pen takes every pixel of the shape that has a side outside it, added a run at a time.
+        auto onEdge = [&](int x) {
+            return !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+        };
+        for (int x = from; x < to;) {
+            if (!onEdge(x)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < to && onEdge(end))
+                ++end;
+            outline += QRect(left + x, top + y, end - x, 1);
+            x = end;
+        }
     }
     QPainterPath interior;
     interior.addRegion(shape - outline);
