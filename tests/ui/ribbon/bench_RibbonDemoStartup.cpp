@@ -5,10 +5,9 @@
 // list), in the same run. Each iteration's heap growth up to the rendered window (malloc's bytes
 // in use, mapped blocks included, so that where malloc puts the window's backing store does not
 // matter; a warm-up run first so that process-wide caches count for neither) is the "heap_kib"
-// counter. Objects a freed window leaves for deferred deletion (a QMainWindow's backing store among
-// them) are deleted before the next iteration measures, so that neither side starts with the last
-// one's window still held. The two are registered interleaved, three times each; compare the best
-// of each.
+// counter. Objects a freed window leaves for deferred deletion are deleted before the next
+// iteration measures, so that neither side starts with something of the last one's window still
+// held. The two are registered interleaved, three times each; compare the best of each.
 #include "ui/ribbon/demo/DemoPictures.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 #include "ui/ribbon/demo/RibbonDemoParts.h"
