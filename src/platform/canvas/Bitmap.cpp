@@ -39,19 +39,23 @@ private:
     TBitmap& FOwner;
 };
 
+// The canvas (with its font, pen and brush) is made on first use: most bitmaps of a form, a
+// button's pictures for each state among them, are never drawn on.
 TBitmap::TBitmap()
     : FBitmap(std::make_unique<TGdiBitmap>())
-    , FCanvas(std::make_unique<BitmapCanvas>(*this))
 {
 }
 
 TBitmap::~TBitmap()
 {
-    FCanvas->Release();
+    if (FCanvas)
+        FCanvas->Release();
 }
 
 void TBitmap::FinishPainting() const
 {
+    if (!FCanvas)
+        return;
     if (HDC dc = FCanvas->Current())
         dc->EndPainting();
 }
@@ -114,6 +118,8 @@ std::uint8_t* TBitmap::ScanLine(int row)
 
 TCanvas* TBitmap::Canvas()
 {
+    if (!FCanvas)
+        FCanvas = std::make_unique<BitmapCanvas>(*this);
     return FCanvas.get();
 }
 

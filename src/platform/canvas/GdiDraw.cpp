@@ -1,5 +1,6 @@
 // Shapes, fills, regions, clipping, pixels and block transfers of device contexts.
 #include "platform/canvas/DeviceContext.h"
+#include "platform/canvas/GdiScale.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -364,10 +365,21 @@ bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
         shape += QRect(left + from, top + y, to - from, 1);
         if (noPen)
             continue;
-        // The pen takes every pixel of the shape that has a side outside it.
-        for (int x = from; x < to; ++x)
-            if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
-                outline += QRect(left + x, top + y, 1, 1);
+        // The pen takes every pixel of the shape that has a side outside it, added a run at a time.
+        auto onEdge = [&](int x) {
+            return !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+        };
+        for (int x = from; x < to;) {
+            if (!onEdge(x)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < to && onEdge(end))
+                ++end;
+            outline += QRect(left + x, top + y, end - x, 1);
+            x = end;
+        }
     }
     QPainterPath interior;
     interior.addRegion(shape - outline);
@@ -400,6 +412,18 @@ bool Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
     return DrawShape(dc, QPainterPath(), [&](QPainter* p) {
         p->drawArc(box, static_cast<int>(std::lround(a1 * 16)), static_cast<int>(std::lround(span * 16)));
     });
+}
+
+bool DrawsOneToOne(HDC dc)
+{
+    if (!IsLiveDC(dc))
+        return false;
+    QPainter* p = dc->Painter();
+    if (!p)
+        return false;
+    const QTransform t = p->deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx())
+        && t.dy() == std::round(t.dy());
 }
 
 int FillRect(HDC dc, const TRect& rect, HBRUSH brush)

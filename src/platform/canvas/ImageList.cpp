@@ -223,7 +223,9 @@ std::string TCustomImageList::GetIconBytes(int index) const
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image->save(&buffer, "PNG");
+    // Read back at once by the picture that draws it: the quickest compression (quality 80 is zlib's
+    // level 1), as the default one took longer than drawing the picture.
+    image->save(&buffer, "PNG", 80);
     return bytes.toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/CanvasText.h"
 #include "platform/canvas/FontResolver.h"
+#include "platform/canvas/GdiScale.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Utf8.h"
 
@@ -173,6 +174,7 @@ struct TBandKey {
     TColor from, to;
     int steps, extent, across;
     bool alongX;
+    bool opaque = false; // a picture drawn one to one: no opacity channel to convert on the way
     auto operator<=>(const TBandKey&) const = default;
 };
 
@@ -228,7 +230,8 @@ TBitmap* BandedPicture(const TBandKey& k)
     if (cache.size() >= 32)
         cache.clear();
     auto picture = std::make_unique<TBitmap>();
-    picture->SetPixelFormat(TPixelFormat::pf32bit);
+    if (!k.opaque)
+        picture->SetPixelFormat(TPixelFormat::pf32bit);
     const int lines = static_cast<int>(owner.size());
     picture->SetSize(k.alongX ? lines : k.across, k.alongX ? k.across : lines);
     FillBandRuns(*picture->Canvas(), owner, k.alongX, 0, 0, k.across);
@@ -262,12 +265,17 @@ void DrawBandedGradient(
     }
     const int crossFrom = AlongX ? Rect.Top : Rect.Left;
     const int crossTo = AlongX ? Rect.Bottom : (across >= 2 ? Rect.Right : Rect.Left + 1);
-    const TBandKey key { FromColor, ToColor, Steps, static_cast<int>(extent), crossTo - crossFrom, AlongX };
+    const bool oneToOne = DrawsOneToOne(Canvas.Handle());
+    const TBandKey key { FromColor, ToColor, Steps, static_cast<int>(extent), crossTo - crossFrom, AlongX,
+        oneToOne };
     const int origin = AlongX ? Rect.Left : Rect.Top;
     if (TBitmap* picture = Canvas.CopyMode == SRCCOPY ? BandedPicture(key) : nullptr) {
         const int w = picture->Width(), h = picture->Height();
         const int x = AlongX ? origin : crossFrom, y = AlongX ? crossFrom : origin;
-        Canvas.CopyRect(plat::Rect(x, y, x + w, y + h), picture->Canvas(), plat::Rect(0, 0, w, h));
+        if (oneToOne)
+            Canvas.Draw(x, y, picture); // no copy of the picture's pixels on the way
+        else
+            Canvas.CopyRect(plat::Rect(x, y, x + w, y + h), picture->Canvas(), plat::Rect(0, 0, w, h));
     } else {
         FillBandRuns(Canvas, BandLines(key), AlongX, origin, crossFrom, crossTo);
     }

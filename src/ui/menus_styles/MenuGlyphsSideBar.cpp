@@ -3,6 +3,9 @@
 #include "ui/menus_styles/MenuSystem.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace plat;
@@ -38,22 +41,34 @@ const std::vector<GlyphTable>& Glyphs()
 
 void LoadMenuGlyph(TBitmap& Bitmap, const char* ResourceName)
 {
-    for (const GlyphTable& g : Glyphs()) {
-        if (std::strcmp(g.Name, ResourceName) != 0)
-            continue;
-        Bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-        Bitmap.SetSize(g.Width, g.Height);
-        TCanvas& c = *Bitmap.Canvas();
-        c.Brush()->SetStyle(TBrushStyle::bsSolid);
-        c.Brush()->SetColor(clWhite);
-        c.FillRect({ 0, 0, g.Width, g.Height });
-        c.Brush()->SetColor(clBlack);
-        for (const Run& r : g.Runs)
-            c.FillRect({ r.From, r.Row, r.To + 1, r.Row + 1 });
-        Bitmap.SetTransparentColor(clWhite);
-        Bitmap.SetTransparent(true);
-        return;
+    // Every menu styler loads the same three glyphs: each is drawn once and then shared, so that no
+    // styler keeps pictures (and the painters that drew them) of its own.
+    thread_local std::map<std::string, std::unique_ptr<TBitmap>> drawn;
+    auto found = drawn.find(ResourceName);
+    if (found == drawn.end()) {
+        for (const GlyphTable& g : Glyphs()) {
+            if (std::strcmp(g.Name, ResourceName) != 0)
+                continue;
+            auto made = std::make_unique<TBitmap>();
+            TBitmap& picture = *made;
+            picture.SetPixelFormat(TPixelFormat::pf24bit);
+            picture.SetSize(g.Width, g.Height);
+            TCanvas& c = *picture.Canvas();
+            c.Brush()->SetStyle(TBrushStyle::bsSolid);
+            c.Brush()->SetColor(clWhite);
+            c.FillRect({ 0, 0, g.Width, g.Height });
+            c.Brush()->SetColor(clBlack);
+            for (const Run& r : g.Runs)
+                c.FillRect({ r.From, r.Row, r.To + 1, r.Row + 1 });
+            found = drawn.emplace(ResourceName, std::move(made)).first;
+            break;
+        }
+        if (found == drawn.end())
+            return;
     }
+    Bitmap.SetImage(found->second->Image());
+    Bitmap.SetTransparentColor(clWhite);
+    Bitmap.SetTransparent(true);
 }
 
 // --- TMenuGlyphs ---

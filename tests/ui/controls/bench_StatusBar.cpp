@@ -118,6 +118,16 @@ void BM_PlainQStatusBar(benchmark::State& state)
 
 } // namespace
 
+// Registered interleaved, three times each, so that a change of the machine's load falls on all
+// alike; compare the best of each.
+BENCHMARK(BM_StatusBarText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatusBarBlinkOn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatusBarBlinkOff)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainQStatusBar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatusBarText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatusBarBlinkOn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatusBarBlinkOff)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainQStatusBar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StatusBarText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StatusBarBlinkOn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StatusBarBlinkOff)->Unit(benchmark::kMicrosecond);

@@ -3,8 +3,11 @@
 // buttons with 16 and 32 pixel icons, a menu bar with the four menus, five QToolBars of the
 // toolbars' commands, one of them floating, a status bar, a push button, a progress bar and a
 // list), in the same run. Each iteration's heap growth up to the rendered window (malloc's bytes
-// in use; a warm-up run first so that process-wide caches count for neither) is the "heap_kib"
-// counter. The two are registered interleaved, three times each; compare the best of each.
+// in use, mapped blocks included, so that where malloc puts the window's backing store does not
+// matter; a warm-up run first so that process-wide caches count for neither) is the "heap_kib"
+// counter. Objects a freed window leaves for deferred deletion are deleted before the next
+// iteration measures, so that neither side starts with something of the last one's window still
+// held. The two are registered interleaved, three times each; compare the best of each.
 #include "ui/ribbon/demo/DemoPictures.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 #include "ui/ribbon/demo/RibbonDemoParts.h"
@@ -13,6 +16,8 @@
 #include "platform/forms/Application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -37,7 +42,15 @@ namespace {
 
 double HeapKiB()
 {
-    return static_cast<double>(mallinfo2().uordblks) / 1024.0;
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / 1024.0;
+}
+
+// Events are processed and deferred deletions done: nothing of a freed window is left.
+void Settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_RibbonDemoStartup(benchmark::State& state)
@@ -47,6 +60,7 @@ void BM_RibbonDemoStartup(benchmark::State& state)
         warm.Show();
         plat::ProcessMessages();
     }
+    Settle();
     double heap = 0;
     for (auto _ : state) {
         const double before = HeapKiB();
@@ -58,6 +72,7 @@ void BM_RibbonDemoStartup(benchmark::State& state)
         heap = HeapKiB() - before;
         delete form;
         plat::ProcessMessages();
+        Settle();
     }
     state.counters["heap_kib"] = heap;
 }
@@ -157,6 +172,7 @@ QMainWindow* QtPeer()
 void BM_QMainWindowStartup(benchmark::State& state)
 {
     delete QtPeer();
+    Settle();
     double heap = 0;
     for (auto _ : state) {
         const double before = HeapKiB();
@@ -167,7 +183,7 @@ void BM_QMainWindowStartup(benchmark::State& state)
         benchmark::DoNotOptimize(window->grab());
         heap = HeapKiB() - before;
         delete window;
-        QApplication::processEvents();
+        Settle();
     }
     state.counters["heap_kib"] = heap;
 }

@@ -1,13 +1,19 @@
-// A resize sweep of the demo's ribbon form (900 pixels down to 320 and back in steps of 20, each
-// step laid out and rendered into a picture: the offscreen platform paints no unexposed window) against a
-// QMainWindow with a QTabWidget of four pages of grouped tool buttons resized through the same widths (inside
-// a shown host, so that each resize is laid out at once), in the same run. The two are registered
+// A resize sweep of the demo's ribbon form (900 pixels down to 320 and back in steps of 20) against a
+// QMainWindow with a QTabWidget of four pages of grouped tool buttons, in the same run. Both are top-level
+// windows and do the same at each step: resized, their events processed (the resize laid out and the
+// exposed window painted into its backing store once), then rendered once more into a picture by grab().
+// The peer's pages and groups may shrink below their natural widths, so its tabs follow the window's width
+// down to 320 as the ribbon's pager does (its groups squeezed where the ribbon's collapse). The counters
+// say what was painted: "paints_per_step" counts paint events of the window and its child widgets, and
+// "tabs_width_sum" the width of the tabs (or the pager) summed over a sweep. The two are registered
 // interleaved, three times each; compare the best of each.
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 
 #include "platform/forms/Application.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -19,6 +25,31 @@
 #include <vector>
 
 namespace {
+
+// Counts paint events of one window and its child widgets.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* Window)
+        : FWindow(Window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TPaintCounter() override { qApp->removeEventFilter(this); }
+    long long Count() const { return FCount; }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && Watched->isWidgetType()
+            && static_cast<QWidget*>(Watched)->window() == FWindow)
+            ++FCount;
+        return false;
+    }
+
+private:
+    QWidget* FWindow;
+    long long FCount = 0;
+};
 
 std::vector<int> Sweep()
 {
@@ -37,23 +68,25 @@ void BM_RibbonFormResize(benchmark::State& state)
     form.Show();
     plat::ProcessMessages();
     const std::vector<int> widths = Sweep();
+    QWidget* pager = form.Pager()->Widget();
+    TPaintCounter paints(form.Widget());
+    long long sum = 0;
     for (auto _ : state)
         for (int w : widths) {
             form.SetBounds(50, 50, w, 500);
             plat::ProcessMessages();
             benchmark::DoNotOptimize(form.Widget()->grab());
+            sum += pager->width();
         }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(widths.size()));
+    const auto steps = state.iterations() * static_cast<int64_t>(widths.size());
+    state.counters["paints_per_step"] = static_cast<double>(paints.Count()) / static_cast<double>(steps);
+    state.counters["tabs_width_sum"] = static_cast<double>(sum) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(steps);
 }
 
 void BM_QMainWindowTabsResize(benchmark::State& state)
 {
-    // Inside a shown host, so that each resize lays out at once as the form's bounds do (a
-    // top-level window's resize only reaches it later through the platform).
-    QWidget host;
-    host.setGeometry(50, 50, 1000, 600);
-    auto* mainWindow = new QMainWindow(&host, Qt::Widget);
-    QMainWindow& window = *mainWindow;
+    QMainWindow window;
     auto* tabs = new QTabWidget;
     const std::vector<std::vector<std::pair<QString, int>>> pages {
         { { "Clipboard", 3 }, { "Font", 3 }, { "Paragraph", 2 }, { "Editing", 2 } },
@@ -64,9 +97,12 @@ void BM_QMainWindowTabsResize(benchmark::State& state)
     const char* captions[] = { "Home", "Insert", "View", "Drawings" };
     for (size_t p = 0; p < pages.size(); ++p) {
         auto* page = new QWidget;
+        // Neither the page nor its groups hold the window wider than the ribbon's pager would be.
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* row = new QHBoxLayout(page);
         for (const auto& [name, buttons] : pages[p]) {
             auto* group = new QGroupBox(name);
+            group->setMinimumWidth(1);
             auto* inner = new QHBoxLayout(group);
             for (int k = 0; k < buttons; ++k) {
                 auto* b = new QToolButton;
@@ -85,10 +121,11 @@ void BM_QMainWindowTabsResize(benchmark::State& state)
     column->addWidget(tabs);
     column->addStretch();
     window.setCentralWidget(central);
-    window.setGeometry(0, 0, 900, 500);
-    host.show();
+    window.setGeometry(50, 50, 900, 500);
+    window.show();
     QApplication::processEvents();
     const std::vector<int> widths = Sweep();
+    TPaintCounter paints(&window);
     long long sum = 0;
     for (auto _ : state)
         for (int w : widths) {
@@ -97,9 +134,10 @@ void BM_QMainWindowTabsResize(benchmark::State& state)
             benchmark::DoNotOptimize(window.grab());
             sum += tabs->width();
         }
-    benchmark::DoNotOptimize(sum);
-    state.counters["tabs_width_sum"] = static_cast<double>(sum);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(widths.size()));
+    const auto steps = state.iterations() * static_cast<int64_t>(widths.size());
+    state.counters["paints_per_step"] = static_cast<double>(paints.Count()) / static_cast<double>(steps);
+    state.counters["tabs_width_sum"] = static_cast<double>(sum) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(steps);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "PixelProbe.h"
 #include "TestEnv.h"
 #include "ui/ribbon/toolbar/CaptionButtonFace.h"
+#include "ui/ribbon/toolbar/ToolBarPainting.h"
+#include "ui/support/DrawingPrimitives.h"
 
 #include "ui/controls/DizGlowButton.h"
 
@@ -440,3 +442,47 @@ TEST(CaptionButtonFaces, TheFrameTakesThePenAndIsFilledWithTheBrush)
 }
 
 } // namespace
+
+TEST(ToolBarGradient, InPlaceOrAsAPictureItPaintsWhatThePictureShowsAndKeepsTheCanvasPen)
+{
+    // The picture as it was always made: a fresh bitmap of the rectangle's size, drawn at 0,0.
+    auto picture = [](testpaint::CanvasSurface& S, plat::TColor From, plat::TColor To, int Steps,
+                       const plat::TRect& R, bool Horizontal) {
+        plat::TBitmap b;
+        b.SetSize(R.Width(), R.Height());
+        DrawSteppedGradient(*b.Canvas(), From, To, Steps, { 0, 0, R.Width(), R.Height() }, Horizontal);
+        S.canvas.Draw(R.Left, R.Top, &b);
+    };
+    struct Case {
+        int steps;
+        plat::TRect r;
+        bool horizontal;
+    } cases[] = {
+        { 40, { 3, 2, 83, 28 }, false }, // a toolbar's background: more bands than rows
+        { 40, { 2, 3, 28, 90 }, true },
+        { 2, { 0, 0, 6, 6 }, false }, // the last band stops a row short: the picture's white shows
+        { 80, { 5, 5, 60, 22 }, false },
+    };
+    for (const qreal scale : { 1.0, 1.25 })
+        for (const Case& c : cases) {
+            testpaint::CanvasSurface ours(120, 120), theirs(120, 120);
+            for (testpaint::CanvasSurface* s : { &ours, &theirs }) {
+                s->painter->scale(scale, scale);
+                s->canvas.Brush()->SetColor(0x00FF00);
+                s->canvas.FillRect({ 0, 0, 120, 120 });
+                s->canvas.Pen()->SetWidth(3);
+                s->canvas.Pen()->SetColor(0x0000FF);
+                s->canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
+            }
+            TCachedGradient gradient;
+            gradient.Draw(ours.canvas, 0xFCF3EB, 0x8A5A3B, c.steps, c.r, c.horizontal);
+            gradient.Draw(ours.canvas, 0xFCF3EB, 0x8A5A3B, c.steps, c.r, c.horizontal); // drawn again
+            picture(theirs, 0xFCF3EB, 0x8A5A3B, c.steps, c.r, c.horizontal);
+            EXPECT_EQ(ours.canvas.Pen()->Width(), 3);
+            EXPECT_EQ(ours.canvas.Pen()->Color(), plat::TColor(0x0000FF));
+            EXPECT_EQ(ours.canvas.Brush()->Style(), plat::TBrushStyle::bsClear);
+            EXPECT_TRUE(ours.finish() == theirs.finish())
+                << c.steps << " bands, " << c.r.Right - c.r.Left << "x" << c.r.Bottom - c.r.Top
+                << " at scale " << scale;
+        }
+}

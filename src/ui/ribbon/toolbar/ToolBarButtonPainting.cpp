@@ -554,6 +554,10 @@ void TDizCustomToolBarButton::GenerateShade()
     grey.Canvas()->Brush()->SetColor(plat::clGray);
     grey.Canvas()->BrushCopy(all, FGlyphShade.get(), all, plat::clBlack);
     shade.CopyRect(all, grey.Canvas(), all);
+    // Kept as a copy of the pixels alone: the shade drawn in place holds on to what drew it.
+    plat::TBitmap pixels;
+    pixels.Assign(*FGlyphShade);
+    FGlyphShade->Assign(pixels);
 }
 
 void TDizCustomToolBarButton::MakeDisabledGlyph()

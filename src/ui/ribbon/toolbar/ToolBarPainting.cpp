@@ -21,6 +21,7 @@
 
 #include "platform/canvas/CanvasText.h"
 #include "platform/canvas/Gdi.h"
+#include "platform/canvas/GdiScale.h"
 #include "platform/classes/SysUtils.h"
 
 #include <algorithm>
@@ -105,6 +106,10 @@ void TCachedGradient::Draw(
     const int w = R.Right - R.Left, h = R.Bottom - R.Top;
     if (w <= 0 || h <= 0)
         return;
+    if (plat::DrawsOneToOne(Canvas.Handle())) {
+        DrawInPlace(Canvas, From, To, Steps, R, Horizontal);
+        return;
+    }
     if (!(FRect == R) || FFrom != From || FTo != To || FSteps != Steps || FHorizontal != Horizontal) {
         FBitmap.SetSize(w, h);
         DrawSteppedGradient(*FBitmap.Canvas(), From, To, Steps, { 0, 0, w, h }, Horizontal);
@@ -115,6 +120,41 @@ void TCachedGradient::Draw(
         FHorizontal = Horizontal;
     }
     Canvas.Draw(R.Left, R.Top, &FBitmap);
+}
+
+void TCachedGradient::DrawInPlace(
+    TCanvas& Canvas, TColor From, TColor To, int Steps, const TRect& R, bool Horizontal)
+{
+    // What the picture would show: a white ground, the bands with a plain pen, nothing outside R;
+    // the canvas's own pen and brush are left as they were.
+    if (!FBitmap.Empty()) {
+        FBitmap.SetSize(0, 0);
+        FSteps = -1;
+    }
+    plat::TPen& pen = *Canvas.Pen();
+    plat::TBrush& brush = *Canvas.Brush();
+    const TColor penColor = pen.Color(), brushColor = brush.Color();
+    const int penWidth = pen.Width();
+    const plat::TPenStyle penStyle = pen.Style();
+    const plat::TPenMode penMode = pen.Mode();
+    const plat::TBrushStyle brushStyle = brush.Style();
+    pen.SetWidth(1);
+    pen.SetStyle(plat::TPenStyle::psSolid);
+    pen.SetMode(plat::TPenMode::pmCopy);
+    brush.SetStyle(plat::TBrushStyle::bsSolid);
+    plat::HDC dc = Canvas.Handle();
+    const int saved = plat::SaveDC(dc);
+    plat::IntersectClipRect(dc, R.Left, R.Top, R.Right, R.Bottom);
+    brush.SetColor(plat::clWhite);
+    Canvas.FillRect(R);
+    DrawSteppedGradient(Canvas, From, To, Steps, R, Horizontal);
+    plat::RestoreDC(dc, saved);
+    pen.SetColor(penColor);
+    pen.SetWidth(penWidth);
+    pen.SetStyle(penStyle);
+    pen.SetMode(penMode);
+    brush.SetColor(brushColor);
+    brush.SetStyle(brushStyle);
 }
 
 TToolBarParts::TToolBarParts(TDizCustomToolBar& Bar)

@@ -23,13 +23,16 @@ class TCustomZuzAdirAdoStyler;
 // The drag grip's width along the toolbar's length: painted there, and left free by the layout.
 constexpr int ToolBarDragGripWidth = 7;
 
-// A stepped gradient kept as a picture: drawn again only when its rectangle or colours change, so
-// a repaint of an unchanged toolbar copies it instead of filling every band.
+// A stepped gradient drawn in place (a fill per run of lines) where the context draws one to one;
+// on a scaled context kept as a picture, drawn again only when its rectangle or colours change.
 struct TCachedGradient {
     void Draw(plat::TCanvas& Canvas, plat::TColor From, plat::TColor To, int Steps, const plat::TRect& R,
         bool Horizontal);
 
 private:
+    void DrawInPlace(plat::TCanvas& Canvas, plat::TColor From, plat::TColor To, int Steps,
+        const plat::TRect& R, bool Horizontal);
+
     plat::TBitmap FBitmap;
     plat::TRect FRect;
     plat::TColor FFrom = 0, FTo = 0;
