@@ -86,7 +86,13 @@ public:
     bool PictureToolsShown() const;
     void ShowPictureTools(bool Show);
 
-    // What closing the form writes: the dock layout, the ribbon's state and the look.
+    // Every toolbar shown, in the place it has at a first start.
+    void ResetLayout();
+    // The context menu of the dock panels and the toolbars: the Toolbars list.
+    plat::TPopupMenu* ToolBarsMenu() const { return FToolBarsMenu; }
+
+    // What closing the form writes, once: the dock layout, the ribbon's state and the look, in one
+    // new file that replaces the old one only when complete.
     void SaveSettings();
     // The layout files in the settings folder.
     std::string LayoutFile() const;
@@ -109,8 +115,14 @@ private:
     void MakeDocks();
     void MakeMenuBar();
     void MakeToolBars();
+    // The Toolbars list: a check for each toolbar and the menu bar, then "Reset layout".
+    plat::TMenuItem* ToolBarsItem();
+    void FillToolBarsMenu(plat::TMenuItem* Parent);
+    void UpdateToolBarsMenus();
     void MakeBottom();
     void LoadSettings();
+    // Every part's saved layout in File; an empty name: none.
+    void UseLayoutStore(const std::string& File);
     TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
     TZuzAdirAdo* AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip);
     TDizGlowButton* AddButton(TZuzAdirAdo* Group, const demo::TCommand& Command, bool Large);
@@ -145,6 +157,9 @@ private:
     plat::TMenuItem* FQATPlaceItem = nullptr;
     std::vector<plat::TPopupMenu*> FLookMenus;
     plat::TMenuItem* FLookItems = nullptr; // the View menu's
+    plat::TPopupMenu* FToolBarsMenu = nullptr;
+    // The Toolbars lists' checks, by toolbar name.
+    std::vector<std::pair<std::string, plat::TMenuItem*>> FToolBarItems;
     TZuzAdirAdoCustomizer* FCustomizer = nullptr;
     TZuzAdirAdoOfficeStyler* FStyler = nullptr;
     TDizOfficeStatusBar* FStatusBar = nullptr;
@@ -156,4 +171,7 @@ private:
     std::unique_ptr<plat::TKeyWatch> FKeys;
     int FLook = 0;
     bool FClosing = false;
+    // The settings folder takes the layout on close; it was saved once.
+    bool FCanSave = false;
+    bool FSettingsSaved = false;
 };
