@@ -61,6 +61,7 @@ void TRibbonDemoForm::MakeDocks()
     FToolBarsMenu->SetName("ToolBarsMenu");
     FillToolBarsMenu(FToolBarsMenu->Items());
     FToolBarsMenu->OnPopup = [this](plat::TObject*) { UpdateToolBarsMenus(); };
+    FToolBarsButton->SetDropDownMenu(FToolBarsMenu);
     for (auto& [side, panel] : FPanels)
         panel->SetPopupMenu(FToolBarsMenu);
     for (auto& [name, bar] : FToolBars)

@@ -455,6 +455,9 @@ void TRibbonDemoForm::MakeViewPage()
         Fire("Picture Tools");
         ShowPictureTools(!PictureToolsShown());
     };
+    // The Toolbars list (made with the toolbars): reached even when every toolbar is closed.
+    FToolBarsButton = AddButton(show, { "Toolbars", TDemoPicture::Window, "TB" }, false);
+    FToolBarsButton->SetDropDownButton(true);
     TZuzAdirAdo* zoom = AddGroup(view, "Zoom", "");
     AddButton(zoom, { "Zoom", TDemoPicture::Zoom, "Q" }, true);
     AddButton(zoom, { "100%", TDemoPicture::Find, "J" }, false);

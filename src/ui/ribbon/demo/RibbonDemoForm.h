@@ -158,6 +158,7 @@ private:
     std::vector<plat::TPopupMenu*> FLookMenus;
     plat::TMenuItem* FLookItems = nullptr; // the View menu's
     plat::TPopupMenu* FToolBarsMenu = nullptr;
+    TDizGlowButton* FToolBarsButton = nullptr; // on the View page
     // The Toolbars lists' checks, by toolbar name.
     std::vector<std::pair<std::string, plat::TMenuItem*>> FToolBarItems;
     TZuzAdirAdoCustomizer* FCustomizer = nullptr;
