@@ -529,6 +529,47 @@ TEST(RibbonDemo, WithoutASettingsFolderTheCustomizersOkChangesTheToolbar)
     EXPECT_EQ(after, std::vector<std::string>(before.begin() + 1, before.end()));
 }
 
+// The Toolbars list: a check per toolbar and the menu bar that shows and hides it, then "Reset
+// layout"; the same list is the context menu of every dock panel and toolbar.
+TEST(RibbonDemo, TheToolbarsListShowsHidesAndResetsTheToolbars)
+{
+    Shown s;
+    TRibbonDemoForm& f = s.form;
+    plat::TMenuItem* view = f.MainMenu()->Items()->Items(2);
+    plat::TMenuItem* list = view->Items(view->Count() - 1);
+    ASSERT_EQ(list->Caption, "&Toolbars");
+    std::vector<std::string> captions;
+    for (int i = 0; i < list->Count(); ++i)
+        captions.push_back(list->Items(i)->Caption);
+    EXPECT_EQ(captions,
+        (std::vector<std::string> { "Menu Bar", "Standard", "Formatting", "Drawing", "Views", "Find", "Tools",
+            "-", "&Reset layout" }));
+    for (TDockAlign side :
+        { TDockAlign::daTop, TDockAlign::daBottom, TDockAlign::daLeft, TDockAlign::daRight })
+        EXPECT_EQ(f.DockPanel(side)->PopupMenu(), f.ToolBarsMenu());
+    for (const char* name : { "MenuBar", "Standard", "Formatting", "Drawing", "Views", "Find", "Tools" })
+        EXPECT_EQ(f.ToolBar(name)->PopupMenu(), f.ToolBarsMenu()) << name;
+    for (int i = 0; i < 7; ++i) {
+        TZuzAdirAdo* bar = f.ToolBar(std::vector<std::string> { "MenuBar", "Standard", "Formatting",
+            "Drawing", "Views", "Find", "Tools" }[static_cast<size_t>(i)]);
+        SCOPED_TRACE(bar->Name());
+        list->Items(i)->Click();
+        EXPECT_FALSE(bar->Visible());
+        f.ToolBarsMenu()->Items()->Items(i)->Click();
+        EXPECT_TRUE(bar->Visible());
+        EXPECT_TRUE(f.ToolBarsMenu()->Items()->Items(i)->Checked());
+    }
+    const std::map<std::string, std::string> first = Places(f);
+    f.ToolBar("Formatting")->SetParent(f.DockPanel(TDockAlign::daLeft));
+    f.ToolBar("Drawing")->SetParent(f.DockPanel(TDockAlign::daRight));
+    list->Items(2)->Click();
+    list->Items(6)->Click();
+    list->Items(8)->Click();
+    EXPECT_EQ(Places(f), first);
+    EXPECT_TRUE(f.ToolBar("Formatting")->Visible());
+    EXPECT_TRUE(f.ToolBar("Tools")->Visible());
+}
+
 TEST(RibbonDemo, EveryLookRepaintsTheRibbonTheToolbarsAndTheStatusBar)
 {
     TRibbonSettingsGuard settings; // the looks are process-wide

@@ -241,10 +241,10 @@ void TRibbonDemoForm::UpdateToolBarsMenus()
 
 void TRibbonDemoForm::ResetLayout()
 {
-    const std::pair<const char*, TDockAlign> places[] = { { "MenuBar", TDockAlign::daTop },
-        { "Standard", TDockAlign::daTop }, { "Formatting", TDockAlign::daTop },
-        { "Drawing", TDockAlign::daLeft }, { "Views", TDockAlign::daRight }, { "Find", TDockAlign::daBottom },
-        { "Tools", TDockAlign::daRight } };
+    const std::pair<const char*, TDockAlign> places[]
+        = { { "MenuBar", TDockAlign::daTop }, { "Standard", TDockAlign::daTop },
+              { "Formatting", TDockAlign::daTop }, { "Drawing", TDockAlign::daLeft },
+              { "Views", TDockAlign::daRight }, { "Find", TDockAlign::daBottom } };
     for (const auto& [name, side] : places) {
         TZuzAdirAdo* bar = FToolBars.at(name);
         TDizDockPanel* panel = FPanels.at(side);
@@ -253,7 +253,11 @@ void TRibbonDemoForm::ResetLayout()
         if (!bar->Visible())
             bar->SetVisible(true);
     }
-    FToolBars.at("Tools")->SetToolBarFloating({ Left() + Width() - 260, Top() + 260 });
+    // Tools floats where it floats at a first start.
+    TZuzAdirAdo* tools = FToolBars.at("Tools");
+    tools->SetToolBarFloating({ Left() + Width() - 260, Top() + 260 });
+    if (!tools->Visible())
+        tools->SetVisible(true);
     UpdateToolBarsMenus();
 }
 

@@ -11,8 +11,10 @@
 // and a progress bar stand at the bottom; the log panel in the middle lists every command fired.
 // With a settings folder, the dock layout, the ribbon's state, the look and the customizer's
 // changes are read at start and written on close; a damaged file gives the default layout and
-// one warning in the program's log. The ribbon_demo program shows it; the gallery, the
-// window-manager tests and the resize benchmark build the same form.
+// one warning in the program's log, a folder that cannot be written one warning and a run that
+// saves nothing. A toolbar or the menu bar closed with its close box comes back from the Toolbars
+// list (the View menu, the View page and the context menu of the dock panels and toolbars). The ribbon_demo
+// program shows it; the gallery, the window-manager tests and the resize benchmark build the same form.
 
 #include "ui/ribbon/demo/RibbonDemoParts.h"
 #include "ui/ribbon/form/ZuzAdirAdoForm.h"
