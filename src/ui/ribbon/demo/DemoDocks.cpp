@@ -390,12 +390,14 @@ void TRibbonDemoForm::LoadSettings()
         std::string why = plat::MakeFolders(folder);
         if (why.empty() && !plat::CanWriteInFolder(folder))
             why = "the folder " + folder + " cannot be written";
-        else if (why.empty())
-            why = Unreplaceable(LayoutFile()).empty() ? "" : LayoutFile() + " " + Unreplaceable(LayoutFile());
         FCanSave = why.empty();
         if (!FCanSave)
             plat::LogWarning(
                 "Ribbon demo: nothing is saved (" + why + "); the program runs on without saving");
+        else if (const std::string kept = Unreplaceable(LayoutFile()); !kept.empty())
+            plat::LogWarning("Ribbon demo: " + LayoutFile() + " " + kept
+                + ": it is read, and the layout is not saved over it");
+        FSaveLayout = FCanSave && Unreplaceable(LayoutFile()).empty();
         const std::vector<std::string> names = ToolBarNames();
         const auto check
             = [&](const std::string& Text) { return demo::CheckLayoutText(Text, names, LookCount()); };
@@ -441,7 +443,7 @@ void TRibbonDemoForm::LoadSettings()
 void TRibbonDemoForm::SaveSettings()
 {
     // Once: a second close request finds the parts already stopped.
-    if (std::exchange(FSettingsSaved, true) || !FCanSave)
+    if (std::exchange(FSettingsSaved, true) || !FSaveLayout)
         return;
     const std::string file = LayoutFile();
     const auto failed = [&](const std::string& Why) {

@@ -174,7 +174,8 @@ private:
     std::unique_ptr<plat::TKeyWatch> FKeys;
     int FLook = 0;
     bool FClosing = false;
-    // The settings folder takes the layout on close; it was saved once.
+    // The settings folder can be written; the layout file may be replaced on close; it was saved.
     bool FCanSave = false;
+    bool FSaveLayout = false;
     bool FSettingsSaved = false;
 };

@@ -130,6 +130,11 @@ std::string Lines(const std::vector<std::string>& All)
 
 enum class ReadOnlyBy { OtherUser, ReadOnlyMount };
 
+void PrintTo(ReadOnlyBy By, std::ostream* Out)
+{
+    *Out << (By == ReadOnlyBy::OtherUser ? "as another user" : "on a read-only mount");
+}
+
 class DemoReadOnly : public ::testing::TestWithParam<ReadOnlyBy> { };
 
 // Folder, files, parent and config home read-only: the program starts, shows its saved layout,
