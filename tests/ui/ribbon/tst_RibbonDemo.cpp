@@ -445,6 +445,29 @@ TEST(RibbonDemo, AValueOutOfRangeIsDroppedAloneWithOneWarning)
     }
 }
 
+// A look given at start (--tones) shows for that run; the look saved stays the user's own, unless
+// the user chooses one.
+TEST(RibbonDemo, AStartLookIsNotSavedAsTheUsersLook)
+{
+    TRibbonSettingsGuard settings; // the looks are process-wide
+    testenv::TempDir dir;
+    const int tones = TRibbonDemoForm::LookCount() - 2;
+    SavedLayout(dir.path());
+    for (const bool chosen : { false, true }) {
+        SCOPED_TRACE(chosen ? "a look chosen in the run" : "none chosen");
+        {
+            TRibbonDemoForm f(nullptr, TRibbonDemoOptions { dir.path(), tones });
+            EXPECT_EQ(f.Look(), tones);
+            if (chosen)
+                f.SetLook(5);
+            f.Close();
+        }
+        Shown again(dir.path());
+        EXPECT_EQ(again.form.Look(), chosen ? 5 : 3);
+        again.form.Close();
+    }
+}
+
 // A second close request after the first has saved (a queued close or delete message) writes
 // nothing over the saved layout.
 TEST(RibbonDemo, ASecondCloseKeepsTheLayoutTheFirstSaved)

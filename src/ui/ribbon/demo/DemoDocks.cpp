@@ -467,7 +467,7 @@ void TRibbonDemoForm::SaveSettings()
     std::string why;
     try {
         plat::TIniFile ini(draft);
-        ini.WriteInteger("Demo", "Look", FLook);
+        ini.WriteInteger("Demo", "Look", FUserLook);
     } catch (const std::exception& e) {
         why = e.what();
     }

@@ -111,6 +111,7 @@ TRibbonDemoForm::TRibbonDemoForm(plat::TComponent* AOwner, TRibbonDemoOptions Op
         SaveSettings();
     };
     LoadSettings();
+    ShowLook(FOptions.StartLook);
     UpdatePictures();
 }
 
@@ -568,6 +569,14 @@ std::string TRibbonDemoForm::LookName(int Index)
 }
 
 void TRibbonDemoForm::SetLook(int Index)
+{
+    if (Index < 0 || Index >= LookCount())
+        return;
+    FUserLook = Index;
+    ShowLook(Index);
+}
+
+void TRibbonDemoForm::ShowLook(int Index)
 {
     if (Index < 0 || Index >= LookCount())
         return;

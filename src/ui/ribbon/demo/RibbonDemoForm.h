@@ -52,6 +52,8 @@ class TPanel;
 struct TRibbonDemoOptions {
     // Where the layout files are kept; empty: nothing is read or written.
     std::string SettingsFolder;
+    // A look shown for this run only (--tones): the user's own look stays the one saved.
+    int StartLook = -1;
 };
 
 class TRibbonDemoForm : public TZuzAdirAdoForm {
@@ -82,6 +84,7 @@ public:
     static int LookCount();
     static std::string LookName(int Index);
     int Look() const { return FLook; }
+    // The user's choice: shown, and saved on close.
     void SetLook(int Index);
 
     // The contextual Picture Tools group and its Format page.
@@ -132,6 +135,7 @@ private:
         const std::vector<demo::TCommand>& Commands);
     plat::TMenuItem* MenuItem(plat::TComponent* Owner, const std::string& Caption, int Picture = -1);
     plat::TPopupMenu* LooksMenu();
+    void ShowLook(int Index);
     void ToggleQATPlace();
     void UpdateQATMenu();
 
@@ -173,6 +177,7 @@ private:
     plat::TListBox* FLog = nullptr;
     std::unique_ptr<plat::TKeyWatch> FKeys;
     int FLook = 0;
+    int FUserLook = 0; // the look saved on close
     bool FClosing = false;
     // The settings folder can be written; the layout file may be replaced on close; it was saved.
     bool FCanSave = false;
