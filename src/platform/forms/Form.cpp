@@ -354,7 +354,9 @@ bool TForm::CloseQuery()
 
 void TForm::Close()
 {
-    if (FClosing)
+    // A close request queued behind the one that ended the program (a second delete message from
+    // the window manager, a termination signal) would run OnClose again on a form already done.
+    if (FClosing || FMainFormClosed)
         return;
     // Any handler below, and caFree itself, may free the form: the flag is put back only on a
     // form that is still there.
@@ -397,6 +399,7 @@ void TForm::Close()
         return;
     }
     if (Application && Application->MainForm() == this) {
+        FMainFormClosed = true;
         Hide();
         Application->Terminate();
         return;

@@ -76,7 +76,8 @@ public:
     virtual void AfterConstruction();
     void BeforeDestruction() override;
 
-    // Runs the close-query chain, then OnClose; hides (or, for the main form, ends the program).
+    // Runs the close-query chain, then OnClose; hides (or, for the main form, ends the program; a
+    // main form that did so ignores every later request).
     void Close();
     virtual bool CloseQuery();
     // True from the start of Close to its end (its handlers and waits included).
@@ -211,6 +212,8 @@ private:
     int FAlphaBlendValue = 255;
     bool FDestroyFired = false;
     bool FClosing = false;
+    // The main form closed and ended the program: later close requests find nothing to do.
+    bool FMainFormClosed = false;
     int FModalResult = mrNone;
     bool FModal = false;
     bool FActive = false;

@@ -7,8 +7,10 @@
 #include "platform/forms/Dialogs.h"
 
 #include <algorithm>
+#include <exception>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 using namespace zadlayout;
 
@@ -281,19 +283,34 @@ void TZuzAdirAdoCustomizer::SaveOriginalLayout()
         FOriginalLayout = CurrentLayout();
     if (!CanPersist())
         return;
-    TZADLayoutFile file(FFileName);
-    WriteZADLayoutSection(file.Ini(), OriginalSection(), *FOriginalLayout, nullptr);
-    file.Commit();
+    WriteLayoutFile([&](plat::TCustomIniFile& Ini) {
+        WriteZADLayoutSection(Ini, OriginalSection(), *FOriginalLayout, nullptr);
+    });
 }
 
 void TZuzAdirAdoCustomizer::WriteCustomizedLayout(const TZADLayout& Layout)
 {
+    FPostedLayout = Layout;
     if (!FEnablePersistence || FFileName.empty())
         return;
-    TZADLayoutFile file(FFileName);
-    file.Ini().EraseSection(CustomizedSection());
-    WriteZADLayoutSection(file.Ini(), CustomizedSection(), Layout, FButtonProperties.get());
-    file.Commit();
+    WriteLayoutFile([&](plat::TCustomIniFile& Ini) {
+        Ini.EraseSection(CustomizedSection());
+        WriteZADLayoutSection(Ini, CustomizedSection(), Layout, FButtonProperties.get());
+    });
+}
+
+void TZuzAdirAdoCustomizer::WriteLayoutFile(const std::function<void(plat::TCustomIniFile&)>& Change)
+{
+    try {
+        TZADLayoutFile file(FFileName);
+        Change(file.Ini());
+        file.Commit();
+    } catch (const std::exception& e) {
+        // The layout stays in this run; a folder the user may not write is no reason to stop.
+        if (!std::exchange(FWriteReported, true))
+            plat::LogWarning("Toolbar customizer " + Name() + ": its layout cannot be saved: " + e.what()
+                + "; changes last until the program ends");
+    }
 }
 
 bool TZuzAdirAdoCustomizer::NameTaken(const std::string& Name) const
@@ -445,7 +462,11 @@ void TZuzAdirAdoCustomizer::LoadCustomizedLayout()
     if (!CanPersist() || !FZuzAdirAdo)
         return;
     TZADLayoutFile file(FFileName);
-    const TZADSection section = file.Section(CustomizedSection());
+    ApplyCustomizedSection(file.Section(CustomizedSection()));
+}
+
+void TZuzAdirAdoCustomizer::ApplyCustomizedSection(const TZADSection& section)
+{
     const TDialogSettings& ds = *FDialogSettings;
     if (ds.EditCaption)
         FZuzAdirAdo->SetToolBarCaption(section.ReadString(KeyCaption, FZuzAdirAdo->ToolBarCaption()));
@@ -495,10 +516,31 @@ void TZuzAdirAdoCustomizer::LoadCustomizedLayout()
 
 void TZuzAdirAdoCustomizer::RestoreOriginalLayout()
 {
-    if (!CanPersist() || !FZuzAdirAdo)
+    if (!FZuzAdirAdo)
         return;
-    TZADLayoutFile file(FFileName);
-    const TZADSection section = file.Section(OriginalSection());
+    FPostedLayout.reset();
+    if (CanPersist()) {
+        TZADLayoutFile file(FFileName);
+        // Without [NOrg] in the file (it could not be written) the layout taken at start holds.
+        if (file.Ini().SectionExists(OriginalSection()))
+            ApplyOriginalSection(file.Section(OriginalSection()));
+        else if (FOriginalLayout)
+            ApplyOriginalLayoutInMemory();
+        WriteLayoutFile([&](plat::TCustomIniFile& Ini) { Ini.EraseSection(CustomizedSection()); });
+    } else if (FOriginalLayout) {
+        ApplyOriginalLayoutInMemory();
+    }
+}
+
+void TZuzAdirAdoCustomizer::ApplyOriginalLayoutInMemory()
+{
+    plat::TMemIniFile memory({});
+    WriteZADLayoutSection(memory, OriginalSection(), *FOriginalLayout, nullptr);
+    ApplyOriginalSection(TZADSection(memory, OriginalSection()));
+}
+
+void TZuzAdirAdoCustomizer::ApplyOriginalSection(const TZADSection& section)
+{
     FZuzAdirAdo->SetToolBarCaption(section.ReadString(KeyCaption, FZuzAdirAdo->ToolBarCaption()));
     const int glyph = section.ReadInteger(KeyGlyphPosition, 0);
     const int large = section.ReadInteger(KeyLargeIcon, 0);
@@ -541,8 +583,6 @@ void TZuzAdirAdoCustomizer::RestoreOriginalLayout()
         }
     }
     ApplyImages(large == 1);
-    file.Ini().EraseSection(CustomizedSection());
-    file.Commit();
 }
 
 void TZuzAdirAdoCustomizer::ShowCustomizerDialog()
@@ -596,9 +636,17 @@ void TZuzAdirAdoCustomizer::ShowCustomizerDialog()
     if (!alive)
         return;
     if (result == plat::mrOk) {
+        const std::optional<TZADLayout> posted = std::exchange(FPostedLayout, std::nullopt);
         if (!dialog->Modified())
             return;
-        LoadCustomizedLayout();
+        // What the dialog posted, whether or not a file took it.
+        if (posted) {
+            plat::TMemIniFile memory({});
+            WriteZADLayoutSection(memory, CustomizedSection(), *posted, FButtonProperties.get());
+            ApplyCustomizedSection(TZADSection(memory, CustomizedSection()));
+        } else {
+            LoadCustomizedLayout();
+        }
         if (OnAfterPost)
             OnAfterPost(this);
     } else if (result == mrCustomizerReset) {

@@ -1,7 +1,9 @@
 #pragma once
 // The toolbar customizer: lets the user reorder, add, delete and edit the items of one toolbar
 // and keeps the result in a layout file (see CustomizerLayout.h). The dialog never touches the
-// toolbar: its OK writes the customized section and the customizer rebuilds the toolbar from it.
+// toolbar: its OK hands the customized section to the customizer, which rebuilds the toolbar from
+// it and writes it into the file when it can. A file that cannot be written costs one warning in
+// the program's log, never the user's changes: they stay for the rest of the run.
 //
 // The dialog is reached through a seam so that this unit does not depend on the dialog unit:
 // the dialog unit installs a factory with SetCustomizerDialogFactory; ShowCustomizerDialog makes
@@ -111,8 +113,8 @@ public:
     // The customized and original section names.
     std::string CustomizedSection() const { return Name(); }
     std::string OriginalSection() const { return Name() + zadlayout::OriginalSuffix; }
-    // The dialog's OK: erases [N] and writes Layout into it, in one write of the file. Nothing
-    // when persistence is off or there is no file name.
+    // The dialog's OK: Layout is kept as [N] for this run (ShowCustomizerDialog applies it) and,
+    // when persistence allows, [N] is erased and Layout written into it in one write of the file.
     void WriteCustomizedLayout(const TZADLayout& Layout);
     // The guard of the layout operations: persistence on, a file name, not designing.
     bool CanPersist() const;
@@ -141,6 +143,13 @@ private:
         const std::vector<plat::TControl*>& List, std::optional<TGlyphPosition> Glyph, bool GlowButtonsToo);
     void TakeOff(plat::TControl* Control);
     void ApplyImages(bool Large);
+    void ApplyCustomizedSection(const TZADSection& Section);
+    void ApplyOriginalSection(const TZADSection& Section);
+    // The layout taken when the toolbar was loaded, applied without a file.
+    void ApplyOriginalLayoutInMemory();
+    // Opens the file, lets Change alter it and writes it; a failure is reported once for this
+    // customizer and leaves the run going.
+    void WriteLayoutFile(const std::function<void(plat::TCustomIniFile&)>& Change);
     void Track(plat::TComponent* Component);
     void Untrack(plat::TComponent* Component);
 
@@ -157,5 +166,8 @@ private:
     TDbgList<plat::TControl> FDeletedControls;
     std::vector<plat::TControl*> FCreatedControls;
     std::optional<TZADLayout> FOriginalLayout;
+    // What the dialog's last OK posted and no file has given back yet.
+    std::optional<TZADLayout> FPostedLayout;
+    bool FWriteReported = false;
     bool FDialogShowing = false;
 };

@@ -639,7 +639,7 @@ void TCustomizerForm::DrawItem(int Index, const TRect& Rect)
 
 void TCustomizerForm::SaveCustomizedLayout()
 {
-    if (!FToolBarCustomizer || !FToolBarCustomizer->ZuzAdirAdo() || !FToolBarCustomizer->CanPersist())
+    if (!FToolBarCustomizer || !FToolBarCustomizer->ZuzAdirAdo())
         return;
     TControl* toolbar = FToolBarCustomizer->ZuzAdirAdo()->ToolBarControl();
     std::vector<std::string> names;

@@ -7,6 +7,10 @@
 
 #include "TestEnv.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,6 +143,30 @@ TEST(Form, ApplicationCreatesFormsInOrderAndFiresCreateShowDestroy)
     }
     EXPECT_EQ(log, (std::vector<std::string> { "show", "destroy second", "destroy main" }));
     EXPECT_EQ(Application, nullptr);
+}
+
+// The main form's close ends the program; a close request queued behind it (a second delete
+// message, a termination signal) runs no handler again.
+TEST(Form, AClosedMainFormIgnoresLaterCloseRequests)
+{
+    TApplication app;
+    TestForm* main = nullptr;
+    app.CreateForm(main);
+    int queries = 0, closes = 0;
+    main->OnCloseQuery = [&](TObject*, bool&) { ++queries; };
+    main->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    main->Show();
+    // Inside the program's loop, as a user closes it: the host's quit flag goes with the loop.
+    QTimer::singleShot(0, qApp, [&] {
+        main->Close();
+        EXPECT_TRUE(app.Terminated());
+        EXPECT_FALSE(main->Visible());
+        main->Close();
+        main->Widget()->close(); // as the window manager asks
+    });
+    QApplication::exec();
+    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(closes, 1);
 }
 
 TEST(Form, CreateHandlerExceptionGoesToTheDefaultBox)

@@ -8,6 +8,7 @@
 #include "ui/menus_styles/ToolBarAppearance.h"
 
 #include "GallerySheet.h"
+#include "LogCapture.h"
 
 #include "platform/forms/Dialogs.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -188,17 +191,42 @@ TEST_F(ShowDialogTest, ResetRestoresTheOriginalAndCancelChangesNothing)
     EXPECT_TRUE(PythonSection(File(), "Cust1").empty());
 }
 
-TEST_F(ShowDialogTest, WithoutPersistenceOkAndResetChangeNothing)
+// Without a file the user's work is not dropped: OK rebuilds the toolbar from what the dialog
+// posted, Reset brings back the toolbar as loaded, and the file is left alone.
+TEST_F(ShowDialogTest, WithoutPersistenceOkAndResetWorkInMemoryAndWriteNothing)
 {
     WriteReversed();
     t.customizer->SetEnablePersistence(false);
     const std::string before = ReadAll(File());
+    const std::string original = t.bar->Order();
     script = [this] { return WriteReversed(); };
+    t.bar->ShowItsCustomizer();
+    EXPECT_EQ(
+        t.bar->Order(), "Panel1,DizGlowButton1,ZuzAdirAdoButton2,ZuzAdirAdoSeparator1,ZuzAdirAdoButton1");
+    script = [] { return mrCustomizerReset; };
+    t.bar->ShowItsCustomizer();
+    EXPECT_EQ(t.bar->Order(), original);
+    EXPECT_EQ(ReadAll(File()), before);
+}
+
+// A file that cannot be written: one warning, and OK and Reset still act on the toolbar.
+TEST_F(ShowDialogTest, AFileThatCannotBeWrittenCostsOneWarningAndNoChange)
+{
+    const std::string original = t.bar->Order();
+    // A folder in the file's place: every write of it fails, as for a read-only folder, also for root.
+    std::filesystem::remove(File());
+    std::filesystem::create_directory(File());
+    testenv::LogCapture log;
+    script = [this] { return WriteReversed(); };
+    t.bar->ShowItsCustomizer();
+    EXPECT_EQ(
+        t.bar->Order(), "Panel1,DizGlowButton1,ZuzAdirAdoButton2,ZuzAdirAdoSeparator1,ZuzAdirAdoButton1");
     t.bar->ShowItsCustomizer();
     script = [] { return mrCustomizerReset; };
     t.bar->ShowItsCustomizer();
-    EXPECT_EQ(ReadAll(File()), before);
-    EXPECT_EQ(t.bar->moves, 0);
+    EXPECT_EQ(t.bar->Order(), original);
+    EXPECT_EQ(log.lines("Toolbar customizer").size(), 1u) << log.lines().front();
+    EXPECT_EQ(log.entries().size(), 1u);
 }
 
 // The "Customize" entry of the option drop-down.

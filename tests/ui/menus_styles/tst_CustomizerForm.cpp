@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -674,7 +675,8 @@ TEST_F(FormTest, WithoutTheCaptionPropertyTheEditIsDisabledAndNoCaptionIsStored)
         EXPECT_EQ(key.find(".Caption"), std::string::npos) << key;
 }
 
-TEST_F(FormTest, WithoutPersistenceOkAndResetChangeNothing)
+// Without a file OK still rebuilds the toolbar and Reset restores it; nothing is written.
+TEST_F(FormTest, WithoutPersistenceOkAndResetWorkInMemoryAndWriteNothing)
 {
     Run([](TCustomizerForm&) {});
     t.customizer->SetEnablePersistence(false);
@@ -687,7 +689,18 @@ TEST_F(FormTest, WithoutPersistenceOkAndResetChangeNothing)
     }),
         mrOk);
     EXPECT_EQ(ReadAll(file), before);
-    EXPECT_EQ(t.bar->Order(), order);
+    // The third item moved to the top.
+    std::vector<std::string> moved;
+    for (size_t at = 0; at <= order.size();) {
+        const size_t comma = std::min(order.find(',', at), order.size());
+        moved.push_back(order.substr(at, comma - at));
+        at = comma + 1;
+    }
+    std::rotate(moved.begin(), moved.begin() + 2, moved.begin() + 3);
+    std::string expected;
+    for (const std::string& m : moved)
+        expected += (expected.empty() ? "" : ",") + m;
+    EXPECT_EQ(t.bar->Order(), expected);
     EXPECT_EQ(Run([&](TCustomizerForm& f) { Click(f.BtnReset); }), mrCustomizerReset);
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(t.bar->Order(), order);

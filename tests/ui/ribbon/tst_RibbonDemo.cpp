@@ -372,8 +372,7 @@ TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)
         { "garbage", std::string("\x89PNG\r\n\x1a\n\x00\x01garbage\xff\xfe", 20) },
         { "huge counts", replaced("ToolBarCount=", "ToolBarCount=2147483") },
         { "huge rows", replaced("RowCount=", "RowCount=2147483647") },
-        { "negative size", replaced("Formatting.Width=", "Formatting.Width=-4") },
-        { "huge size", replaced("Formatting.Height=", "Formatting.Height=99999999") },
+        { "no toolbar count", replaced("ToolBarCount=", "ToolBarTotal=") },
         { "empty", "" },
     };
     for (const auto& r : rows) {
@@ -389,6 +388,209 @@ TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)
         EXPECT_EQ(plat::ReadWholeFile(file + ".damaged").value_or("?"), r.text) << "kept, not lost";
         s.form.Close();
     }
+}
+
+namespace {
+
+// A layout saved with the Formatting toolbar on the left panel and the look 3.
+std::string SavedLayout(const std::string& Folder)
+{
+    Shown s(Folder);
+    s.form.ToolBar("Formatting")->SetParent(s.form.DockPanel(TDockAlign::daLeft));
+    s.form.SetLook(3);
+    s.form.Close();
+    return plat::ReadWholeFile(Folder + "/layout.ini").value_or("");
+}
+
+std::string Replaced(std::string Text, const std::string& From, const std::string& To)
+{
+    const auto at = Text.find(From);
+    EXPECT_NE(at, std::string::npos) << From;
+    return at == std::string::npos ? Text : Text.replace(at, Text.find('\n', at + 1) - at, To);
+}
+
+} // namespace
+
+// One value out of range costs that value, with one warning naming it; the rest of the layout is
+// used and the file is not put aside.
+TEST(RibbonDemo, AValueOutOfRangeIsDroppedAloneWithOneWarning)
+{
+    testenv::TempDir dir;
+    const std::string good = SavedLayout(dir.path());
+    const std::string file = dir.path() + "/layout.ini";
+    const struct {
+        const char* from;
+        const char* to;
+        int look;
+    } rows[] = {
+        { "\nLook=", "\nLook=99", static_cast<int>(TKelStyle::tsOffice2007Luna) },
+        { "Formatting.Left=", "Formatting.Left=-99999", 3 },
+        { "Formatting.Width=", "Formatting.Width=-4", 3 },
+        { "Formatting.Height=", "Formatting.Height=99999999", 3 },
+        { "Minimized=", "Minimized=7", 3 },
+        { "Tools.Top=", "Tools.Top=x", 3 },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.to);
+        ASSERT_EQ(plat::WriteFileAtomically(file, Replaced(good, r.from, r.to)), "");
+        testenv::LogCapture log;
+        Shown s(dir.path());
+        ASSERT_EQ(log.entries().size(), 1u) << (log.entries().empty() ? "" : log.entries().back().second);
+        EXPECT_NE(log.entries().front().second.find(r.to + (r.to[0] == '\n' ? 1 : 0)), std::string::npos)
+            << log.entries().front().second;
+        EXPECT_EQ(Places(s.form)["Formatting"], "LeftDock") << "the rest of the layout is used";
+        EXPECT_EQ(s.form.Look(), r.look);
+        EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
+        s.form.Close();
+    }
+}
+
+// A look given at start (--tones) shows for that run; the look saved stays the user's own, unless
+// the user chooses one.
+TEST(RibbonDemo, AStartLookIsNotSavedAsTheUsersLook)
+{
+    TRibbonSettingsGuard settings; // the looks are process-wide
+    testenv::TempDir dir;
+    const int tones = TRibbonDemoForm::LookCount() - 2;
+    SavedLayout(dir.path());
+    for (const bool chosen : { false, true }) {
+        SCOPED_TRACE(chosen ? "a look chosen in the run" : "none chosen");
+        {
+            TRibbonDemoForm f(nullptr, TRibbonDemoOptions { dir.path(), tones });
+            EXPECT_EQ(f.Look(), tones);
+            if (chosen)
+                f.SetLook(5);
+            f.Close();
+        }
+        Shown again(dir.path());
+        EXPECT_EQ(again.form.Look(), chosen ? 5 : 3);
+        again.form.Close();
+    }
+}
+
+// A second close request after the first has saved (a queued close or delete message) writes
+// nothing over the saved layout.
+TEST(RibbonDemo, ASecondCloseKeepsTheLayoutTheFirstSaved)
+{
+    testenv::TempDir dir;
+    Shown s(dir.path());
+    s.form.ToolBar("Formatting")->SetParent(s.form.DockPanel(TDockAlign::daLeft));
+    s.form.Close();
+    const std::string saved = plat::ReadWholeFile(dir.path() + "/layout.ini").value_or("");
+    for (const char* section : { "[Top]", "[Left]", "[Ribbon]", "[ToolBars]", "[Demo]" })
+        EXPECT_NE(saved.find(section), std::string::npos) << section;
+    s.form.Show();
+    s.form.Close();
+    EXPECT_EQ(plat::ReadWholeFile(dir.path() + "/layout.ini").value_or(""), saved);
+}
+
+// A layout file that is a symbolic link or read-only is the user's to change: one warning, and
+// the file and what it names stay as they are.
+TEST(RibbonDemo, ALinkedOrReadOnlyLayoutFileIsLeftAsItIs)
+{
+    for (const bool link : { true, false }) {
+        SCOPED_TRACE(link ? "a symbolic link" : "read-only");
+        testenv::TempDir dir, elsewhere;
+        const std::string good = SavedLayout(dir.path());
+        const std::string file = dir.path() + "/layout.ini";
+        const std::string target = elsewhere.path() + "/mine.ini";
+        if (link) {
+            ASSERT_EQ(plat::WriteFileAtomically(target, good), "");
+            std::filesystem::remove(file);
+            std::filesystem::create_symlink(target, file);
+        } else {
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        }
+        testenv::LogCapture log;
+        {
+            Shown s(dir.path());
+            EXPECT_EQ(Places(s.form)["Formatting"], "LeftDock") << "read as usual";
+            s.form.ToolBar("Formatting")->SetParent(s.form.DockPanel(TDockAlign::daTop));
+            s.form.Close();
+        }
+        EXPECT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(link, std::filesystem::is_symlink(file));
+        EXPECT_EQ(plat::ReadWholeFile(file).value_or(""), good);
+    }
+}
+
+// A settings folder that cannot be made or written: one warning for the whole run, start to
+// close, and the program runs.
+TEST(RibbonDemo, ASettingsFolderThatCannotBeWrittenCostsOneWarning)
+{
+    testenv::TempDir dir;
+    // A file where a folder would have to be: no user may make the folder, root neither.
+    ASSERT_EQ(plat::WriteFileAtomically(dir.path() + "/config", "a file"), "");
+    testenv::LogCapture log;
+    {
+        Shown s(dir.path() + "/config/tessaly/ribbon-demo");
+        EXPECT_EQ(Places(s.form)["Tools"], "floating") << "the default layout";
+        s.form.Close();
+    }
+    EXPECT_EQ(log.entries().size(), 1u) << (log.entries().empty() ? "" : log.entries().back().second);
+}
+
+// Without a settings folder (--fresh) the customizer's OK changes the toolbar.
+TEST(RibbonDemo, WithoutASettingsFolderTheCustomizersOkChangesTheToolbar)
+{
+    Shown s;
+    std::vector<std::string> before;
+    for (int i = 0; i < s.form.ToolBar("Standard")->GetToolBarControlCount(); ++i)
+        before.push_back(s.form.ToolBar("Standard")->GetToolBarControls(i)->Name());
+    SetCustomizerFormShownHandler([&](TCustomizerForm& f) {
+        QTimer::singleShot(0, [&] {
+            f.LstBxToolBarItems->SetItemIndex(0);
+            f.DeleteItem();
+            f.BtnOk->Click();
+        });
+    });
+    s.form.Customizer()->Show();
+    SetCustomizerFormShownHandler({});
+    std::vector<std::string> after;
+    for (int i = 0; i < s.form.ToolBar("Standard")->GetToolBarControlCount(); ++i)
+        after.push_back(s.form.ToolBar("Standard")->GetToolBarControls(i)->Name());
+    EXPECT_EQ(after, std::vector<std::string>(before.begin() + 1, before.end()));
+}
+
+// The Toolbars list: a check per toolbar and the menu bar that shows and hides it, then "Reset
+// layout"; the same list is the context menu of every dock panel and toolbar.
+TEST(RibbonDemo, TheToolbarsListShowsHidesAndResetsTheToolbars)
+{
+    Shown s;
+    TRibbonDemoForm& f = s.form;
+    plat::TMenuItem* view = f.MainMenu()->Items()->Items(2);
+    plat::TMenuItem* list = view->Items(view->Count() - 1);
+    ASSERT_EQ(list->Caption, "&Toolbars");
+    std::vector<std::string> captions;
+    for (int i = 0; i < list->Count(); ++i)
+        captions.push_back(list->Items(i)->Caption);
+    EXPECT_EQ(captions,
+        (std::vector<std::string> { "Menu Bar", "Standard", "Formatting", "Drawing", "Views", "Find", "Tools",
+            "-", "&Reset layout" }));
+    for (TDockAlign side :
+        { TDockAlign::daTop, TDockAlign::daBottom, TDockAlign::daLeft, TDockAlign::daRight })
+        EXPECT_EQ(f.DockPanel(side)->PopupMenu(), f.ToolBarsMenu());
+    for (const char* name : { "MenuBar", "Standard", "Formatting", "Drawing", "Views", "Find", "Tools" })
+        EXPECT_EQ(f.ToolBar(name)->PopupMenu(), f.ToolBarsMenu()) << name;
+    for (int i = 0; i < 7; ++i) {
+        TZuzAdirAdo* bar = f.ToolBar(std::vector<std::string> { "MenuBar", "Standard", "Formatting",
+            "Drawing", "Views", "Find", "Tools" }[static_cast<size_t>(i)]);
+        SCOPED_TRACE(bar->Name());
+        list->Items(i)->Click();
+        EXPECT_FALSE(bar->Visible());
+        f.ToolBarsMenu()->Items()->Items(i)->Click();
+        EXPECT_TRUE(bar->Visible());
+        EXPECT_TRUE(f.ToolBarsMenu()->Items()->Items(i)->Checked());
+    }
+    const std::map<std::string, std::string> first = Places(f);
+    f.ToolBar("Formatting")->SetParent(f.DockPanel(TDockAlign::daLeft));
+    f.ToolBar("Drawing")->SetParent(f.DockPanel(TDockAlign::daRight));
+    list->Items(2)->Click();
+    list->Items(6)->Click();
+    list->Items(8)->Click();
+    EXPECT_EQ(Places(f), first);
+    EXPECT_TRUE(f.ToolBar("Formatting")->Visible());
+    EXPECT_TRUE(f.ToolBar("Tools")->Visible());
 }
 
 TEST(RibbonDemo, EveryLookRepaintsTheRibbonTheToolbarsAndTheStatusBar)

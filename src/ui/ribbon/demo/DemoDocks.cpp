@@ -24,6 +24,11 @@
 #include "platform/forms/ListBox.h"
 #include "platform/fs/FileSystem.h"
 
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+
 namespace {
 
 const char* const PanelSections[] = { "Left", "Top", "Right", "Bottom" }; // by TDockAlign
@@ -50,6 +55,17 @@ void TRibbonDemoForm::MakeDocks()
     }
     MakeMenuBar();
     MakeToolBars();
+    // What the user closed comes back from the View menu's Toolbars and from this menu.
+    FMainMenu->Items()->Items(2)->Add(ToolBarsItem());
+    FToolBarsMenu = new TDizPopupMenu(this);
+    FToolBarsMenu->SetName("ToolBarsMenu");
+    FillToolBarsMenu(FToolBarsMenu->Items());
+    FToolBarsMenu->OnPopup = [this](plat::TObject*) { UpdateToolBarsMenus(); };
+    FToolBarsButton->SetDropDownMenu(FToolBarsMenu);
+    for (auto& [side, panel] : FPanels)
+        panel->SetPopupMenu(FToolBarsMenu);
+    for (auto& [name, bar] : FToolBars)
+        bar->SetPopupMenu(FToolBarsMenu);
     // The log takes what the docks leave.
     FLog = new plat::TListBox(this);
     FLog->SetName("Log");
@@ -185,6 +201,66 @@ void TRibbonDemoForm::MakeToolBars()
     AddToolBar(FPanels.at(TDockAlign::daRight), "Tools", "Tools", demo::ToolBarCommands("Tools"));
 }
 
+plat::TMenuItem* TRibbonDemoForm::ToolBarsItem()
+{
+    plat::TMenuItem* item = MenuItem(this, "&Toolbars");
+    // Its checks are brought up to date as its submenu opens.
+    item->OnClick = [this](plat::TObject*) { UpdateToolBarsMenus(); };
+    FillToolBarsMenu(item);
+    return item;
+}
+
+void TRibbonDemoForm::FillToolBarsMenu(plat::TMenuItem* Parent)
+{
+    for (const std::string& name : ToolBarNames()) {
+        TZuzAdirAdo* bar = FToolBars.at(name);
+        plat::TMenuItem* item = MenuItem(this, bar->ToolBarCaption());
+        item->OnClick = [this, name](plat::TObject*) {
+            TZuzAdirAdo* shown = FToolBars.at(name);
+            Fire(shown->ToolBarCaption());
+            shown->SetVisible(!shown->Visible());
+            UpdateToolBarsMenus();
+        };
+        Parent->Add(item);
+        FToolBarItems.emplace_back(name, item);
+    }
+    Parent->Add(MenuItem(this, "-"));
+    plat::TMenuItem* reset = MenuItem(this, "&Reset layout");
+    reset->OnClick = [this](plat::TObject*) {
+        Fire("Reset layout");
+        ResetLayout();
+    };
+    Parent->Add(reset);
+}
+
+void TRibbonDemoForm::UpdateToolBarsMenus()
+{
+    for (auto& [name, item] : FToolBarItems)
+        item->SetChecked(FToolBars.at(name)->Visible());
+}
+
+void TRibbonDemoForm::ResetLayout()
+{
+    const std::pair<const char*, TDockAlign> places[]
+        = { { "MenuBar", TDockAlign::daTop }, { "Standard", TDockAlign::daTop },
+              { "Formatting", TDockAlign::daTop }, { "Drawing", TDockAlign::daLeft },
+              { "Views", TDockAlign::daRight }, { "Find", TDockAlign::daBottom } };
+    for (const auto& [name, side] : places) {
+        TZuzAdirAdo* bar = FToolBars.at(name);
+        TDizDockPanel* panel = FPanels.at(side);
+        if (bar->ToolBarState() != TToolBarState::tsDocked || bar->DizDockPanel() != panel)
+            bar->SetParent(panel);
+        if (!bar->Visible())
+            bar->SetVisible(true);
+    }
+    // Tools floats where it floats at a first start.
+    TZuzAdirAdo* tools = FToolBars.at("Tools");
+    tools->SetToolBarFloating({ Left() + Width() - 260, Top() + 260 });
+    if (!tools->Visible())
+        tools->SetVisible(true);
+    UpdateToolBarsMenus();
+}
+
 void TRibbonDemoForm::MakeBottom()
 {
     FStatusStyler = new TDizOfficeStatusBarOfficeStyler(this);
@@ -241,10 +317,11 @@ std::string TRibbonDemoForm::CustomizerFile() const
 
 namespace {
 
-// The file's text when it can be used; otherwise one warning, the file kept aside under another
-// name so nothing is lost, and nothing.
+// The file's text when it can be used, with its out-of-range values left out (one warning names
+// them); otherwise one warning, the file kept aside under another name so nothing is lost, and
+// nothing.
 std::optional<std::string> UsableFile(
-    const std::string& Path, const std::function<std::string(const std::string&)>& Check)
+    const std::string& Path, const std::function<demo::TLayoutCheck(const std::string&)>& Check)
 {
     std::string error;
     bool missing = false;
@@ -252,14 +329,25 @@ std::optional<std::string> UsableFile(
         = plat::ReadWholeFile(Path, &error, &missing, demo::MaxLayoutFileSize + 1);
     if (!text && missing)
         return std::nullopt;
-    const std::string why = text ? Check(*text) : error;
-    if (why.empty())
-        return text;
+    demo::TLayoutCheck check;
+    check.Error = error;
+    if (text)
+        check = Check(*text);
+    if (check.Error.empty()) {
+        if (!check.Dropped.empty()) {
+            std::string values;
+            for (const std::string& d : check.Dropped)
+                values += (values.empty() ? "" : ", ") + d;
+            plat::LogWarning("Ribbon demo: " + Path + ": out of range and not used: " + values);
+        }
+        return check.Text;
+    }
     const std::string aside = Path + ".damaged";
     plat::DeleteFile(aside);
-    plat::RenameFile(Path, aside);
-    plat::LogWarning("Ribbon demo: " + Path + " cannot be used (" + why
-        + "); the default layout is used and the file is kept as " + aside);
+    const std::string kept
+        = plat::RenameFile(Path, aside) ? "the file is kept as " + aside : "the file is left as it is";
+    plat::LogWarning("Ribbon demo: " + Path + " cannot be used (" + check.Error
+        + "); the default layout is used and " + kept);
     return std::nullopt;
 }
 
@@ -268,43 +356,83 @@ void UsePersistence(TPersistence& P, const std::string& File, const std::string&
     P.SetLocation(TPersistenceLocation::plIniFile);
     P.SetKey(File);
     P.SetSection(Section);
-    P.SetEnabled(true);
+    P.SetEnabled(!File.empty());
+}
+
+// Why the layout file may not be replaced: a symbolic link (the user's own arrangement) or a file
+// made read-only. Empty when it may, or when there is none yet.
+std::string Unreplaceable(const std::string& File)
+{
+    const plat::TPathInfo info = plat::PathInfo(File);
+    if (info.link)
+        return "it is a symbolic link";
+    if (info.exists && (info.mode & 0222) == 0)
+        return "it is read-only";
+    return {};
 }
 
 } // namespace
 
+void TRibbonDemoForm::UseLayoutStore(const std::string& File)
+{
+    for (auto& [side, panel] : FPanels)
+        UsePersistence(panel->Persistence(), File, PanelSections[static_cast<int>(side)]);
+    for (auto& [name, bar] : FToolBars)
+        UsePersistence(bar->Persistence(), File, "ToolBars");
+    UsePersistence(FormSideOf(*FPager).Persistence(), File, "Ribbon");
+}
+
 void TRibbonDemoForm::LoadSettings()
 {
-    bool saved = false;
+    std::optional<std::string> layout;
     if (!FOptions.SettingsFolder.empty()) {
+        const std::string folder = FOptions.SettingsFolder;
+        std::string why = plat::MakeFolders(folder);
+        if (why.empty() && !plat::CanWriteInFolder(folder))
+            why = "the folder " + folder + " cannot be written";
+        FCanSave = why.empty();
+        if (!FCanSave)
+            plat::LogWarning(
+                "Ribbon demo: nothing is saved (" + why + "); the program runs on without saving");
+        else if (const std::string kept = Unreplaceable(LayoutFile()); !kept.empty())
+            plat::LogWarning("Ribbon demo: " + LayoutFile() + " " + kept
+                + ": it is read, and the layout is not saved over it");
+        FSaveLayout = FCanSave && Unreplaceable(LayoutFile()).empty();
         const std::vector<std::string> names = ToolBarNames();
-        saved = UsableFile(LayoutFile(), [&](const std::string& Text) {
-            return demo::CheckLayoutText(Text, names, LookCount());
+        const auto check
+            = [&](const std::string& Text) { return demo::CheckLayoutText(Text, names, LookCount()); };
+        layout = UsableFile(LayoutFile(), check);
+        const bool customized = UsableFile(CustomizerFile(), [](const std::string& Text) {
+            return demo::TLayoutCheck { demo::CheckIniText(Text), {}, Text };
         }).has_value();
-        const bool customized = UsableFile(CustomizerFile(), demo::CheckIniText).has_value();
-        // The customizer writes its original layout as soon as it has a file: on a first start the
-        // folder does not exist yet.
-        if (const std::string error = plat::MakeFolders(FOptions.SettingsFolder); error.empty()) {
+        // The customizer writes its original layout as soon as it has a file.
+        if (FCanSave) {
             FCustomizer->SetEnablePersistence(true);
             FCustomizer->SetFileName(CustomizerFile());
             if (customized)
                 FCustomizer->LoadCustomizedLayout();
-        } else {
-            plat::LogWarning("Ribbon demo: the toolbars' customization cannot be kept: " + error);
         }
-        for (auto& [side, panel] : FPanels)
-            UsePersistence(panel->Persistence(), LayoutFile(), PanelSections[static_cast<int>(side)]);
-        for (auto& [name, bar] : FToolBars)
-            UsePersistence(bar->Persistence(), LayoutFile(), "ToolBars");
-        UsePersistence(FormSideOf(*FPager).Persistence(), LayoutFile(), "Ribbon");
     }
-    if (saved) {
-        for (auto& [side, panel] : FPanels)
-            panel->LoadToolBarsPosition();
-        FormSideOf(*FPager).LoadState();
-        plat::TIniFile ini(LayoutFile());
-        SetLook(ini.ReadInteger("Demo", "Look", 0));
-    } else {
+    if (layout) {
+        // The parts read the checked text, never a file that changed since.
+        const std::string copy = plat::CreateUniqueFile(plat::GetTempDir(), "ribbon-demo-layout.");
+        if (!copy.empty() && plat::WriteFileAtomically(copy, *layout, 0600).empty()) {
+            UseLayoutStore(copy);
+            for (auto& [side, panel] : FPanels)
+                panel->LoadToolBarsPosition();
+            FormSideOf(*FPager).LoadState();
+            plat::TIniFile ini(copy);
+            SetLook(ini.ReadInteger("Demo", "Look", static_cast<int>(TKelStyle::tsOffice2007Luna)));
+        } else {
+            plat::LogWarning("Ribbon demo: the saved layout cannot be read: no temporary file");
+            layout.reset();
+        }
+        if (!copy.empty())
+            plat::DeleteFile(copy);
+    }
+    // Nothing is written until the form closes.
+    UseLayoutStore({});
+    if (!layout) {
         TZuzAdirAdo* tools = FToolBars.at("Tools");
         tools->SetToolBarFloating({ Left() + Width() - 260, Top() + 260 });
         SetLook(static_cast<int>(TKelStyle::tsOffice2007Luna));
@@ -314,28 +442,47 @@ void TRibbonDemoForm::LoadSettings()
 
 void TRibbonDemoForm::SaveSettings()
 {
-    if (FOptions.SettingsFolder.empty() || LayoutFile().empty())
+    // Once: a second close request finds the parts already stopped.
+    if (std::exchange(FSettingsSaved, true) || !FSaveLayout)
         return;
-    if (const std::string error = plat::MakeFolders(FOptions.SettingsFolder); !error.empty()) {
-        plat::LogWarning("Ribbon demo: the layout cannot be saved: " + error);
-        return;
-    }
-    // Written afresh, while every toolbar still stands where the user left it.
-    plat::DeleteFile(LayoutFile());
+    const std::string file = LayoutFile();
+    const auto failed = [&](const std::string& Why) {
+        plat::LogWarning(
+            "Ribbon demo: the layout cannot be saved: " + Why + "; " + file + " is left as it was");
+    };
+    if (const std::string why = Unreplaceable(file); !why.empty())
+        return failed(file + " " + why);
+    // Written whole into a file of its own beside the old one, which it then replaces: the old
+    // layout stays until the new one is complete.
+    const std::string draft = plat::CreateUniqueFile(FOptions.SettingsFolder, "layout.ini.saving.");
+    if (draft.empty())
+        return failed("no file can be made in " + FOptions.SettingsFolder);
+    UseLayoutStore(draft);
     for (auto& [side, panel] : FPanels)
         panel->SaveToolBarsPosition();
     for (auto& [name, bar] : FToolBars)
         bar->SavePosition();
     FormSideOf(*FPager).SaveStateQuietly();
-    {
-        plat::TIniFile ini(LayoutFile());
-        ini.WriteInteger("Demo", "Look", FLook);
-        ini.UpdateFile();
+    UseLayoutStore({});
+    std::string why;
+    try {
+        plat::TIniFile ini(draft);
+        ini.WriteInteger("Demo", "Look", FUserLook);
+    } catch (const std::exception& e) {
+        why = e.what();
     }
-    // Nothing more is written once the parts begin to go.
-    for (auto& [side, panel] : FPanels)
-        panel->Persistence().SetKey("");
-    for (auto& [name, bar] : FToolBars)
-        bar->Persistence().SetEnabled(false);
-    FormSideOf(*FPager).Persistence().SetEnabled(false);
+    if (why.empty()) {
+        const std::optional<std::string> text = plat::ReadWholeFile(draft, &why);
+        if (text)
+            why = demo::CheckLayoutText(*text, ToolBarNames(), LookCount()).Error;
+    }
+    if (why.empty() && !plat::SyncFile(draft))
+        why = "it cannot be flushed to disk";
+    if (why.empty() && !plat::RenameFile(draft, file))
+        why = "it cannot take the old one's place";
+    if (!why.empty()) {
+        plat::DeleteFile(draft);
+        return failed(why);
+    }
+    plat::SyncFile(FOptions.SettingsFolder); // the rename itself
 }

@@ -1,7 +1,8 @@
 // The UI library's demo program: every part of the library on one ribbon form (see
 // RibbonDemoForm.h). Not part of the program; started by hand. Its layout is kept in
 // $XDG_CONFIG_HOME/tessaly/ribbon-demo (~/.config when unset); "--fresh" starts from the default
-// layout and saves nothing, "--tones" starts in the first colour-tones look.
+// layout and saves nothing, "--tones" starts in the first colour-tones look without saving it as
+// the user's look.
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 
 #include "platform/forms/Application.h"
@@ -40,9 +41,9 @@ int main(int argc, char** argv)
     }
     if (!fresh)
         MainOptions().SettingsFolder = plat::UserConfigFolder() + "/tessaly/ribbon-demo";
+    if (tones)
+        MainOptions().StartLook = TRibbonDemoForm::LookCount() - 2;
     TMainForm* form = nullptr;
     app.CreateForm(form);
-    if (tones)
-        form->SetLook(TRibbonDemoForm::LookCount() - 2);
     return app.Run();
 }

@@ -111,6 +111,7 @@ TRibbonDemoForm::TRibbonDemoForm(plat::TComponent* AOwner, TRibbonDemoOptions Op
         SaveSettings();
     };
     LoadSettings();
+    ShowLook(FOptions.StartLook);
     UpdatePictures();
 }
 
@@ -455,6 +456,9 @@ void TRibbonDemoForm::MakeViewPage()
         Fire("Picture Tools");
         ShowPictureTools(!PictureToolsShown());
     };
+    // The Toolbars list (made with the toolbars): reached even when every toolbar is closed.
+    FToolBarsButton = AddButton(show, { "Toolbars", TDemoPicture::Window, "TB" }, false);
+    FToolBarsButton->SetDropDownButton(true);
     TZuzAdirAdo* zoom = AddGroup(view, "Zoom", "");
     AddButton(zoom, { "Zoom", TDemoPicture::Zoom, "Q" }, true);
     AddButton(zoom, { "100%", TDemoPicture::Find, "J" }, false);
@@ -565,6 +569,14 @@ std::string TRibbonDemoForm::LookName(int Index)
 }
 
 void TRibbonDemoForm::SetLook(int Index)
+{
+    if (Index < 0 || Index >= LookCount())
+        return;
+    FUserLook = Index;
+    ShowLook(Index);
+}
+
+void TRibbonDemoForm::ShowLook(int Index)
 {
     if (Index < 0 || Index >= LookCount())
         return;

@@ -11,8 +11,10 @@
 // and a progress bar stand at the bottom; the log panel in the middle lists every command fired.
 // With a settings folder, the dock layout, the ribbon's state, the look and the customizer's
 // changes are read at start and written on close; a damaged file gives the default layout and
-// one warning in the program's log. The ribbon_demo program shows it; the gallery, the
-// window-manager tests and the resize benchmark build the same form.
+// one warning in the program's log, a folder that cannot be written one warning and a run that
+// saves nothing. A toolbar or the menu bar closed with its close box comes back from the Toolbars
+// list (the View menu, the View page and the context menu of the dock panels and toolbars). The ribbon_demo
+// program shows it; the gallery, the window-manager tests and the resize benchmark build the same form.
 
 #include "ui/ribbon/demo/RibbonDemoParts.h"
 #include "ui/ribbon/form/ZuzAdirAdoForm.h"
@@ -50,6 +52,8 @@ class TPanel;
 struct TRibbonDemoOptions {
     // Where the layout files are kept; empty: nothing is read or written.
     std::string SettingsFolder;
+    // A look shown for this run only (--tones): the user's own look stays the one saved.
+    int StartLook = -1;
 };
 
 class TRibbonDemoForm : public TZuzAdirAdoForm {
@@ -80,13 +84,20 @@ public:
     static int LookCount();
     static std::string LookName(int Index);
     int Look() const { return FLook; }
+    // The user's choice: shown, and saved on close.
     void SetLook(int Index);
 
     // The contextual Picture Tools group and its Format page.
     bool PictureToolsShown() const;
     void ShowPictureTools(bool Show);
 
-    // What closing the form writes: the dock layout, the ribbon's state and the look.
+    // Every toolbar shown, in the place it has at a first start.
+    void ResetLayout();
+    // The context menu of the dock panels and the toolbars: the Toolbars list.
+    plat::TPopupMenu* ToolBarsMenu() const { return FToolBarsMenu; }
+
+    // What closing the form writes, once: the dock layout, the ribbon's state and the look, in one
+    // new file that replaces the old one only when complete.
     void SaveSettings();
     // The layout files in the settings folder.
     std::string LayoutFile() const;
@@ -109,8 +120,14 @@ private:
     void MakeDocks();
     void MakeMenuBar();
     void MakeToolBars();
+    // The Toolbars list: a check for each toolbar and the menu bar, then "Reset layout".
+    plat::TMenuItem* ToolBarsItem();
+    void FillToolBarsMenu(plat::TMenuItem* Parent);
+    void UpdateToolBarsMenus();
     void MakeBottom();
     void LoadSettings();
+    // Every part's saved layout in File; an empty name: none.
+    void UseLayoutStore(const std::string& File);
     TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
     TZuzAdirAdo* AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip);
     TDizGlowButton* AddButton(TZuzAdirAdo* Group, const demo::TCommand& Command, bool Large);
@@ -118,6 +135,7 @@ private:
         const std::vector<demo::TCommand>& Commands);
     plat::TMenuItem* MenuItem(plat::TComponent* Owner, const std::string& Caption, int Picture = -1);
     plat::TPopupMenu* LooksMenu();
+    void ShowLook(int Index);
     void ToggleQATPlace();
     void UpdateQATMenu();
 
@@ -145,6 +163,10 @@ private:
     plat::TMenuItem* FQATPlaceItem = nullptr;
     std::vector<plat::TPopupMenu*> FLookMenus;
     plat::TMenuItem* FLookItems = nullptr; // the View menu's
+    plat::TPopupMenu* FToolBarsMenu = nullptr;
+    TDizGlowButton* FToolBarsButton = nullptr; // on the View page
+    // The Toolbars lists' checks, by toolbar name.
+    std::vector<std::pair<std::string, plat::TMenuItem*>> FToolBarItems;
     TZuzAdirAdoCustomizer* FCustomizer = nullptr;
     TZuzAdirAdoOfficeStyler* FStyler = nullptr;
     TDizOfficeStatusBar* FStatusBar = nullptr;
@@ -155,5 +177,10 @@ private:
     plat::TListBox* FLog = nullptr;
     std::unique_ptr<plat::TKeyWatch> FKeys;
     int FLook = 0;
+    int FUserLook = 0; // the look saved on close
     bool FClosing = false;
+    // The settings folder can be written; the layout file may be replaced on close; it was saved.
+    bool FCanSave = false;
+    bool FSaveLayout = false;
+    bool FSettingsSaved = false;
 };

@@ -125,25 +125,39 @@ std::string Parse(const std::string& Text, TSections& Out)
 }
 
 // Key of S as an integer in [Low, High]; a message when it is missing or out of range.
-std::string InRange(const TSection& S, const std::string& Section, const std::string& Key, int Low, int High,
-    bool Required = true)
+std::string InRange(const TSection& S, const std::string& Section, const std::string& Key, int Low, int High)
 {
     const auto it = S.find(Key);
     if (it == S.end())
-        return Required ? "[" + Section + "] has no " + Key : std::string();
+        return "[" + Section + "] has no " + Key;
     const std::optional<int> v = Integer(it->second);
     if (!v || *v < Low || *v > High)
         return "[" + Section + "] " + Key + "=" + it->second.substr(0, 20) + " is out of range";
     return {};
 }
 
-std::string CheckPanel(
-    const TSections& All, const std::string& Name, const std::vector<std::string>& ToolBars)
+// Key of S, when there, as an integer in [Low, High]; one out of range is taken out of S and
+// listed in Dropped.
+void DropOutOfRange(TSection& S, const std::string& Section, const std::string& Key, int Low, int High,
+    std::vector<std::string>& Dropped)
+{
+    const auto it = S.find(Key);
+    if (it == S.end())
+        return;
+    const std::optional<int> v = Integer(it->second);
+    if (v && *v >= Low && *v <= High)
+        return;
+    Dropped.push_back("[" + Section + "] " + Key + "=" + it->second.substr(0, 20));
+    S.erase(it);
+}
+
+std::string CheckPanel(TSections& All, const std::string& Name, const std::vector<std::string>& ToolBars,
+    std::vector<std::string>& Dropped)
 {
     const auto found = All.find(Name);
     if (found == All.end())
         return "section [" + Name + "] is missing";
-    const TSection& s = found->second;
+    TSection& s = found->second;
     const int most = static_cast<int>(ToolBars.size());
     for (const char* key : { "ToolBarCount", "RowCount" })
         if (std::string why = InRange(s, Name, key, 0, most); !why.empty())
@@ -164,14 +178,15 @@ std::string CheckPanel(
         } values[] = { { "Row", -1, most }, { "Left", -10000, 10000 }, { "Top", -10000, 10000 },
             { "Width", 1, 4000 }, { "Height", 1, 4000 }, { "Visible", 0, 1 } };
         for (const auto& v : values)
-            if (std::string why = InRange(s, Name, k + v.key, v.low, v.high); !why.empty())
-                return why;
+            DropOutOfRange(s, Name, k + v.key, v.low, v.high, Dropped);
     }
     return {};
 }
 
-std::string CheckToolBars(const TSection& S, const std::vector<std::string>& ToolBars)
+std::string CheckToolBars(
+    TSection& S, const std::vector<std::string>& ToolBars, std::vector<std::string>& Dropped)
 {
+    std::vector<std::pair<std::string, std::pair<int, int>>> ranged;
     for (const auto& [key, value] : S) {
         const auto dot = key.find('.');
         const std::string bar = key.substr(0, dot);
@@ -188,41 +203,63 @@ std::string CheckToolBars(const TSection& S, const std::vector<std::string>& Too
             int low, high;
         } values[] = { { "State", 0, 2 }, { "FloatingRows", 1, 64 }, { "Left", -10000, 10000 },
             { "Top", -10000, 10000 }, { "Width", 1, 4000 }, { "Height", 1, 4000 } };
-        int low = 0, high = 1; // Visible and the controls' switches
+        std::pair<int, int> range { 0, 1 }; // Visible and the controls' switches
         for (const auto& v : values)
-            if (what == v.key) {
-                low = v.low;
-                high = v.high;
-            }
-        if (std::string why = InRange(S, "ToolBars", key, low, high); !why.empty())
-            return why;
+            if (what == v.key)
+                range = { v.low, v.high };
+        ranged.emplace_back(key, range);
     }
+    for (const auto& [key, range] : ranged)
+        DropOutOfRange(S, "ToolBars", key, range.first, range.second, Dropped);
+    return {};
+}
+
+std::string Unparsed(const TSections& All)
+{
+    std::string out;
+    for (const auto& [section, values] : All) {
+        out += "[" + section + "]\n";
+        for (const auto& [key, value] : values)
+            out += key + "=" + value + "\n";
+    }
+    return out;
+}
+
+std::string CheckAll(
+    TSections& All, const std::vector<std::string>& ToolBars, int Looks, std::vector<std::string>& Dropped)
+{
+    for (const char* panel : { "Top", "Bottom", "Left", "Right" })
+        if (std::string why = CheckPanel(All, panel, ToolBars, Dropped); !why.empty())
+            return why;
+    const auto ribbon = All.find("Ribbon");
+    if (ribbon == All.end())
+        return "section [Ribbon] is missing";
+    for (const char* key : { "Minimized", "ShowQATBelow" })
+        DropOutOfRange(ribbon->second, "Ribbon", key, 0, 1, Dropped);
+    if (const auto bars = All.find("ToolBars"); bars != All.end())
+        if (std::string why = CheckToolBars(bars->second, ToolBars, Dropped); !why.empty())
+            return why;
+    const auto look = All.find("Demo");
+    if (look == All.end())
+        return "section [Demo] is missing";
+    DropOutOfRange(look->second, "Demo", "Look", 0, Looks - 1, Dropped);
     return {};
 }
 
 } // namespace
 
-std::string CheckLayoutText(const std::string& Text, const std::vector<std::string>& ToolBars, int Looks)
+TLayoutCheck CheckLayoutText(const std::string& Text, const std::vector<std::string>& ToolBars, int Looks)
 {
+    TLayoutCheck check;
     TSections all;
-    if (std::string why = Parse(Text, all); !why.empty())
-        return why;
-    for (const char* panel : { "Top", "Bottom", "Left", "Right" })
-        if (std::string why = CheckPanel(all, panel, ToolBars); !why.empty())
-            return why;
-    const auto ribbon = all.find("Ribbon");
-    if (ribbon == all.end())
-        return "section [Ribbon] is missing";
-    for (const char* key : { "Minimized", "ShowQATBelow" })
-        if (std::string why = InRange(ribbon->second, "Ribbon", key, 0, 1); !why.empty())
-            return why;
-    if (const auto bars = all.find("ToolBars"); bars != all.end())
-        if (std::string why = CheckToolBars(bars->second, ToolBars); !why.empty())
-            return why;
-    const auto look = all.find("Demo");
-    if (look == all.end())
-        return "section [Demo] is missing";
-    return InRange(look->second, "Demo", "Look", 0, Looks - 1);
+    check.Error = Parse(Text, all);
+    if (check.Error.empty())
+        check.Error = CheckAll(all, ToolBars, Looks, check.Dropped);
+    if (check.Error.empty())
+        check.Text = check.Dropped.empty() ? Text : Unparsed(all);
+    else
+        check.Dropped.clear();
+    return check;
 }
 
 std::string CheckIniText(const std::string& Text)

@@ -35,11 +35,20 @@ const std::vector<TCommand>& ToolBarCommands(const std::string& ToolBar);
 // The saved layout file's largest size; a larger one is not read.
 constexpr std::size_t MaxLayoutFileSize = 256 * 1024;
 
+// A layout file as the demo reads it: Error says why it cannot be used at all; otherwise Dropped
+// lists the values out of range ("[Left] Drawing.Left=-99999") and Text is the file without them
+// (the file as it is when none was dropped).
+struct TLayoutCheck {
+    std::string Error;
+    std::vector<std::string> Dropped;
+    std::string Text;
+};
+
 // Whether Text is a layout file as the demo writes it: INI lines only; the four dock panels'
-// sections and the ribbon's; in each panel's section, as many toolbar entries as its count says,
-// each naming one of ToolBars with a row, a place and a size in range; the ribbon's and the
-// toolbars' switches 0 or 1. Empty when it is; otherwise what is wrong with it.
-std::string CheckLayoutText(const std::string& Text, const std::vector<std::string>& ToolBars, int Looks);
+// sections, the ribbon's and the demo's; in each panel's section, as many toolbar entries as its
+// count says, each naming one of ToolBars. A toolbar's row, place, size or switch, a ribbon switch
+// or the look out of range is dropped on its own, leaving the part as it would be without it.
+TLayoutCheck CheckLayoutText(const std::string& Text, const std::vector<std::string>& ToolBars, int Looks);
 
 // Whether Text is made of INI lines only (the customizer's file). Empty when it is.
 std::string CheckIniText(const std::string& Text);
