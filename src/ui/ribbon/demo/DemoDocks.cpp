@@ -27,6 +27,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -36,6 +37,23 @@ const char* const PanelSections[] = { "Left", "Top", "Right", "Bottom" }; // by 
 std::vector<std::string> ToolBarNames()
 {
     return { "MenuBar", "Standard", "Formatting", "Drawing", "Views", "Find", "Tools" };
+}
+
+// What the customizer offers to add: every command of the demo's toolbars, once each, with its
+// picture; a button made for one fires it as the toolbar's own buttons do.
+void GiveCommands(TZuzAdirAdoCustomizer& Customizer, const std::function<void(const std::string&)>& Fire)
+{
+    std::set<std::string> given;
+    for (const std::string& name : ToolBarNames())
+        for (const demo::TCommand& c : demo::ToolBarCommands(name)) {
+            const std::string caption = c.Caption;
+            if (caption == "-" || !given.insert(caption).second)
+                continue;
+            TZADCommand* command = Customizer.Commands().Add();
+            command->SetCaption(caption);
+            command->ItemIndex = static_cast<int>(c.Picture);
+            command->OnExecute = [Fire, caption](plat::TObject*) { Fire(caption); };
+        }
 }
 
 } // namespace
@@ -89,6 +107,7 @@ TZuzAdirAdo* TRibbonDemoForm::AddToolBar(TDizDockPanel* Panel, const std::string
             auto* b = new TZuzAdirAdoButton(this);
             b->SetCaption(c.Caption);
             b->SetHint(c.Caption);
+            b->ShowHint = true; // a picture alone: the hint names it
             b->SetImageIndex(static_cast<int>(c.Picture));
             const std::string caption = c.Caption;
             b->OnClick = [this, caption](plat::TObject*) { Fire(caption); };
@@ -191,6 +210,7 @@ void TRibbonDemoForm::MakeToolBars()
     FCustomizer->SetSmallImages(FMenuSmall);
     FCustomizer->SetLargeImages(FLarge);
     FCustomizer->SetZuzAdirAdo(standard);
+    GiveCommands(*FCustomizer, [this](const std::string& Caption) { Fire(Caption); });
     TZuzAdirAdo* formatting = AddToolBar(
         FPanels.at(TDockAlign::daTop), "Formatting", "Formatting", demo::ToolBarCommands("Formatting"));
     formatting->SetAutoOptionMenu(true);

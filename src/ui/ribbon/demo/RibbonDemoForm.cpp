@@ -237,8 +237,9 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
         FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
     FGroups.push_back(bar);
     TToolBarCompactMode::Of(*bar).SetCompactCaption(Caption);
+    // The option indicator only where pressing it runs something: a toolbar shows it by default.
+    bar->SetShowOptionIndicator(!Tip.empty());
     if (!Tip.empty()) {
-        bar->SetShowOptionIndicator(true);
         bar->OnOptionClick
             = [this, Caption](plat::TObject*, plat::TPoint, plat::TPoint) { Fire(Caption + " options"); };
     }
@@ -251,6 +252,8 @@ TDizGlowButton* TRibbonDemoForm::AddButton(TZuzAdirAdo* Group, const TCommand& C
     b->SetCaption(Command.Caption);
     b->ShortCutHint = Command.Tip;
     b->SetHint(Command.Caption);
+    // A shrunk button shows its picture alone; its hint names it.
+    b->ShowHint = true;
     b->SetImages(FSmall);
     b->SetImageIndex(static_cast<int>(Command.Picture));
     if (Large) {
@@ -331,6 +334,7 @@ void TRibbonDemoForm::MakeQuickAccess()
         b->SetBounds(1000 + 30 * tip, 0, 22, 22);
         b->SetCaption("");
         b->SetHint(c.Caption);
+        b->ShowHint = true; // a picture alone: the hint names it
         b->ShortCutHint = std::to_string(++tip);
         b->SetImages(FQATSmall);
         b->SetImageIndex(static_cast<int>(c.Picture));
