@@ -314,7 +314,65 @@ void TDizPage::ShrinkToolBars()
 
 void TDizPage::ExpandToolBars()
 {
-    RunFitting(pagefit::TRun::Expand);
+    // The layout at a width is the one narrowing from the widest leaves there, so that a width
+    // gives the same layout whether it was reached narrowing, widening or at the start. Narrowing
+    // compacts groups from the right only once every group has its smallest buttons: as few of
+    // those stay compact as fit, and a group that stays so keeps its copy.
+    TDbgList<TDizCustomToolBar> list;
+    CollectToolBars(this, list);
+    if (ExpandCompactedToolBars(list) > 0)
+        return;
+    for (int i = 0; i < list.Count(); ++i)
+        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded())
+            b->SizeSteps().GrowAllButtons();
+    ArrangeToolBars();
+    ShrinkToolBars();
+}
+
+int TDizPage::ExpandCompactedToolBars(const TDbgList<TDizCustomToolBar>& List)
+{
+    // The groups the page compacted, and each group's width with its smallest buttons; the
+    // others' buttons are smallest already while one is compact.
+    std::vector<int> compacted, smallest;
+    int total = 0;
+    for (int i = 0; i < List.Count(); ++i) {
+        TDizCustomToolBar* b = List.GetItemsEx(i);
+        Mode& m = Mode::Of(*b);
+        const bool byPage = m.IsCompact() && m.IsNotCompactMode() && b->PropertiesLoaded();
+        if (byPage)
+            compacted.push_back(i);
+        smallest.push_back(byPage ? m.GetExpandedWidth() : b->Width());
+        if (b->Width() > 0)
+            total += b->Width() + pagefit::Margin;
+    }
+    if (compacted.empty())
+        return 0;
+    // Narrowing compacted the last of them first: the fewest that still fit stay compact. (A
+    // compact group may be wider than its smallest buttons, so fewer can fit where more do not.)
+    const int n = static_cast<int>(compacted.size());
+    int keep = n;
+    std::vector<int> right(static_cast<size_t>(n) + 1, total); // by how many stay compact
+    for (int k = n - 1; k >= 0; --k) {
+        const int i = compacted[static_cast<size_t>(n - 1 - k)];
+        right[static_cast<size_t>(k)] = right[static_cast<size_t>(k) + 1] + smallest[static_cast<size_t>(i)]
+            - List.GetItemsEx(i)->Width();
+    }
+    for (int k = 0; k < n; ++k)
+        if (Width() - right[static_cast<size_t>(k)] - 2 >= 0) {
+            keep = k;
+            break;
+        }
+    for (size_t k = 0; k + static_cast<size_t>(keep) < compacted.size(); ++k) {
+        TDizCustomToolBar* b = List.GetItemsEx(compacted[k]);
+        Mode::Of(*b).SetCompactState(false);
+        if (FSizeProbes)
+            FSizeProbes->Forget(b);
+    }
+    if (keep > 0 && keep < n) {
+        ArrangeToolBars();
+        ShrinkToolBars();
+    }
+    return keep;
 }
 
 void TDizPage::ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar)

@@ -58,7 +58,7 @@ public:
 
     // Layout of the toolbars (PageFitting.cpp): side by side with 3-pixel margins, then fitted
     // into the width by shrinking their buttons, compacting them and, when all are compact,
-    // scrolling them. Widening undoes the steps in reverse.
+    // scrolling them. A width gives one layout: widening undoes the steps in reverse.
     void ArrangeToolBars();
     // Control's visible toolbars by Left.
     static void CollectToolBars(const plat::TControl* Control, TDbgList<TDizCustomToolBar>& List);
@@ -195,6 +195,8 @@ private:
     struct TFitGroups;
     // One fitting run of the engine within the page's pass cap (counted in FFittingPasses).
     void RunFitting(pagefit::TRun Run);
+    // Widening: expands the groups the page compacted that fit again; answers how many stay so.
+    int ExpandCompactedToolBars(const TDbgList<TDizCustomToolBar>& List);
     TDizPageScrollButton* ScrollButton(bool Right);
 
     std::unique_ptr<TDbgList<TDizCustomToolBar>> FZuzAdirAdos;
