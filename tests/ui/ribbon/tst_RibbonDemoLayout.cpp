@@ -10,6 +10,9 @@
 
 #include "platform/forms/Application.h"
 
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -114,4 +117,39 @@ TEST(RibbonDemoLayout, AWidthGivesOneLayoutFromAboveFromBelowAndFresh)
         differ += above[w] != fresh || below[w] != freshBelow;
     }
     EXPECT_EQ(differ, 0) << "of " << widths.size() << " widths";
+}
+
+// The Insert page has groups enough that a narrow window shows them all compact and scrolls them:
+// its right scroll button shows, a click on it moves the groups by a screenful and brings the left
+// one, a click there moves them back, and a window wide enough shows every group without either.
+TEST(RibbonDemoLayout, TheInsertPageScrollsInANarrowWindow)
+{
+    TRibbonDemoForm form(nullptr);
+    form.Show();
+    TDizPage* insert = form.Page("Insert");
+    form.Pager()->SetActivePage(insert);
+    Resize(form, 360);
+    ASSERT_TRUE(insert->AllToolBarsCompact());
+    ASSERT_TRUE(Showing(insert->RightScrollButton())) << Layout(form);
+    EXPECT_FALSE(Showing(insert->LeftScrollButton()));
+    TDizCustomToolBar* first = insert->ZuzAdirAdos(0);
+    TDizCustomToolBar* last = insert->ZuzAdirAdos(insert->ZuzAdirAdoCount() - 1);
+    EXPECT_GT(last->Left() + last->Width(), insert->Width()) << "the last group is cut off";
+
+    QTest::mouseClick(insert->RightScrollButton()->Widget(), Qt::LeftButton);
+    EXPECT_GT(insert->LeftZADIndex(), 0);
+    EXPECT_LT(first->Left(), 0) << "the first group went out at the left";
+    EXPECT_LE(last->Left() + last->Width(), insert->Width()) << "the last group came in";
+    ASSERT_TRUE(Showing(insert->LeftScrollButton()));
+    EXPECT_FALSE(Showing(insert->RightScrollButton()));
+
+    QTest::mouseClick(insert->LeftScrollButton()->Widget(), Qt::LeftButton);
+    EXPECT_EQ(insert->LeftZADIndex(), 0);
+    EXPECT_EQ(first->Left(), 3);
+    EXPECT_TRUE(Showing(insert->RightScrollButton()));
+
+    Resize(form, 1000);
+    EXPECT_FALSE(insert->AllToolBarsCompact());
+    EXPECT_FALSE(Showing(insert->LeftScrollButton()) || Showing(insert->RightScrollButton()));
+    EXPECT_LE(last->Left() + last->Width(), insert->Width());
 }

@@ -24,6 +24,8 @@
 #include "platform/forms/ListBox.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 using demo::TCommand;
 
@@ -425,6 +427,23 @@ void TRibbonDemoForm::MakeInsertPage()
     };
     AddButton(pictures, { "Chart", TDemoPicture::Chart, "C" }, true);
     AddButton(pictures, { "Shapes", TDemoPicture::Shapes, "SH" }, true);
+    // Groups enough that a narrow window shows them all compact and scrolls them.
+    const std::vector<std::pair<std::string, std::vector<TCommand>>> more {
+        { "Links",
+            { { "Hyperlink", TDemoPicture::Find, "I" }, { "Bookmark", TDemoPicture::Gridlines, "K" } } },
+        { "Headers",
+            { { "Header", TDemoPicture::AlignLeft, "H" }, { "Footer", TDemoPicture::Center, "O" },
+                { "Page Number", TDemoPicture::Bullets, "NU" } } },
+        { "Text",
+            { { "Text Box", TDemoPicture::TextColor, "X" }, { "WordArt", TDemoPicture::Highlight, "W" } } },
+        { "Symbols",
+            { { "Equation", TDemoPicture::Shapes, "E" }, { "Symbol", TDemoPicture::Replace, "U" } } },
+    };
+    for (const auto& [caption, commands] : more) {
+        TZuzAdirAdo* group = AddGroup(insert, caption, "");
+        for (size_t i = 0; i < commands.size(); ++i)
+            AddButton(group, commands[i], i == 0);
+    }
 }
 
 plat::TPopupMenu* TRibbonDemoForm::LooksMenu()
