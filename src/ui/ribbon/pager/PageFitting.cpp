@@ -19,6 +19,7 @@
 #include "platform/forms/ControlWalks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -232,9 +233,12 @@ struct TDizPage::TFitGroups final : pagefit::TGroups {
         const int expanded = Mode::Of(b).GetExpandedWidth();
         return expanded - Mode::Of(b).GetCompactWidth();
     }
-    int Apply(const pagefit::TPage&, const pagefit::TStep& Step) override
+    int Apply(const pagefit::TPage& P, const pagefit::TStep& Step) override
     {
         TDizCustomToolBar* b = Bar(Step.Group);
+        // Narrowing shrinks buttons only while they do not fit, each step freeing width: the
+        // widest the page was without the last step is where widening must undo it.
+        Page.FWidenAt = Step.Action == pagefit::TAction::Shrink ? P.Width - pagefit::FreeSpace(P) : 0;
         switch (Step.Action) {
         case pagefit::TAction::Shrink:
         case pagefit::TAction::Grow:
@@ -277,6 +281,7 @@ private:
 void TDizPage::UpdateAllToolBars()
 {
     FFittingPasses = 0;
+    FWidenAt = 0;
     if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->AutoCompactToolBars()))
         return;
     // One run re-evaluates until nothing changes, within a cap: a toolbar compacted in this run
@@ -291,10 +296,25 @@ void TDizPage::RunFitting(pagefit::TRun Run)
     TProbeCache& probes = FSizeProbes ? *FSizeProbes : own.emplace();
     TFitGroups groups(*this, probes);
     FFittingPasses = pagefit::Run(Run, groups, FittingPassCap(FZuzAdirAdos->Count()));
+    if (Run != pagefit::TRun::Shrink)
+        FWidenAt = 0;
+    FWidenRight = GroupsRight();
+}
+
+int TDizPage::GroupsRight() const
+{
+    TDbgList<TDizCustomToolBar> list;
+    CollectToolBars(this, list);
+    const std::vector<pagefit::TGroup> groups = CollectedGroups(list);
+    pagefit::TPage page;
+    page.Width = Width();
+    page.Groups = groups;
+    return Width() - pagefit::FreeSpace(page);
 }
 
 void TDizPage::FitLoadedToolBars()
 {
+    FWidenAt = 0;
     if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->AutoCompactToolBars()))
         return;
     TDbgList<TDizCustomToolBar> list;
@@ -326,7 +346,16 @@ void TDizPage::ExpandToolBars()
         if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded())
             b->SizeSteps().GrowAllButtons();
     ArrangeToolBars();
+    // Every button at its largest: unless narrowing shrinks one, no widening changes anything.
+    FWidenAt = INT_MAX;
     ShrinkToolBars();
+}
+
+void TDizPage::WidenToolBars()
+{
+    if (Width() < FWidenAt && GroupsRight() == FWidenRight)
+        return;
+    ExpandToolBars();
 }
 
 int TDizPage::ExpandCompactedToolBars(const TDbgList<TDizCustomToolBar>& List)
@@ -382,6 +411,7 @@ void TDizPage::ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar)
         ShrinkToolBars();
     else
         ExpandToolBars();
+    FWidenAt = 0;
 }
 
 // ---- Scrolling, once every toolbar is compact and they still do not fit

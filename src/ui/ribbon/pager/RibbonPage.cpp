@@ -110,7 +110,7 @@ void TDizPage::SizeChanged()
     if (Width() < FOldWidth)
         ShrinkToolBars();
     else if (Width() > FOldWidth)
-        ExpandToolBars();
+        WidenToolBars();
 }
 
 void TDizPage::AlignControls(plat::TControl* AControl, plat::TRect& Rect)

@@ -65,6 +65,8 @@ public:
     void UpdateAllToolBars();
     void ShrinkToolBars();
     void ExpandToolBars();
+    // After the page widened: ExpandToolBars unless the layout stays as it is.
+    void WidenToolBars();
     // The first fit of groups that just finished loading: from their smallest buttons up, as a
     // narrowing and widening back would, so that the first layout is the one a resize returns to.
     void FitLoadedToolBars();
@@ -197,6 +199,7 @@ private:
     void RunFitting(pagefit::TRun Run);
     // Widening: expands the groups the page compacted that fit again; answers how many stay so.
     int ExpandCompactedToolBars(const TDbgList<TDizCustomToolBar>& List);
+    int GroupsRight() const;
     TDizPageScrollButton* ScrollButton(bool Right);
 
     std::unique_ptr<TDbgList<TDizCustomToolBar>> FZuzAdirAdos;
@@ -236,6 +239,11 @@ private:
     int FScrollOffset = 0; // how far scrolling moved the toolbars
     int FFittingPasses = 0;
     TProbeCache* FSizeProbes = nullptr; // shared by the fitting runs of one SetBounds
+    // Below this width a widening leaves the layout as it is: without its last shrink step the
+    // layout would not fit yet (0: unknown, refit). Holds only while the groups' right edge is
+    // still FWidenRight.
+    int FWidenAt = 0;
+    int FWidenRight = -1;
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;
     bool FIsClone = false;
