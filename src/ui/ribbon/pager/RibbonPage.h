@@ -32,6 +32,15 @@ namespace pagefit {
 enum class TRun;
 }
 
+// What a page remembers of its widths for its fitting (PageFitting.cpp).
+struct TPageWidthHistory {
+    int Old = 0; // the width before the last width change
+    // Below WidenAt a widening leaves the layout as it is: without its last shrink step it
+    // would not fit yet (0: unknown, refit). Holds while the groups' right edge is WidenRight.
+    int WidenAt = 0;
+    int WidenRight = -1;
+};
+
 class TDizPage : public plat::TCustomControl {
 public:
     explicit TDizPage(plat::TComponent* AOwner);
@@ -65,8 +74,6 @@ public:
     void UpdateAllToolBars();
     void ShrinkToolBars();
     void ExpandToolBars();
-    // After the page widened: ExpandToolBars unless the layout stays as it is.
-    void WidenToolBars();
     // The first fit of groups that just finished loading: from their smallest buttons up, as a
     // narrowing and widening back would, so that the first layout is the one a resize returns to.
     void FitLoadedToolBars();
@@ -197,9 +204,6 @@ private:
     struct TFitGroups;
     // One fitting run of the engine within the page's pass cap (counted in FFittingPasses).
     void RunFitting(pagefit::TRun Run);
-    // Widening: expands the groups the page compacted that fit again; answers how many stay so.
-    int ExpandCompactedToolBars(const TDbgList<TDizCustomToolBar>& List);
-    int GroupsRight() const;
     TDizPageScrollButton* ScrollButton(bool Right);
 
     std::unique_ptr<TDbgList<TDizCustomToolBar>> FZuzAdirAdos;
@@ -230,7 +234,7 @@ private:
     int FTabLeft = 0;
     int FTabClientWidth = 0;
     int FTabRealClientWidth = 0;
-    int FOldWidth = 0;
+    TPageWidthHistory FWidth;
     TDizPage* FSelfClone = nullptr;
     bool FCloning = false;
     bool FOldAutoPosition = true;
@@ -239,11 +243,6 @@ private:
     int FScrollOffset = 0; // how far scrolling moved the toolbars
     int FFittingPasses = 0;
     TProbeCache* FSizeProbes = nullptr; // shared by the fitting runs of one SetBounds
-    // Below this width a widening leaves the layout as it is: without its last shrink step the
-    // layout would not fit yet (0: unknown, refit). Holds only while the groups' right edge is
-    // still FWidenRight.
-    int FWidenAt = 0;
-    int FWidenRight = -1;
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;
     bool FIsClone = false;
