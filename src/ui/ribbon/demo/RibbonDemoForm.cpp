@@ -59,7 +59,7 @@ const std::array<TToneScheme, 2>& ToneSchemes()
     static const std::array<TToneScheme, 2> schemes { {
         { "Colour tones: light", Tones(0xF3F3F3, 0xFFFFFF, 0x222222, 0xD77800, 0xF7E6CC),
             TKelStyle::tsOffice2016White },
-        { "Colour tones: dark", Tones(0x2D2D2D, 0x3C3C3C, 0xF0F0F0, 0x3C78D7, 0x505050),
+        { "Colour tones: dark", Tones(0x2D2D2D, 0x3C3C3C, 0xF0F0F0, 0xD7783C, 0x505050),
             TKelStyle::tsOffice2016Black },
     } };
     return schemes;
