@@ -442,10 +442,11 @@ TEST(PageFitting, GalleryOfCompactGroupsAndAnOpenCompactWindow)
     Page p(3, 9);
     for (size_t i = 0; i < p.bars.size(); ++i)
         TToolBarCompactMode::Of(*p.bars[i]).SetCompactCaption("Group " + std::to_string(i + 1));
-    p.r.form.Show();
+    // The full width before the form shows: shown at the page's first width they are fitted to it.
     gallery::Items items;
     int width = p.Right() + 3;
     p.SetWidth(width);
+    p.r.form.Show();
     items.emplace_back("large", p.page->Widget()->grab().toImage());
     const auto narrowUntil = [&](const std::function<bool()>& reached) {
         while (!reached() && width > 40)

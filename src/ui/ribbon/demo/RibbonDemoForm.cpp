@@ -24,6 +24,8 @@
 #include "platform/forms/ListBox.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 using demo::TCommand;
 
@@ -57,7 +59,7 @@ const std::array<TToneScheme, 2>& ToneSchemes()
     static const std::array<TToneScheme, 2> schemes { {
         { "Colour tones: light", Tones(0xF3F3F3, 0xFFFFFF, 0x222222, 0xD77800, 0xF7E6CC),
             TKelStyle::tsOffice2016White },
-        { "Colour tones: dark", Tones(0x2D2D2D, 0x3C3C3C, 0xF0F0F0, 0x3C78D7, 0x505050),
+        { "Colour tones: dark", Tones(0x2D2D2D, 0x3C3C3C, 0xF0F0F0, 0xD7783C, 0x505050),
             TKelStyle::tsOffice2016Black },
     } };
     return schemes;
@@ -430,6 +432,23 @@ void TRibbonDemoForm::MakeInsertPage()
     };
     AddButton(pictures, { "Chart", TDemoPicture::Chart, "C" }, true);
     AddButton(pictures, { "Shapes", TDemoPicture::Shapes, "SH" }, true);
+    // Groups enough that a narrow window shows them all compact and scrolls them.
+    const std::vector<std::pair<std::string, std::vector<TCommand>>> more {
+        { "Links",
+            { { "Hyperlink", TDemoPicture::Find, "I" }, { "Bookmark", TDemoPicture::Gridlines, "K" } } },
+        { "Headers",
+            { { "Header", TDemoPicture::AlignLeft, "H" }, { "Footer", TDemoPicture::Center, "O" },
+                { "Page Number", TDemoPicture::Bullets, "NU" } } },
+        { "Text",
+            { { "Text Box", TDemoPicture::TextColor, "X" }, { "WordArt", TDemoPicture::Highlight, "W" } } },
+        { "Symbols",
+            { { "Equation", TDemoPicture::Shapes, "E" }, { "Symbol", TDemoPicture::Replace, "U" } } },
+    };
+    for (const auto& [caption, commands] : more) {
+        TZuzAdirAdo* group = AddGroup(insert, caption, "");
+        for (size_t i = 0; i < commands.size(); ++i)
+            AddButton(group, commands[i], i == 0);
+    }
 }
 
 plat::TPopupMenu* TRibbonDemoForm::LooksMenu()

@@ -19,6 +19,7 @@
 #include "platform/forms/ControlWalks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -50,6 +51,58 @@ std::vector<pagefit::TGroup> CollectedGroups(const TDizPage& Page)
     TDbgList<TDizCustomToolBar> list;
     TDizPage::CollectToolBars(&Page, list);
     return CollectedGroups(list);
+}
+
+// The right edge of the page's groups as placed.
+int GroupsRight(const TDizPage& Page)
+{
+    pagefit::TPage page;
+    page.Width = Page.Width();
+    page.Groups = CollectedGroups(Page);
+    return page.Width - pagefit::FreeSpace(page);
+}
+
+// Widening: expands as many of the groups the page compacted as fit again; answers how many stay so.
+int ExpandCompacted(TDizPage& Page, const TDbgList<TDizCustomToolBar>& List)
+{
+    // The groups the page compacted, and each group's width with its smallest buttons; the
+    // others' buttons are smallest already while one is compact.
+    std::vector<int> compacted, smallest;
+    int total = 0;
+    for (int i = 0; i < List.Count(); ++i) {
+        TDizCustomToolBar* b = List.GetItemsEx(i);
+        Mode& m = Mode::Of(*b);
+        const bool byPage = m.IsCompact() && m.IsNotCompactMode() && b->PropertiesLoaded();
+        if (byPage)
+            compacted.push_back(i);
+        smallest.push_back(byPage ? m.GetExpandedWidth() : b->Width());
+        if (b->Width() > 0)
+            total += b->Width() + pagefit::Margin;
+    }
+    if (compacted.empty())
+        return 0;
+    // Narrowing compacted the last of them first: the fewest that still fit stay compact. (A
+    // compact group may be wider than its smallest buttons, so fewer can fit where more do not.)
+    const int n = static_cast<int>(compacted.size());
+    int keep = n;
+    std::vector<int> right(static_cast<size_t>(n) + 1, total); // by how many stay compact
+    for (int k = n - 1; k >= 0; --k) {
+        const int i = compacted[static_cast<size_t>(n - 1 - k)];
+        right[static_cast<size_t>(k)] = right[static_cast<size_t>(k) + 1] + smallest[static_cast<size_t>(i)]
+            - List.GetItemsEx(i)->Width();
+    }
+    for (int k = 0; k < n; ++k)
+        if (Page.Width() - right[static_cast<size_t>(k)] - 2 >= 0) {
+            keep = k;
+            break;
+        }
+    for (size_t k = 0; k + static_cast<size_t>(keep) < compacted.size(); ++k)
+        Mode::Of(*List.GetItemsEx(compacted[k])).SetCompactState(false);
+    if (keep > 0 && keep < n) {
+        Page.ArrangeToolBars();
+        Page.ShrinkToolBars();
+    }
+    return keep;
 }
 
 } // namespace
@@ -100,7 +153,7 @@ struct TDizPage::TProbeCache {
 void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     if (AWidth != Width())
-        FOldWidth = Width();
+        FWidth.Old = Width();
     // The pager re-places the page from inside this call (its alignment) and the toolbars are
     // fitted there, then once more below at the same size: both runs share their probes.
     std::optional<TProbeCache> own;
@@ -232,9 +285,12 @@ struct TDizPage::TFitGroups final : pagefit::TGroups {
         const int expanded = Mode::Of(b).GetExpandedWidth();
         return expanded - Mode::Of(b).GetCompactWidth();
     }
-    int Apply(const pagefit::TPage&, const pagefit::TStep& Step) override
+    int Apply(const pagefit::TPage& P, const pagefit::TStep& Step) override
     {
         TDizCustomToolBar* b = Bar(Step.Group);
+        // Narrowing shrinks buttons only while they do not fit, each step freeing width: the
+        // widest the page was without the last step is where widening must undo it.
+        Page.FWidth.WidenAt = Step.Action == pagefit::TAction::Shrink ? P.Width - pagefit::FreeSpace(P) : 0;
         switch (Step.Action) {
         case pagefit::TAction::Shrink:
         case pagefit::TAction::Grow:
@@ -277,6 +333,7 @@ private:
 void TDizPage::UpdateAllToolBars()
 {
     FFittingPasses = 0;
+    FWidth.WidenAt = 0;
     if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->AutoCompactToolBars()))
         return;
     // One run re-evaluates until nothing changes, within a cap: a toolbar compacted in this run
@@ -291,10 +348,14 @@ void TDizPage::RunFitting(pagefit::TRun Run)
     TProbeCache& probes = FSizeProbes ? *FSizeProbes : own.emplace();
     TFitGroups groups(*this, probes);
     FFittingPasses = pagefit::Run(Run, groups, FittingPassCap(FZuzAdirAdos->Count()));
+    if (Run != pagefit::TRun::Shrink)
+        FWidth.WidenAt = 0;
+    FWidth.WidenRight = GroupsRight(*this);
 }
 
 void TDizPage::FitLoadedToolBars()
 {
+    FWidth.WidenAt = 0;
     if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->AutoCompactToolBars()))
         return;
     TDbgList<TDizCustomToolBar> list;
@@ -314,7 +375,23 @@ void TDizPage::ShrinkToolBars()
 
 void TDizPage::ExpandToolBars()
 {
-    RunFitting(pagefit::TRun::Expand);
+    if (Width() < FWidth.WidenAt && GroupsRight(*this) == FWidth.WidenRight)
+        return;
+    // The layout at a width is the one narrowing from the widest leaves there, so that a width
+    // gives the same layout whether it was reached narrowing, widening or at the start. Narrowing
+    // compacts groups from the right only once every group has its smallest buttons: as few of
+    // those stay compact as fit, and a group that stays so keeps its copy.
+    TDbgList<TDizCustomToolBar> list;
+    CollectToolBars(this, list);
+    if (ExpandCompacted(*this, list) > 0)
+        return;
+    for (int i = 0; i < list.Count(); ++i)
+        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded())
+            b->SizeSteps().GrowAllButtons();
+    ArrangeToolBars();
+    // Every button at its largest: unless narrowing shrinks one, no widening changes anything.
+    FWidth.WidenAt = INT_MAX;
+    ShrinkToolBars();
 }
 
 void TDizPage::ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar)
@@ -324,6 +401,7 @@ void TDizPage::ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar)
         ShrinkToolBars();
     else
         ExpandToolBars();
+    FWidth.WidenAt = 0;
 }
 
 // ---- Scrolling, once every toolbar is compact and they still do not fit

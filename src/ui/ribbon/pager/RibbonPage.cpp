@@ -22,7 +22,7 @@ TDizPage::TDizPage(plat::TComponent* AOwner)
     , FToolBarScroller(std::make_unique<TZADTabScroller>())
 {
     SetControlStyle((ControlStyle() & ~plat::csOpaque) | plat::csAcceptsControls);
-    FOldWidth = Width();
+    FWidth.Old = Width();
 }
 
 TDizPage::~TDizPage()
@@ -107,9 +107,9 @@ void TDizPage::SizeChanged()
     // The width before the last width change decides, so a later height-only resize after a
     // narrowing shrinks again (which changes nothing once everything fits).
     ResetToolBarScroll();
-    if (Width() < FOldWidth)
+    if (Width() < FWidth.Old)
         ShrinkToolBars();
-    else if (Width() > FOldWidth)
+    else if (Width() > FWidth.Old)
         ExpandToolBars();
 }
 

@@ -32,6 +32,15 @@ namespace pagefit {
 enum class TRun;
 }
 
+// What a page remembers of its widths for its fitting (PageFitting.cpp).
+struct TPageWidthHistory {
+    int Old = 0; // the width before the last width change
+    // Below WidenAt a widening leaves the layout as it is: without its last shrink step it
+    // would not fit yet (0: unknown, refit). Holds while the groups' right edge is WidenRight.
+    int WidenAt = 0;
+    int WidenRight = -1;
+};
+
 class TDizPage : public plat::TCustomControl {
 public:
     explicit TDizPage(plat::TComponent* AOwner);
@@ -58,7 +67,7 @@ public:
 
     // Layout of the toolbars (PageFitting.cpp): side by side with 3-pixel margins, then fitted
     // into the width by shrinking their buttons, compacting them and, when all are compact,
-    // scrolling them. Widening undoes the steps in reverse.
+    // scrolling them. A width gives one layout: widening undoes the steps in reverse.
     void ArrangeToolBars();
     // Control's visible toolbars by Left.
     static void CollectToolBars(const plat::TControl* Control, TDbgList<TDizCustomToolBar>& List);
@@ -225,7 +234,7 @@ private:
     int FTabLeft = 0;
     int FTabClientWidth = 0;
     int FTabRealClientWidth = 0;
-    int FOldWidth = 0;
+    TPageWidthHistory FWidth;
     TDizPage* FSelfClone = nullptr;
     bool FCloning = false;
     bool FOldAutoPosition = true;
