@@ -69,7 +69,7 @@ TEST(RibbonDemoControls, AnOptionIndicatorShowsOnlyWhereItRunsSomething)
     TRibbonDemoForm& f = s.form;
     f.ShowPictureTools(true);
     const std::vector<TDizCustomToolBar*> groups = Groups(f);
-    ASSERT_EQ(groups.size(), 14u);
+    ASSERT_EQ(groups.size(), 18u);
     std::set<std::string> withIndicator;
     for (TDizCustomToolBar* group : groups) {
         f.Pager()->SetActivePage(PageOf(f, group));
