@@ -173,6 +173,31 @@ TEST(PageFitting, NarrowingShrinksFromTheRightThenAsksToCompactAndWideningGrowsB
     EXPECT_LE(p.Right() + 2, 2000);
 }
 
+// Four caption buttons stand three in a column and one alone in the next: the lone one shrinks by
+// itself, and no grow step starts at a lone button. Widening back must still bring its caption back.
+TEST(PageFitting, WideningBackGrowsALoneShrunkButtonAgain)
+{
+    Page p(2, 4);
+    for (auto* bar : p.bars)
+        for (int i = 0; i < bar->ToolBarControlCount(); ++i)
+            if (auto* b = dynamic_cast<TDizCustomGlowButton*>(bar->ToolBarControls(i))) {
+                b->SetButtonSizeState(S::bsLabel);
+                b->SetMaxButtonSizeState(S::bsLabel);
+            }
+    p.page->ArrangeToolBars();
+    const int wide = p.Right() + 3;
+    p.SetWidth(wide);
+    ASSERT_EQ(p.States(), "MMMM|MMMM");
+    p.SetWidth(wide - 1);
+    ASSERT_EQ(p.States(), "MMMM|MMMG");
+    p.SetWidth(wide);
+    EXPECT_EQ(p.States(), "MMMM|MMMM");
+    // A step at a time, as a window's edge is dragged.
+    for (int w = wide - 60; w <= wide; w += 5)
+        p.SetWidth(w);
+    EXPECT_EQ(p.States(), "MMMM|MMMM");
+}
+
 TEST(PageFitting, TheFirstLayoutIsTheOneARoundTripComesBackTo)
 {
     // Built as a form builds its ribbon in code: inside its loading bracket, the page before its

@@ -385,9 +385,13 @@ void TDizPage::ExpandToolBars()
     CollectToolBars(this, list);
     if (ExpandCompacted(*this, list) > 0)
         return;
+    // Not every shrink step has a grow step undoing it (a column's lone button shrinks alone, and
+    // growing starts only at two neighbours): the buttons grow from their smallest, as in the first fit.
     for (int i = 0; i < list.Count(); ++i)
-        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded())
+        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded()) {
+            b->SizeSteps().ShrinkAllButtons();
             b->SizeSteps().GrowAllButtons();
+        }
     ArrangeToolBars();
     // Every button at its largest: unless narrowing shrinks one, no widening changes anything.
     FWidth.WidenAt = INT_MAX;
