@@ -371,14 +371,14 @@ void TPagerKeyTips::TypeKey(char C)
         const std::string tip = plat::UpperCase(shape->ShortCutHint());
         auto* control = dynamic_cast<plat::TControl*>(shape);
         if (!tip.empty() && tip == typed) {
-            if (control && control->Enabled()) {
+            // The mode ends before the click, which may open a menu and, when that menu is left
+            // with Escape, start the mode again.
+            FPager.InternalHideShortCutHint(false);
+            if (alive && control && control->Enabled()) {
                 control->Invalidate();
                 shape->ShortCutClick();
-                if (!alive)
-                    return;
             }
-            FPager.InternalHideShortCutHint(false);
-            handled = true;
+            return;
         } else if (!tip.empty() && tip.compare(0, typed.size(), typed) == 0) {
             handled = true;
         } else if (!tip.empty()) {
