@@ -39,7 +39,7 @@ void MenuTracker::Highlighted(QAction* action)
 
 void MenuTracker::SelectFirstItem()
 {
-    if (FKeyed || !FRoot.isVisible() || FRoot.activeAction())
+    if (!FRoot.isVisible() || FRoot.activeAction())
         return;
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     FSelectingFirst = true;
@@ -69,7 +69,11 @@ bool MenuTracker::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         if (FSelectingFirst)
             return false;
-        FKeyed = true;
+        // A key before the timer still finds the first item highlighted.
+        if (FFirstItemTimer.isActive()) {
+            FFirstItemTimer.stop();
+            SelectFirstItem();
+        }
         return Key(*menu, *event);
     case QEvent::MouseMove: {
         const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
@@ -85,7 +89,6 @@ bool MenuTracker::eventFilter(QObject* watched, QEvent* event)
             // As a Down key does once the menu is up (a timer, which nested loops run too).
             // setActiveAction, or a key before the menu is up, would open the item's sub-menu
             // under this menu, out of reach of the keys.
-            FKeyed = false;
             FFirstItemTimer.start(0);
         }
         return false;

@@ -38,7 +38,6 @@ private:
     const QAction* FHighlighted = nullptr;
     QTimer FFirstItemTimer;
     bool FSelectingFirst = false;
-    bool FKeyed = false;
 };
 
 } // namespace plat
