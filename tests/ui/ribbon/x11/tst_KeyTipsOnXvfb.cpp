@@ -169,8 +169,11 @@ TEST(KeyTipsOnXvfb, AltF4OnTheFloatingRibbonClosesTheFormAndLeavesNoKeyTips)
     testenv::XdoTool("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1");
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return side.IsFloatingRibbonShowing() && side.MinimizedRibbonWindow()->Active(); }, 20s));
-    EXPECT_TRUE(k.XKey("alt+F4", [&] { return asked == 1 && !k.r.form.Visible(); }));
+    // As a user's hand: Alt held while F4 goes down and up, let go once the window went.
+    testenv::XdoTool("keydown Alt_L key F4");
+    EXPECT_TRUE(testenv::waitUntil([&] { return asked == 1 && !k.r.form.Visible(); }, 20s));
     EXPECT_FALSE(side.IsFloatingRibbonShowing());
+    testenv::XdoTool("keyup Alt_L");
     EXPECT_TRUE(testenv::staysQuiet(
         [&] {
             k.ticks.Advance(50); // the pager's Alt timer
