@@ -791,3 +791,28 @@ TEST(RibbonDemo, TheApplicationMenusEscapeGoesBackToTheTabsKeyTips)
         EXPECT_EQ(f.Pager()->TabShortCutHintShowing(), escape);
     }
 }
+
+// Every group has a key tip that opens it once it is compact: one of its own on its page, and
+// no button's tip on the page starts the same way.
+TEST(RibbonDemo, EveryCompactGroupHasAKeyTipOfItsOwnOnItsPage)
+{
+    Shown s;
+    TZuzAdirAdoPager* pager = s.form.Pager();
+    for (int p = 0; p < pager->DizPageCount(); ++p) {
+        TDizPage* page = pager->GetDizPages(p);
+        SCOPED_TRACE(page->Caption());
+        std::set<std::string> tips;
+        for (int i = 0; i < page->ZuzAdirAdoCount(); ++i) {
+            TDizCustomToolBar* bar = page->ZuzAdirAdos(i);
+            const std::string tip = TToolBarCompactMode::Of(*bar).CompactShortCutHint();
+            EXPECT_FALSE(tip.empty()) << bar->Name();
+            EXPECT_TRUE(tips.insert(tip).second) << tip << " twice";
+            for (int c = 0; c < bar->ToolBarControlCount(); ++c) {
+                if (auto* b = dynamic_cast<TDizGlowButton*>(bar->ToolBarControls(c));
+                    b && !b->ShortCutHint.empty()) {
+                    EXPECT_NE(b->ShortCutHint[0], 'Z') << b->Caption();
+                }
+            }
+        }
+    }
+}

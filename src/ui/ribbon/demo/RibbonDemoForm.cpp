@@ -24,6 +24,7 @@
 #include "platform/forms/ListBox.h"
 
 #include <array>
+#include <cctype>
 
 using demo::TCommand;
 
@@ -226,6 +227,17 @@ TDizPage* TRibbonDemoForm::AddPage(const std::string& Caption, const std::string
 
 TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip)
 {
+    // Z and a letter of the caption that no other group of the page has taken: the key tip
+    // that opens the group once it is compact.
+    std::string compactTip;
+    for (const char c : Caption) {
+        compactTip = std::string("Z") + static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        bool taken = !std::isalpha(static_cast<unsigned char>(c));
+        for (int i = 0; i < Page->ZuzAdirAdoCount() && !taken; ++i)
+            taken = TToolBarCompactMode::Of(*Page->ZuzAdirAdos(i)).CompactShortCutHint() == compactTip;
+        if (!taken)
+            break;
+    }
     auto* bar = new TZuzAdirAdo(this);
     bar->SetName(Page->Caption() + Caption.substr(0, Caption.find(' ')) + "Group");
     bar->SetToolBarCaption(Caption);
@@ -236,6 +248,7 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
         FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
     FGroups.push_back(bar);
     TToolBarCompactMode::Of(*bar).SetCompactCaption(Caption);
+    TToolBarCompactMode::Of(*bar).SetCompactShortCutHint(compactTip);
     if (!Tip.empty()) {
         bar->SetShowOptionIndicator(true);
         bar->OnOptionClick
