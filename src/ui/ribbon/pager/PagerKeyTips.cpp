@@ -354,13 +354,15 @@ void TPagerKeyTips::TypeKey(char C)
     bool handled = MatchTabs(typed, shown);
     if (!alive)
         return;
-    if (!handled && K.FQuickAccessKeyTips) {
-        // The quick access toolbar's key tips take the text next.
-        handled = K.FQuickAccessKeyTips->ProcessKeyTip(typed, shown);
+    if (K.FQuickAccessKeyTips && K.FTabShortCutHintShowing) {
+        // The quick access toolbar's key tips take the text next; a text that only narrowed the
+        // tabs' still hides those of its tips that it does not start.
+        const bool took = K.FQuickAccessKeyTips->ProcessKeyTip(typed, shown);
         if (!alive)
             return;
-        if (handled)
+        if (took)
             FPager.InternalHideShortCutHint(false);
+        handled = handled || took;
     }
     if (handled) {
         FPager.NotifyPagerInput();
