@@ -37,8 +37,10 @@ public:
     bool eventFilter(QObject* target, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        // A click while Alt is down makes it Alt with the mouse, not Alt alone.
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        // A click while Alt is down makes it Alt with the mouse, not Alt alone; a window closed or
+        // the activation gone means the window manager took the key between (Alt+F4, Alt+Tab).
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Close
+            || type == QEvent::WindowDeactivate || type == QEvent::ApplicationDeactivate) {
             FAltAlone = false;
             return false;
         }

@@ -3,9 +3,11 @@
 #include "platform/forms/InputQt.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace plat {
 
@@ -21,6 +23,8 @@ MenuTracker::MenuTracker(TPopupMenu& Owner, QMenu& Root, ItemOf itemOf)
         m->installEventFilter(this);
         connect(m, &QMenu::hovered, this, [this](QAction* a) { Highlighted(a); });
     }
+    FFirstItemTimer.setSingleShot(true);
+    connect(&FFirstItemTimer, &QTimer::timeout, this, [this] { SelectFirstItem(); });
 }
 
 void MenuTracker::Highlighted(QAction* action)
@@ -31,6 +35,16 @@ void MenuTracker::Highlighted(QAction* action)
     FHighlighted = action;
     const TMenuHighlightEvent handler = FOwner.OnHighlight;
     handler(&FOwner, FItemOf(action));
+}
+
+void MenuTracker::SelectFirstItem()
+{
+    if (!FRoot.isVisible() || FRoot.activeAction())
+        return;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    FSelectingFirst = true;
+    QCoreApplication::sendEvent(&FRoot, &down);
+    FSelectingFirst = false;
 }
 
 bool MenuTracker::Key(QMenu& menu, QEvent& event)
@@ -53,6 +67,13 @@ bool MenuTracker::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (FSelectingFirst)
+            return false;
+        // A key before the timer still finds the first item highlighted.
+        if (FFirstItemTimer.isActive()) {
+            FFirstItemTimer.stop();
+            SelectFirstItem();
+        }
         return Key(*menu, *event);
     case QEvent::MouseMove: {
         const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
@@ -64,12 +85,12 @@ bool MenuTracker::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::Show:
-        if (menu == &FRoot && FOwner.OpenOnFirstItem)
-            for (QAction* a : menu->actions())
-                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
-                    menu->setActiveAction(a);
-                    break;
-                }
+        if (menu == &FRoot && FOwner.OpenOnFirstItem) {
+            // As a Down key does once the menu is up (a timer, which nested loops run too).
+            // setActiveAction, or a key before the menu is up, would open the item's sub-menu
+            // under this menu, out of reach of the keys.
+            FFirstItemTimer.start(0);
+        }
         return false;
     default:
         return false;

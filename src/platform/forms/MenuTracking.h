@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 
 #include <functional>
 
@@ -27,6 +28,7 @@ protected:
 private:
     void Highlighted(QAction* action);
     bool Key(QMenu& menu, QEvent& event);
+    void SelectFirstItem();
 
     TPopupMenu& FOwner;
     TAliveToken FAlive;
@@ -34,6 +36,8 @@ private:
     ItemOf FItemOf;
     QPoint FLastPos { -1000000, -1000000 };
     const QAction* FHighlighted = nullptr;
+    QTimer FFirstItemTimer;
+    bool FSelectingFirst = false;
 };
 
 } // namespace plat

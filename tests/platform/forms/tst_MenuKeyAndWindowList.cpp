@@ -94,6 +94,29 @@ TEST(MenuKey, AltAloneIsOfferedToMenuEventControlsDepthFirstUntilOneAnswers)
                 QTest::keyClick(w, Qt::Key_Alt);
             },
             {} },
+        // The window manager took the other key (Alt+F4, Alt+Tab): only Alt's press and release
+        // arrive, with a window closed or the activation gone between them.
+        { "Alt with a window closed between",
+            [](QWindow* w) {
+                TForm other(nullptr);
+                other.Show();
+                QTest::keyPress(w, Qt::Key_Alt);
+                other.Widget()->close();
+                QTest::keyRelease(w, Qt::Key_Alt);
+            },
+            {} },
+        { "Alt with the activation gone between",
+            [](QWindow* w) {
+                TForm other(nullptr);
+                other.Show();
+                w->requestActivate();
+                ASSERT_TRUE(testenv::waitUntil([w] { return w->isActive(); }));
+                QTest::keyPress(w, Qt::Key_Alt);
+                other.Widget()->activateWindow();
+                ASSERT_TRUE(testenv::waitUntil([w] { return !w->isActive(); }));
+                QTest::keyRelease(w, Qt::Key_Alt);
+            },
+            {} },
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

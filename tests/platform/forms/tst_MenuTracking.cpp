@@ -74,12 +74,17 @@ struct Tracked {
         return item;
     }
     static std::string Name(TMenuItem* item) { return item ? item->Caption : "(none)"; }
-    // Pops the menu up; `act` runs inside its loop.
+    // Pops the menu up; `act` runs inside its loop once it is up (on its first item when it opens
+    // there).
     void Run(const std::function<void()>& act)
     {
-        TThread::Queue([act] {
+        TThread::Queue([this, act] {
             testenv::waitUntil(
-                [] { return QApplication::activePopupWidget() != nullptr; }, std::chrono::seconds(5));
+                [this] {
+                    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    return open && (!menu->OpenOnFirstItem || open->activeAction());
+                },
+                std::chrono::seconds(5));
             act();
         });
         menu->Popup(300, 200);
@@ -169,6 +174,43 @@ TEST(MenuTracking, WithoutOpenOnFirstItemNothingIsHighlightedAndAFreeingHandlerI
     t.Run([] { Press(Qt::Key_Escape); });
     EXPECT_FALSE(alive);
     EXPECT_EQ(t.log, std::vector<std::string> { "key Esc (none) first" });
+}
+
+} // namespace
+
+namespace {
+
+int VisibleMenus()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<QMenu*>(w) && w->isVisible() ? 1 : 0;
+    return n;
+}
+
+// A first item that opens a sub-menu is highlighted, as from the keyboard, without opening it:
+// Right opens it and Left shuts it again.
+TEST(MenuTracking, OpeningOnAFirstItemWithASubMenuLeavesTheSubMenuShut)
+{
+    Tracked t;
+    TMenuItem* open = t.menu->Items()->Items(0);
+    t.menu->Items()->Remove(open);
+    t.menu->Items()->Add(open); // &More first
+    bool shutAtFirst = false, openedByRight = false, shutByLeft = false;
+    t.Run([&] {
+        shutAtFirst = testenv::staysQuiet([] { return VisibleMenus() == 1; });
+        Press(Qt::Key_Right);
+        openedByRight = testenv::waitUntil([] { return VisibleMenus() == 2; });
+        Press(Qt::Key_Left);
+        shutByLeft = testenv::waitUntil([] { return VisibleMenus() == 1; });
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shutAtFirst);
+    EXPECT_TRUE(openedByRight);
+    EXPECT_TRUE(shutByLeft);
+    EXPECT_EQ(t.log,
+        (std::vector<std::string> { "hot &More", "key Right &More sub first", "hot Deep", "key Left Deep",
+            "key Esc &More sub first", "closed" }));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include "platform/forms/Application.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using keytiptest::KeyTipRibbon;
@@ -216,4 +218,38 @@ TEST(FloatingKeyTips, ACompactGroupOnTheFloatingRibbonOpensItsWindowFromItsTip)
     EXPECT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.edit; }));
     EXPECT_TRUE(
         testenv::waitUntil([&] { return !TToolBarCompactMode::Of(*group).CompactWindow()->Visible(); }));
+}
+
+// A drop-down button's tip on the floating ribbon opens its menu (which the floating ribbon's
+// close took down at once before).
+TEST(FloatingKeyTips, ADropDownButtonsTipOpensItsMenu)
+{
+    Floating k;
+    auto* menu = new plat::TPopupMenu(&k.r.form);
+    auto* item = new plat::TMenuItem(&k.r.form);
+    item->Caption = "2 x 2";
+    menu->Items()->Add(item);
+    k.buttons.at("Y")->SetDropDownButton(true);
+    k.buttons.at("Y")->SetDropDownMenu(menu);
+    k.Collapse();
+    k.Start();
+    k.TapAlt();
+    k.Type("n");
+    ASSERT_TRUE(testenv::waitUntil([&] { return k.WindowActive(); }));
+    bool opened = false;
+    QTimer guard;
+    guard.setInterval(5);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (menu->IsOpen()) {
+            opened = true;
+            menu->CloseMenu();
+        }
+    });
+    guard.start();
+    k.Key(Qt::Key_Y);
+    EXPECT_TRUE(testenv::waitUntil([&] { return opened; }));
+    guard.stop();
+    // The menu closed: the floating ribbon closes as after a command.
+    EXPECT_TRUE(testenv::waitUntil([&] { return k.window() == nullptr; }));
+    EXPECT_FALSE(k.Mode());
 }

@@ -57,4 +57,19 @@ TEST(QuickAccessKeyTips, AFreedToolbarLeavesTheKeyTipMode)
     k.Click(Qt::Key_Escape);
 }
 
+// A letter that narrows the tabs' tips hides the toolbar's tips it does not start, too.
+TEST(QuickAccessKeyTips, ALetterThatNarrowsTheTabsHidesTheToolbarsTipsItDoesNotStart)
+{
+    QuickTips k;
+    k.AddPage("Insert", "IN");
+    k.Start();
+    k.TapAlt();
+    EXPECT_EQ(k.ShownTips(), (std::vector<std::string> { "H", "IN", "1", "2" }));
+    k.Type("i");
+    EXPECT_TRUE(k.Mode());
+    EXPECT_EQ(k.ShownTips(), (std::vector<std::string> { "IN" }));
+    EXPECT_TRUE(k.clicks.empty());
+    EXPECT_EQ(k.beeps, 0);
+}
+
 } // namespace

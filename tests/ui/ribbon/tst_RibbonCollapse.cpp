@@ -649,3 +649,27 @@ TEST(RibbonCollapse, AnUnreadableStoreKeepsThePresentState)
     EXPECT_FALSE(c.pager->Expanded());
     c.side().Persistence().SetEnabled(false);
 }
+
+// The window system's close of the floating ribbon (Alt+F4 while it has the activation) closes the
+// form, not the page alone; a refused close leaves the form as it was.
+TEST(RibbonCollapse, AWindowSystemCloseOfTheFloatingRibbonClosesTheForm)
+{
+    for (const bool allow : { false, true }) {
+        SCOPED_TRACE(allow ? "allowed" : "refused");
+        Collapsible c;
+        int asked = 0;
+        c.form.OnCloseQuery = [&](plat::TObject*, bool& CanClose) {
+            ++asked;
+            CanClose = allow;
+        };
+        c.side().Collaps();
+        c.Click(c.Centre(1));
+        ASSERT_TRUE(c.side().IsFloatingRibbonShowing());
+        TMinimizedRibbonWindow* w = c.side().MinimizedRibbonWindow();
+        w->Widget()->close(); // as the window manager's close request arrives
+        EXPECT_TRUE(testenv::waitUntil([&] { return asked == 1; }));
+        EXPECT_TRUE(testenv::waitUntil([&] { return !c.side().IsFloatingRibbonShowing(); }));
+        EXPECT_EQ(c.form.Visible(), !allow);
+        c.Settle();
+    }
+}

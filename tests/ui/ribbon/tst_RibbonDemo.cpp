@@ -5,6 +5,7 @@
 #include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 #include "TextContrast.h"
+#include "TimeFactor.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -935,6 +938,83 @@ TEST(RibbonDemo, ALightLookKeepsReadableCaptionsUnderADarkPalette)
             plat::ProcessMessages();
             s.form.SetLook(look);
             ExpectReadableCaptions(s.form, it->second);
+        }
+    }
+}
+
+namespace {
+
+// Runs `step` once `ready` holds (or a generous time has passed), from a timer, so that it runs
+// inside whatever nested loop (an open menu's) the test is in meanwhile.
+void WhenReady(std::function<bool()> ready, std::function<void()> step,
+    std::chrono::steady_clock::time_point deadline = {})
+{
+    if (deadline == std::chrono::steady_clock::time_point {})
+        deadline = std::chrono::steady_clock::now()
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(5.0 * testenv::timeFactor()));
+    QTimer::singleShot(2, [ready = std::move(ready), step = std::move(step), deadline]() mutable {
+        if (ready() || std::chrono::steady_clock::now() > deadline)
+            step();
+        else
+            WhenReady(std::move(ready), std::move(step), deadline);
+    });
+}
+
+} // namespace
+
+// The application menu opened from its key tip: Escape in it goes back one level, to the tabs'
+// key tips; a command chosen in it ends the mode.
+TEST(RibbonDemo, TheApplicationMenusEscapeGoesBackToTheTabsKeyTips)
+{
+    for (const bool escape : { true, false }) {
+        SCOPED_TRACE(escape ? "Escape" : "a command");
+        Shown s;
+        TRibbonDemoForm& f = s.form;
+        QWidget* window = f.Widget();
+        window->activateWindow();
+        ASSERT_TRUE(testenv::waitUntil([&] { return window->isActiveWindow(); }));
+        f.Pager()->SetFocus();
+        f.Pager()->ShowShortCutHint();
+        ASSERT_TRUE(f.Pager()->TabShortCutHintShowing());
+        bool modeWhileOpen = true;
+        WhenReady([] { return QApplication::activePopupWidget() != nullptr; },
+            [&] {
+                modeWhileOpen = f.Pager()->TabShortCutHintShowing();
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    if (!escape)
+                        QTest::keyClick(popup, Qt::Key_Down); // New
+                    QTest::keyClick(popup, escape ? Qt::Key_Escape : Qt::Key_Return);
+                }
+            });
+        QTest::keyClick(window->windowHandle(), Qt::Key_F);
+        EXPECT_TRUE(testenv::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_FALSE(modeWhileOpen) << "the tabs' key tips leave while the menu is open";
+        EXPECT_EQ(f.Pager()->TabShortCutHintShowing(), escape);
+    }
+}
+
+// Every group has a key tip that opens it once it is compact: one of its own on its page, and
+// no button's tip on the page starts the same way.
+TEST(RibbonDemo, EveryCompactGroupHasAKeyTipOfItsOwnOnItsPage)
+{
+    Shown s;
+    TZuzAdirAdoPager* pager = s.form.Pager();
+    for (int p = 0; p < pager->DizPageCount(); ++p) {
+        TDizPage* page = pager->GetDizPages(p);
+        SCOPED_TRACE(page->Caption());
+        std::set<std::string> tips;
+        for (int i = 0; i < page->ZuzAdirAdoCount(); ++i) {
+            TDizCustomToolBar* bar = page->ZuzAdirAdos(i);
+            const std::string tip = TToolBarCompactMode::Of(*bar).CompactShortCutHint();
+            EXPECT_FALSE(tip.empty()) << bar->Name();
+            EXPECT_TRUE(tips.insert(tip).second) << tip << " twice";
+            for (int c = 0; c < bar->ToolBarControlCount(); ++c) {
+                if (auto* b = dynamic_cast<TDizGlowButton*>(bar->ToolBarControls(c));
+                    b && !b->ShortCutHint.empty()) {
+                    EXPECT_NE(b->ShortCutHint[0], 'Z') << b->Caption();
+                }
+            }
         }
     }
 }

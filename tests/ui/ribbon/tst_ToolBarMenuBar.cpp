@@ -175,9 +175,12 @@ TEST(ToolBarMenuBar, AltWithAnAcceleratorOpensItsMenuAndAltSpaceIsLeftAlone)
     Later(PopupOpen, [&] {
         shown = m.OpenCaptions();
         PressInMenu(Qt::Key_Escape);
+        // The menu loop stays, Edit hot, for a second Escape.
+        Later([] { return !PopupOpen(); }, [&] { QTest::keyClick(m.Window(), Qt::Key_Escape); });
     });
     QTest::keyClick(m.Window(), Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(shown, kEdit);
+    EXPECT_FALSE(m.Loop().InMenuLoop());
     Settle(m);
     ExpectAllBack(m);
 
@@ -601,3 +604,62 @@ TEST(ToolBarMenuBar, TheMenuKeptForAFreedItemGoesAndTheRestGoWithTheToolBar)
     Free(m->bar);
     EXPECT_TRUE(edit.isNull());
 }
+
+namespace {
+
+QAction* ActiveAction()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu ? menu->activeAction() : nullptr;
+}
+
+// Alt with a letter enters the menu loop with that menu open on its first item, whose own
+// sub-menu stays shut; Right opens it, Left goes back, and each Escape closes one level: the
+// sub-menu, then the drop-down (its button stays hot), then the loop.
+TEST(ToolBarMenuBar, AltLetterOpensOneLevelAndEachEscapeClosesOne)
+{
+    QCursor::setPos(0, 0); // off the bar: the hot button is the keyboard's
+    MenuBar m;
+    m.Sub(m.view->Items(0), { "In", "Out" }); // Zoom opens a sub-menu
+    QWidget* root = nullptr;
+    QString firstActive;
+    bool subShutAtFirst = false, subOpened = false, backToRoot = false, rootStillOpen = false;
+    bool loopAfterEscape = false;
+    TDizCustomToolBarButton* hotAfterEscape = nullptr;
+    Later(PopupOpen, [&] {
+        root = QApplication::activePopupWidget();
+        testenv::waitUntil([] { return ActiveAction() != nullptr; });
+        firstActive = ActiveAction() ? ActiveAction()->text() : QString();
+        subShutAtFirst = testenv::staysQuiet([&] { return QApplication::activePopupWidget() == root; });
+        PressInMenu(Qt::Key_Right);
+        subOpened
+            = testenv::waitUntil([&] { return PopupOpen() && QApplication::activePopupWidget() != root; });
+        PressInMenu(Qt::Key_Left);
+        backToRoot = testenv::waitUntil([&] { return QApplication::activePopupWidget() == root; });
+        PressInMenu(Qt::Key_Right);
+        testenv::waitUntil([&] { return PopupOpen() && QApplication::activePopupWidget() != root; });
+        PressInMenu(Qt::Key_Escape);
+        rootStillOpen = testenv::waitUntil([&] { return QApplication::activePopupWidget() == root; });
+        PressInMenu(Qt::Key_Escape);
+        Later([&] { return !PopupOpen() && m.Loop().ActiveMenu() == nullptr; },
+            [&] {
+                loopAfterEscape = m.Loop().InMenuLoop();
+                hotAfterEscape = m.Loop().HotButton();
+                QTest::keyClick(m.Window(), Qt::Key_Escape);
+            });
+    });
+    QTest::keyClick(m.Window(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(testenv::waitUntil([&] { return !m.Loop().InMenuLoop() && !PopupOpen(); }));
+    EXPECT_EQ(firstActive.toStdString(), "&Zoom");
+    EXPECT_TRUE(subShutAtFirst);
+    EXPECT_TRUE(subOpened);
+    EXPECT_TRUE(backToRoot);
+    EXPECT_TRUE(rootStillOpen);
+    EXPECT_TRUE(loopAfterEscape);
+    EXPECT_EQ(hotAfterEscape, m.Button(3));
+    EXPECT_EQ(m.Loop().HotButton(), nullptr);
+    Settle(m);
+    EXPECT_EQ(MenuBar::Captions(m.view->Items(0)), (Captions { "In", "Out" }));
+}
+
+} // namespace

@@ -24,6 +24,7 @@
 #include "platform/forms/ListBox.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,17 @@ TDizPage* TRibbonDemoForm::AddPage(const std::string& Caption, const std::string
 
 TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip)
 {
+    // Z and a letter of the caption that no other group of the page has taken: the key tip
+    // that opens the group once it is compact.
+    std::string compactTip;
+    for (const char c : Caption) {
+        compactTip = std::string("Z") + static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        bool taken = !std::isalpha(static_cast<unsigned char>(c));
+        for (int i = 0; i < Page->ZuzAdirAdoCount() && !taken; ++i)
+            taken = TToolBarCompactMode::Of(*Page->ZuzAdirAdos(i)).CompactShortCutHint() == compactTip;
+        if (!taken)
+            break;
+    }
     auto* bar = new TZuzAdirAdo(this);
     bar->SetName(Page->Caption() + Caption.substr(0, Caption.find(' ')) + "Group");
     bar->SetToolBarCaption(Caption);
@@ -241,6 +253,7 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
     TToolBarCompactMode::Of(*bar).SetCompactCaption(Caption);
     // The option indicator only where pressing it runs something: a toolbar shows it by default.
     bar->SetShowOptionIndicator(!Tip.empty());
+    TToolBarCompactMode::Of(*bar).SetCompactShortCutHint(compactTip);
     if (!Tip.empty()) {
         bar->OnOptionClick
             = [this, Caption](plat::TObject*, plat::TPoint, plat::TPoint) { Fire(Caption + " options"); };

@@ -97,7 +97,19 @@ void TPagerFormSide::ShowFloatingRibbon()
         window->SetParent(&P);
         window->ZuzAdirAdoPager = &P;
         window->OnCloseQuery = [](plat::TObject*, bool&) {};
-        window->OnClose = [](plat::TObject*, plat::TCloseAction&) {};
+        // The window system's close of the page (Alt+F4 while it has the activation) means the
+        // program's window: the page alone would only be gone until the next tab click.
+        window->OnClose = [this](plat::TObject*, plat::TCloseAction& Action) {
+            Action = plat::TCloseAction::caNone;
+            plat::TThread::Queue([this, alive = P.AliveToken()] {
+                if (!alive)
+                    return;
+                HideFloatingRibbon();
+                if (alive)
+                    if (auto* form = dynamic_cast<plat::TForm*>(plat::GetParentForm(&P)))
+                        form->Close();
+            });
+        };
         window->OnHide = [this](plat::TObject*) { UpdateExpandCollapseGlyph(); };
         if (P.CurrentToolBarStyler())
             window->SetColor(P.CurrentToolBarStyler()->PagerCaption().BorderColor());

@@ -694,8 +694,10 @@ bool TToolBarMenuBar::DialogChar(TMessage& Message)
     if (!found)
         return false;
     Message.Result = 1;
+    // A menu bar's menu opens inside the menu loop, so that Escape closes one level at a time.
     if (found->IsMenuButton() && (found->DropDownMenu() || found->MenuItem()))
-        DropDown(found);
+        FBar.Menu() && !FLoop.FInMenuLoop && !GetCaptureControl() ? (void)RunMenuLoop(found)
+                                                                  : DropDown(found);
     else
         found->KeyClick();
     return true;

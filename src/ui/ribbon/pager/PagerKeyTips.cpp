@@ -354,13 +354,15 @@ void TPagerKeyTips::TypeKey(char C)
     bool handled = MatchTabs(typed, shown);
     if (!alive)
         return;
-    if (!handled && K.FQuickAccessKeyTips) {
-        // The quick access toolbar's key tips take the text next.
-        handled = K.FQuickAccessKeyTips->ProcessKeyTip(typed, shown);
+    if (K.FQuickAccessKeyTips && K.FTabShortCutHintShowing) {
+        // The quick access toolbar's key tips take the text next; a text that only narrowed the
+        // tabs' still hides those of its tips that it does not start.
+        const bool took = K.FQuickAccessKeyTips->ProcessKeyTip(typed, shown);
         if (!alive)
             return;
-        if (handled)
+        if (took)
             FPager.InternalHideShortCutHint(false);
+        handled = handled || took;
     }
     if (handled) {
         FPager.NotifyPagerInput();
@@ -371,14 +373,14 @@ void TPagerKeyTips::TypeKey(char C)
         const std::string tip = plat::UpperCase(shape->ShortCutHint());
         auto* control = dynamic_cast<plat::TControl*>(shape);
         if (!tip.empty() && tip == typed) {
-            if (control && control->Enabled()) {
+            // The mode ends before the click, which may open a menu and, when that menu is left
+            // with Escape, start the mode again.
+            FPager.InternalHideShortCutHint(false);
+            if (alive && control && control->Enabled()) {
                 control->Invalidate();
                 shape->ShortCutClick();
-                if (!alive)
-                    return;
             }
-            FPager.InternalHideShortCutHint(false);
-            handled = true;
+            return;
         } else if (!tip.empty() && tip.compare(0, typed.size(), typed) == 0) {
             handled = true;
         } else if (!tip.empty()) {

@@ -84,6 +84,7 @@ public:
     void SetCompactImageIndex(int Value);
     int CompactMinWidth() const { return FState.FCompactMinWidth; }
     void SetCompactShortCutHint(const std::string& Value);
+    const std::string& CompactShortCutHint() const { return FState.FCompactShortCutHint; }
     void SetOnCompactCloseQuery(const plat::TCloseQueryEvent& Value);
     void SetOnCompactShow(const plat::TNotifyEvent& Value) { FState.FOnCompactShow = Value; }
     // The compact button's click: drops the window down below the toolbar, inside the work area of

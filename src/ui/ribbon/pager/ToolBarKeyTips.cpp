@@ -211,20 +211,23 @@ void TToolBarKeyTips::RunKeyTip(
     TZuzAdirAdoPager* pager = Bar.GetPager();
     const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
     const bool compactButton = !Nested && &Button == Bar.CompactMode().CompactButton();
+    // A drop-down button with a menu drops it, whatever its kind says.
+    const bool dropDown
+        = !Nested && (Button.IsDropDown() || (Button.DropDownButton() && Button.DropDownMenu() != nullptr));
     // A clone's commands run from its group's page.
     const TDizCustomToolBar* group = CollapsedGroup(Bar);
     const bool onPage = PageOf(group ? *group : Bar) != nullptr;
     // The compact window that the compact button opens takes the activation from the floating
     // ribbon holding the page: that ribbon must not hide meanwhile.
     // Held, not its flag saved and put back: the window holds it on longer, while it shows.
-    TMinimizedRibbonWindow* ribbon = compactButton ? RibbonWindowOf(Bar) : nullptr;
+    TMinimizedRibbonWindow* ribbon = compactButton || dropDown ? RibbonWindowOf(Bar) : nullptr;
     const plat::TAliveToken ribbonAlive = ribbon ? ribbon->AliveToken() : plat::TAliveToken();
     if (ribbon)
         ribbon->HoldOpen();
     const plat::TAliveToken buttonAlive = Button.AliveToken();
     Button.SetFocus();
     Button.Invalidate();
-    if (!Nested && Button.IsDropDown()) {
+    if (dropDown) {
         Button.DoDropDown();
     } else {
         Button.PerformClick();

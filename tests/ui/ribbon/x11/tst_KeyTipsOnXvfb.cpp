@@ -1,7 +1,8 @@
 // Key tips under a real window manager, typed through xdotool at X level: a compact group's tip
 // opens its window, which the window manager activates; the clone's tip runs its button there and
 // the focus, with the activation, goes back to the edit box the user left; on a collapsed ribbon a
-// tab's tip opens the floating ribbon and a button's tip there runs and closes it the same way.
+// tab's tip opens the floating ribbon and a button's tip there runs and closes it the same way;
+// Alt+F4 on the floating ribbon closes the form and leaves no key tips.
 #include "KeyTipFixture.h"
 #include "TestEnv.h"
 #include "XvfbSession.h"
@@ -149,4 +150,34 @@ TEST(KeyTipsOnXvfb, AClickedTabsFloatingRibbonIsActivatedAndClosesOnEscape)
     EXPECT_TRUE(testenv::waitUntil([&] { return side.MinimizedRibbonWindow() == nullptr; }, 20s));
     EXPECT_TRUE(testenv::waitUntil([&] { return k.r.form.Active(); }, 20s));
     EXPECT_FALSE(k.r.pager->Expanded());
+}
+
+// Alt+F4 while the floating ribbon has the activation: the window manager takes F4 and asks the
+// floating ribbon to close; the form closes with it, and the Alt left over is no tap.
+TEST(KeyTipsOnXvfb, AltF4OnTheFloatingRibbonClosesTheFormAndLeavesNoKeyTips)
+{
+    if (!testenv::RunUnderXvfb())
+        return;
+    OnX k;
+    int asked = 0;
+    k.r.form.OnCloseQuery = [&](plat::TObject*, bool&) { ++asked; };
+    FormSideOf(*k.r.pager).Collaps();
+    ASSERT_TRUE(k.Ready());
+    TPagerFormSide& side = FormSideOf(*k.r.pager);
+    const plat::TRect t = k.r.pager->GetTabRect(1);
+    const plat::TPoint at = k.r.pager->ClientToScreen({ (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2 });
+    testenv::XdoTool("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1");
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return side.IsFloatingRibbonShowing() && side.MinimizedRibbonWindow()->Active(); }, 20s));
+    // As a user's hand: Alt held while F4 goes down and up, let go once the window went.
+    testenv::XdoTool("keydown Alt_L key F4");
+    EXPECT_TRUE(testenv::waitUntil([&] { return asked == 1 && !k.r.form.Visible(); }, 20s));
+    EXPECT_FALSE(side.IsFloatingRibbonShowing());
+    testenv::XdoTool("keyup Alt_L");
+    EXPECT_TRUE(testenv::staysQuiet(
+        [&] {
+            k.ticks.Advance(50); // the pager's Alt timer
+            return !k.Mode();
+        },
+        500ms));
 }

@@ -87,6 +87,9 @@ TEST(RibbonDemoOnXvfb, TheMenuBarFromTheKeyboard)
     const auto fired = [&](size_t n) { return [&x, n] { return x.form.FiredCommands().size() == n; }; };
     const auto open = [&](bool shown) { return [&x, shown] { return x.MenuOpen() == shown; }; };
     const auto items = [&](size_t n) { return [&x, n] { return x.OpenMenuCaptions().size() == n; }; };
+    const auto inLoop = [&](bool in) {
+        return [&x, in] { return x.form.ToolBar("MenuBar")->MenuBar().InMenuLoop() == in; };
+    };
     x.Script({
         // A menu's mnemonic with Alt opens it; an item's mnemonic runs it.
         Key("alt+e"),
@@ -105,11 +108,15 @@ TEST(RibbonDemoOnXvfb, TheMenuBarFromTheKeyboard)
         Key("Return"),
         Until(fired(2), "a File item fired"),
         Until(open(false), "File closed"),
-        // Escape closes a menu without a command.
+        // Escape closes a menu without a command; the menu bar keeps the keyboard, Help hot,
+        // until a second Escape.
         Key("alt+h"),
         Until(items(2), "Help open"),
         Key("Escape"),
         Until(open(false), "Help closed"),
+        Until(inLoop(true), "the menu bar still in its loop"),
+        Key("Escape"),
+        Until(inLoop(false), "the menu bar's loop ended"),
     });
     EXPECT_EQ(x.form.FiredCommands(), (Texts { "Cut", "Open..." }));
     EXPECT_TRUE(testenv::staysQuiet([&] { return x.form.FiredCommands().size() == 2; }));
