@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -79,6 +81,23 @@ bool LockWriterByte(int fd, short type, bool wait)
         if (errno != EINTR)
             return false;
     return true;
+}
+
+void RemoveIfWriterGone(int folderFd, const std::string& name, std::optional<time_t> emptyAfterSeconds)
+{
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st { };
+    struct stat again { };
+    const auto oldEnough
+        = [&] { return emptyAfterSeconds && ::time(nullptr) - st.st_mtime > *emptyAfterSeconds; };
+    if (LockWriterByte(fd, F_RDLCK, false) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_size > 0 || oldEnough())
+        && ::fstatat(folderFd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino
+        && again.st_dev == st.st_dev)
+        ::unlinkat(folderFd, name.c_str(), 0);
+    ::close(fd);
 }
 
 } // namespace plat

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -26,5 +27,10 @@ void ModificationTimes(time_t t, struct timespec (&times)[2]);
 // an open-file lock, gone with the writer) and a cleaner takes (F_RDLCK) to tell a file whose
 // writer was killed. False when the lock is held elsewhere (or cannot be taken).
 bool LockWriterByte(int fd, short type, bool wait);
+
+// Removes a file of folderFd left by a killed writer: a regular file of this user with no other
+// name whose writer lock is free. A new file is unheld for the moment between its creation and
+// its writer's lock, so an empty one goes only when emptyAfterSeconds is set and it is that old.
+void RemoveIfWriterGone(int folderFd, const std::string& name, std::optional<time_t> emptyAfterSeconds);
 
 } // namespace plat

@@ -97,21 +97,9 @@ void TReplacementFile::RemoveLeftovers(const std::string& target)
     while (const dirent* e = ::readdir(d))
         if (e->d_name[0] == '.' && IsNewFileName(e->d_name, namedPrefix))
             names.emplace_back(e->d_name);
-    for (const std::string& name : names) {
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st { };
-        struct stat now { };
-        // Ours: a regular file of this user with no other name. Unheld: its writer is gone; it is
-        // empty only in the moment between a named file's creation and its writer's lock.
-        if (LockWriterByte(fd, F_RDLCK, false) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
-            && st.st_uid == ::geteuid() && st.st_nlink == 1 && st.st_size > 0
-            && ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino
-            && now.st_dev == st.st_dev)
-            ::unlinkat(dirFd, name.c_str(), 0);
-        ::close(fd);
-    }
+    // Empty, a named file is only between its creation and its writer's lock: never a leftover.
+    for (const std::string& name : names)
+        RemoveIfWriterGone(dirFd, name, std::nullopt);
     ::closedir(d);
 }
 

@@ -199,23 +199,9 @@ void TSafeFolder::RemoveLeftoverTempFiles(const std::string& prefix, int depth) 
             folders.push_back(name);
     }
     ::closedir(d);
-    const time_t now = ::time(nullptr);
-    for (const std::string& name : files) {
-        const int fd = ::openat(FHandle, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st { };
-        struct stat again { };
-        // Ours and unheld: a regular file of this user with no other name whose writer is gone.
-        // A new file is unheld for the moment between its creation and its writer's lock: an
-        // empty one goes only once it is old.
-        if (LockWriterByte(fd, F_RDLCK, false) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
-            && st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_size > 0 || now - st.st_mtime > 60)
-            && ::fstatat(FHandle, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino
-            && again.st_dev == st.st_dev)
-            ::unlinkat(FHandle, name.c_str(), 0);
-        ::close(fd);
-    }
+    // An empty one may be a new file whose writer has not locked it yet: it goes once it is old.
+    for (const std::string& name : files)
+        RemoveIfWriterGone(FHandle, name, 60);
     for (const std::string& name : folders) {
         std::string failed;
         if (const std::unique_ptr<TSafeFolder> sub = OpenSub(name, false, failed))
