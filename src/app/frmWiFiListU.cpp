@@ -9,7 +9,6 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Font.h"
 #include "platform/canvas/ImageList.h"
-#include "platform/classes/Utf8.h"
 #include "ui/controls/DizWiiProgressBar.h"
 
 using namespace plat;
@@ -86,7 +85,7 @@ void TfrmWiFiList::ListView1DblClick()
         return;
     if (frmFirmwareUpload && frmFirmwareUpload->WiFiActive())
         return;
-    const std::string name = SingleLineText(ListView1->SubItem(row, 1));
+    const std::string name = ListView1->SubItem(row, 1);
     Form1->edIP->SetText(ListView1->ItemCaption(row));
     Form1->edPort->SetText(ListView1->SubItem(row, 0));
     Form1->ShowModuleName(name);

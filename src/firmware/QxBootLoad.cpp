@@ -98,7 +98,6 @@ void TQxBootload::StartAction(TMBaction action, const std::string* bin, const st
     if (hex)
         t->FWsadHex = *hex;
     t->FUseBRENVIK_WIFI = FUseBRENVIK_WIFI;
-    FWorkerOverWiFi = FUseBRENVIK_WIFI;
     if (FUseBRENVIK_WIFI) {
         t->FRemoteIP = FRemoteIP;
         t->FRemotePort = FRemotePort;
@@ -133,7 +132,6 @@ void TQxBootload::GetWiFiModulesList()
     auto t = std::make_unique<TUploadThread>(true, this, FQxBootLoadHWND);
     t->FUseBRENVIK_WIFI = true;
     t->FGetWiFiList = true;
-    FWorkerOverWiFi = false; // a search needs no link
     StartThread(std::move(t));
 }
 
@@ -176,7 +174,8 @@ void TQxBootload::SetWiFiActive(bool Value)
         FWiFiActive = false;
         // An upload or check over the link stops with it, at once, rather than running on into
         // its time limits while the main window's poll takes the bridge module back.
-        if (FUploadThread && FWorkerOverWiFi)
+        if (FUploadThread && FUploadThread->FUseBRENVIK_WIFI
+            && !FUploadThread->FGetWiFiList) // a search needs no link
             FUploadThread->Stop();
         ConnectNotice(false);
         return;

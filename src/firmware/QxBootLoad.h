@@ -122,7 +122,6 @@ private:
     plat::HWND FQxBootLoadHWND = 0;
     plat::TForm* FMasterForm = nullptr;
     TUploadThread* FUploadThread = nullptr;
-    bool FWorkerOverWiFi = false; // the running worker is an upload or check over the link
     std::string FWsadBIN;
     std::string FWsadHEX;
     bool FStopBadTarget = false;

@@ -16,6 +16,7 @@
 #include "platform/forms/Messages.h"
 #include "ui/controls/DizOfficeStatusBar.h"
 
+#include "LogCapture.h"
 #include "NuNetPeers.h"
 #include "PixelProbe.h"
 #include "TestEnv.h"
@@ -257,13 +258,7 @@ TEST_P(GarbageControl, FailsTheCheck)
         route = "/cut/";
     }
     Serve(text);
-    std::mutex lock;
-    std::vector<std::string> lines;
-    plat::SetLogSink([&](plat::TLogLevel, const std::string& line) {
-        const std::lock_guard<std::mutex> hold(lock);
-        lines.push_back(line);
-    });
-    const std::shared_ptr<void> restore(nullptr, [](void*) { plat::SetLogSink(nullptr); });
+    const testenv::LogCapture log;
     Start(peer_.base("http") + route + "tessaly.ini");
     EXPECT_EQ(Panel2(), "Update check failed");
     EXPECT_FALSE(Form1->UpdateAvailable);
@@ -273,12 +268,7 @@ TEST_P(GarbageControl, FailsTheCheck)
         ? app_texts::ControlFileTooLarge
         : kind == std::string("cut_short_of_its_length") ? app_texts::ControlFileCut
                                                          : app_texts::NotAControlFile;
-    const std::lock_guard<std::mutex> hold(lock);
-    std::vector<std::string> update;
-    for (const std::string& line : lines)
-        if (line.rfind("tessaly: update: ", 0) == 0)
-            update.push_back(line);
-    EXPECT_EQ(update, std::vector<std::string> { "tessaly: update: " + said });
+    EXPECT_EQ(log.lines("tessaly: update: "), std::vector<std::string> { "tessaly: update: " + said });
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateNotice, GarbageControl,

@@ -58,8 +58,7 @@ bool ModificationTimes(uint32_t dosDateTime, struct timespec (&times)[2])
     const time_t t = DosDateTimeToUnix(dosDateTime);
     if (t == static_cast<time_t>(-1))
         return false;
-    times[0] = { 0, UTIME_OMIT };
-    times[1] = { t, 0 };
+    ModificationTimes(t, times);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // customize menu, the looks, the layout kept between two runs and a damaged layout file.
 #include "CaptionInk.h"
 #include "LogCapture.h"
+#include "MenuBarFixture.h"
 #include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 #include "TextContrast.h"
@@ -942,27 +943,6 @@ TEST(RibbonDemo, ALightLookKeepsReadableCaptionsUnderADarkPalette)
     }
 }
 
-namespace {
-
-// Runs `step` once `ready` holds (or a generous time has passed), from a timer, so that it runs
-// inside whatever nested loop (an open menu's) the test is in meanwhile.
-void WhenReady(std::function<bool()> ready, std::function<void()> step,
-    std::chrono::steady_clock::time_point deadline = {})
-{
-    if (deadline == std::chrono::steady_clock::time_point {})
-        deadline = std::chrono::steady_clock::now()
-            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(5.0 * testenv::timeFactor()));
-    QTimer::singleShot(2, [ready = std::move(ready), step = std::move(step), deadline]() mutable {
-        if (ready() || std::chrono::steady_clock::now() > deadline)
-            step();
-        else
-            WhenReady(std::move(ready), std::move(step), deadline);
-    });
-}
-
-} // namespace
-
 // The application menu opened from its key tip: Escape in it goes back one level, to the tabs'
 // key tips; a command chosen in it ends the mode.
 TEST(RibbonDemo, TheApplicationMenusEscapeGoesBackToTheTabsKeyTips)
@@ -978,15 +958,14 @@ TEST(RibbonDemo, TheApplicationMenusEscapeGoesBackToTheTabsKeyTips)
         f.Pager()->ShowShortCutHint();
         ASSERT_TRUE(f.Pager()->TabShortCutHintShowing());
         bool modeWhileOpen = true;
-        WhenReady([] { return QApplication::activePopupWidget() != nullptr; },
-            [&] {
-                modeWhileOpen = f.Pager()->TabShortCutHintShowing();
-                if (QWidget* popup = QApplication::activePopupWidget()) {
-                    if (!escape)
-                        QTest::keyClick(popup, Qt::Key_Down); // New
-                    QTest::keyClick(popup, escape ? Qt::Key_Escape : Qt::Key_Return);
-                }
-            });
+        toolbartest::Later(toolbartest::PopupOpen, [&] {
+            modeWhileOpen = f.Pager()->TabShortCutHintShowing();
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                if (!escape)
+                    QTest::keyClick(popup, Qt::Key_Down); // New
+                QTest::keyClick(popup, escape ? Qt::Key_Escape : Qt::Key_Return);
+            }
+        });
         QTest::keyClick(window->windowHandle(), Qt::Key_F);
         EXPECT_TRUE(testenv::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
         EXPECT_FALSE(modeWhileOpen) << "the tabs' key tips leave while the menu is open";

@@ -410,14 +410,15 @@ void TRibbonDemoForm::LoadSettings()
         std::string why = plat::MakeFolders(folder);
         if (why.empty() && !plat::CanWriteInFolder(folder))
             why = "the folder " + folder + " cannot be written";
-        FCanSave = why.empty();
-        if (!FCanSave)
+        const bool canSave = why.empty();
+        const std::string kept = canSave ? Unreplaceable(LayoutFile()) : std::string();
+        if (!canSave)
             plat::LogWarning(
                 "Ribbon demo: nothing is saved (" + why + "); the program runs on without saving");
-        else if (const std::string kept = Unreplaceable(LayoutFile()); !kept.empty())
+        else if (!kept.empty())
             plat::LogWarning("Ribbon demo: " + LayoutFile() + " " + kept
                 + ": it is read, and the layout is not saved over it");
-        FSaveLayout = FCanSave && Unreplaceable(LayoutFile()).empty();
+        FSaveLayout = canSave && kept.empty();
         const std::vector<std::string> names = ToolBarNames();
         const auto check
             = [&](const std::string& Text) { return demo::CheckLayoutText(Text, names, LookCount()); };
@@ -426,7 +427,7 @@ void TRibbonDemoForm::LoadSettings()
             return demo::TLayoutCheck { demo::CheckIniText(Text), {}, Text };
         }).has_value();
         // The customizer writes its original layout as soon as it has a file.
-        if (FCanSave) {
+        if (canSave) {
             FCustomizer->SetEnablePersistence(true);
             FCustomizer->SetFileName(CustomizerFile());
             if (customized)

@@ -179,8 +179,7 @@ private:
     int FLook = 0;
     int FUserLook = 0; // the look saved on close
     bool FClosing = false;
-    // The settings folder can be written; the layout file may be replaced on close; it was saved.
-    bool FCanSave = false;
+    // The layout file may be replaced on close; it was saved.
     bool FSaveLayout = false;
     bool FSettingsSaved = false;
 };
