@@ -229,10 +229,22 @@ void DrawSubMenuArrow(ItemPaint& p, const TRect& R)
     if (SysLocaleMiddleEast() && p.I.RightToLeft)
         return;
     TBitmap& glyph = p.S.Glyphs().SubMenu();
-    const int Y = (R.Top + R.Bottom - 5) / 2;
-    TRect A { R.Right - 8, Y, R.Right - 5, Y + 6 };
-    CenterRect(A, glyph.Width(), glyph.Height());
-    DrawGlyph(p.C, glyph, A.Left, A.Top);
+    // The arrow, its cell and its distance from the edge grow with the menu's scale, as the item's
+    // height and font do.
+    const float scale = MenuDpiScale();
+    const auto scaled = [scale](int Pixels) {
+        return static_cast<int>(std::nearbyint(scale * static_cast<float>(Pixels)));
+    };
+    const int Y = (R.Top + R.Bottom - scaled(5)) / 2;
+    TRect A { R.Right - scaled(8), Y, R.Right - scaled(5), Y + scaled(6) };
+    const int w = scaled(glyph.Width()), h = scaled(glyph.Height());
+    CenterRect(A, w, h);
+    if (w == glyph.Width() && h == glyph.Height()) {
+        DrawGlyph(p.C, glyph, A.Left, A.Top);
+        return;
+    }
+    glyph.SetTransparent(true);
+    p.C.StretchDraw({ A.Left, A.Top, A.Left + w, A.Top + h }, &glyph);
 }
 
 // The check cell, image or bitmap in the glyph column.

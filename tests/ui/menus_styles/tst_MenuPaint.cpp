@@ -179,6 +179,43 @@ TEST(MenuPaint, SubMenuArrowAndRightAlignedShortcut)
     EXPECT_GE(ink.right(), kRight - 10 - 2);
 }
 
+// The sub-menu arrow grows with the menu's scale like the rest of the item: at 2x it is twice the
+// 4 x 7 of 1x, still a right-pointing triangle, and 5 pixels at 1x from the item's edge grow too.
+TEST(MenuPaint, SubMenuArrowGrowsWithTheScale)
+{
+    struct Row {
+        int ppi;
+        QSize size;
+    } rows[] = { { 96, { 4, 7 } }, { 144, { 6, 10 } }, { 192, { 8, 14 } } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.ppi);
+        menutest::ScreenDpi dpi(r.ppi);
+        const int scale2 = r.ppi * 2 / 96; // twice the scale, in whole steps
+        TDizMenuStyler s(nullptr);
+        TMenuItemFacts f = DropDownItem("More");
+        f.HasSubItems = true;
+        const int height = H * scale2 / 2;
+        const QImage img = PaintOne(f, s, 0, false, height);
+        const int right = W - MenuArrowWidth();
+        QRect ink;
+        for (int y = 0; y < height; ++y)
+            for (int x = right - 30; x < right; ++x)
+                if (At(img, x, y) == clBlack)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_EQ(ink.size(), r.size);
+        EXPECT_NEAR(right - ink.right() - 1, 5 * scale2 / 2.0, 1.0) << "from the item's right edge";
+        // Right-pointing: the left column is full, the right one holds the tip only.
+        int left = 0, tip = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            left += At(img, ink.left(), y) == clBlack;
+            tip += At(img, ink.right(), y) == clBlack;
+        }
+        EXPECT_EQ(left, r.size.height());
+        EXPECT_LE(tip, r.ppi / 96 + 1);
+    }
+}
+
 TEST(MenuPaint, NotesLinesBelowTheCaptionInTheNotesFont)
 {
     TDizMenuStyler s(nullptr);
