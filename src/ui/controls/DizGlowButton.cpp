@@ -559,7 +559,9 @@ void TDizCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
         FRepeatTimer->SetEnabled(true);
     }
     FDown = FMouseDown = true;
-    if (TabStop() && CanFocus())
+    // A ribbon's buttons take the focus from the keyboard only: the mouse leaves it where the user
+    // works, and a focus frame left behind would look like a hover that never ended.
+    if (TabStop() && CanFocus() && !IsRibbonToolBar(Parent()))
         SetFocus();
     CreateGlowTimer();
     StartGlow(TGlowState::gsPush, kPushInc);

@@ -411,3 +411,83 @@ INSTANTIATE_TEST_SUITE_P(Table, DemoDrag,
         DragCase { "fastFromPanelToPanel", "Formatting", true,
             { { DropAt::LeftPanel, "LeftDock" }, { DropAt::TopPanel, "TopDock" } } }),
     [](const auto& i) { return std::string(i.param.name); });
+
+namespace {
+
+// The button as it paints, without the pointer's hover.
+QImage FaceOf(plat::TControl* B)
+{
+    return B->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// A hot face is the pointer's: once the pointer is elsewhere the button paints as it did before it
+// came, after a choice from its drop-down menu (the menu held the pointer) and after a press
+// dragged off it and released elsewhere (the button held the pointer). A ribbon button that took
+// the focus on the press kept a focus frame that read as a hover that never ended.
+TEST(RibbonDemoOnXvfb, AHotFaceEndsWhenThePointerIsElsewhere)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    const QPoint away = x.LogCentre();
+    ASSERT_TRUE(x.Script({ MoveTo(away), Arrived(away) }));
+    struct Row {
+        const char* name;
+        plat::TControl* button;
+        bool menu;
+    };
+    TZuzAdirAdo* standard = x.form.ToolBar("Standard");
+    plat::TControl* toolButton = nullptr;
+    for (int i = 0; i < standard->ControlCount() && !toolButton; ++i)
+        if (dynamic_cast<TDizCustomToolBarButton*>(standard->Controls(i)) && standard->Controls(i)->Showing())
+            toolButton = standard->Controls(i);
+    ASSERT_NE(toolButton, nullptr);
+    const Row rows[] = { { "Effects, a choice from its menu", x.form.RibbonButton("Effects"), true },
+        { "Bold, a press dragged off", x.form.RibbonButton("Bold"), false },
+        { "a toolbar button, a press dragged off", toolButton, false } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.button && r.button->Showing());
+        testenv::pumpFor(std::chrono::milliseconds(200));
+        const QImage before = FaceOf(r.button);
+        const QPoint on = r.menu
+            ? r.button->Widget()->mapToGlobal(QPoint(r.button->Width() - 5, r.button->Height() / 2))
+            : x.CentreOf(r.button);
+        std::vector<Step> steps { MoveTo(on), Arrived(on) };
+        if (r.menu) {
+            steps.push_back({ {}, "click 1", "click on the arrow" });
+            steps.push_back(Until([&x] { return x.MenuOpen(); }, "menu open"));
+            steps.push_back(
+                { [] {
+                     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                     if (!menu || menu->actions().isEmpty())
+                         return false;
+                     const QPoint p
+                         = menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
+                     testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+                     return true;
+                 },
+                    {}, "pointer on the first item" });
+            steps.push_back({ {}, "click 1", "choose it" });
+            steps.push_back(Until([&x] { return !x.MenuOpen(); }, "menu closed"));
+        } else {
+            steps.push_back({ {}, "mousedown 1", "press" });
+            steps.push_back(MoveTo(away));
+            steps.push_back(Arrived(away));
+            steps.push_back({ {}, "mouseup 1", "release" });
+        }
+        ASSERT_TRUE(x.Script(steps));
+        const bool plain = testenv::waitUntil([&] { return FaceOf(r.button) == before; }, 10s);
+        EXPECT_TRUE(plain) << "the face stays hot";
+        if (auto* glow = dynamic_cast<TDizGlowButton*>(r.button)) {
+            EXPECT_FALSE(glow->Hot());
+        }
+        if (auto* tool = dynamic_cast<TDizCustomToolBarButton*>(r.button)) {
+            EXPECT_FALSE(tool->Hot());
+        }
+        ASSERT_TRUE(x.Script({ MoveTo(away), Arrived(away) }));
+    }
+}
