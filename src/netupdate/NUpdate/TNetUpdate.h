@@ -224,6 +224,8 @@ public:
     std::string URLToDomain(const std::string& url);
     std::string MakeProxyUrl(
         const std::string& url, const std::string& proxyuser, const std::string& proxypwd);
+    // How the last network download's length was wrong; asked while its status 908 is told.
+    TNuLengthFault LengthFault() const;
     // Reports the calling thread's last transport error (976), with an error box when nobody
     // listens to the reports and the update is not silent.
     void Error();
@@ -341,6 +343,8 @@ private:
     static std::string WithLineBreaks(const std::string& text);
     // A direct log line, written whatever Logging says.
     void LogFailure(const std::string& Line);
+    // Url is asked for over HTTPS with the certificate checked, on this connection as in the settings.
+    bool CheckedHttps(const std::string& Url) const;
 
     std::shared_ptr<plat::TInternetSession> FInternet;
     TNuCheckCancel FCheckCancel;

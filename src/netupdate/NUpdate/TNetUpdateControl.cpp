@@ -2,6 +2,7 @@
 // entries and their filtering, folder macros, dates and the registry values.
 
 #include "netupdate/NUpdate/NuDateParse.h"
+#include "netupdate/NUpdate/NuServeWhile.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NUpdate/TNuInstall.h"
@@ -20,7 +21,6 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 
 // "\n" (a backslash and the letter n) becomes CR.
@@ -92,10 +92,7 @@ std::shared_ptr<plat::TMemIniFile> ReadControlFile(
     const int64_t size = Name.empty() ? -1 : plat::FileSizeOf(Name);
     if (size <= kReadInPlaceBytes || !plat::IsMainThread())
         return ReadIfBounded(Name, size);
-    auto reading = std::async(std::launch::async, [Name, size] { return ReadIfBounded(Name, size); });
-    while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        Serve();
-    return reading.get();
+    return NuServeWhile([Name, size] { return ReadIfBounded(Name, size); }, Serve);
 }
 
 } // namespace
@@ -103,7 +100,8 @@ std::shared_ptr<plat::TMemIniFile> ReadControlFile(
 std::shared_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
 {
     const TNuTransfer& transfer = *FTransfer;
-    if (transfer.FControl && !FControlFileName.empty() && transfer.FControlName == FControlFileName)
+    // The reading belongs to the copy it was read from; a control file named since is read anew.
+    if (transfer.FControl && transfer.FControlCopy && transfer.FControlCopy->Path() == FControlFileName)
         return transfer.FControl;
     return ReadIfBounded(
         FControlFileName, FControlFileName.empty() ? -1 : plat::FileSizeOf(FControlFileName));
@@ -115,7 +113,6 @@ void TNetUpdate::DropControlFile()
         plat::DeleteFile(FControlFileName);
     FControlFileName.clear();
     FTransfer->FControl.reset();
-    FTransfer->FControlName.clear();
     FTransfer->FControlCopy.reset();
 }
 
@@ -164,7 +161,6 @@ int TNetUpdate::GetControlFile()
         return 4;
     }
     FTransfer->FControl = std::move(control);
-    FTransfer->FControlName = FControlFileName;
     if (!IsControlFile(*FTransfer->FControl)) {
         // Garbage (random bytes, a cut file, a page in place of the control file) is no answer at all.
         DropControlFile();
@@ -175,11 +171,8 @@ int TNetUpdate::GetControlFile()
         FControlSource = TControlSource::Other;
     else if (UpdateType == fileUpdate)
         FControlSource = TControlSource::LocalFolder;
-    else if (UpdateType == httpUpdate && plat::UpperCase(url.substr(0, 8)) == "HTTPS://"
-        && plat::UpperCase(FTransfer->FArrivedFrom.substr(0, 8)) == "HTTPS://" && CertCheck == ccEnable
-        && FInternet && !FInternet->Options().IgnoreCertificateErrors)
-        // Checked on both levels: a connection opened under ccDisable takes any certificate. Where
-        // the answer came from counts, not only the address asked for.
+    else if (CheckedHttps(url) && FTransfer->ArrivedOverHttps())
+        // Where the answer came from counts, not only the address asked for.
         FControlSource = TControlSource::Https;
     else
         FControlSource = TControlSource::Other;

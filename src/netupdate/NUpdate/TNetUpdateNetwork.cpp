@@ -68,6 +68,23 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
+bool TNetUpdate::CheckedHttps(const std::string& Url) const
+{
+    // Checked on both levels: a connection opened under ccDisable takes any certificate.
+    return UpdateType == httpUpdate && StartsWithNoCase(Url, "https://") && CertCheck == ccEnable && FInternet
+        && !FInternet->Options().IgnoreCertificateErrors;
+}
+
+bool TNuTransfer::ArrivedOverHttps() const
+{
+    return StartsWithNoCase(FArrivedFrom, "https://");
+}
+
+TNuLengthFault TNetUpdate::LengthFault() const
+{
+    return FTransfer->FLengthFault;
+}
+
 // ---- Connection
 
 int TNetUpdate::StartConnection()
@@ -348,6 +365,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     const plat::TAliveToken alive = U.AliveToken();
     FArrivalSha256.clear();
     FArrivalChunks.clear();
+    FLengthFault = TNuLengthFault::None;
     int64_t expected = 0;
     std::unique_ptr<plat::TInternetRequest> request;
     std::string from = url;
@@ -430,8 +448,13 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         tooLong = maxBytes > 0 && total > maxBytes;
     }
     failed = failed || (!cancel && !tooLong && !writeRun());
-    const bool lengthWrong
-        = !failed && !cancel && (tooLong || request->LengthMismatch() || (expected > 0 && total != expected));
+    if (!failed && !cancel) {
+        if (tooLong || request->RanPastLength() || (expected > 0 && total > expected))
+            FLengthFault = TNuLengthFault::TooLarge;
+        else if (request->EndedShort() || (expected > 0 && total < expected))
+            FLengthFault = TNuLengthFault::CutShort;
+    }
+    const bool lengthWrong = FLengthFault != TNuLengthFault::None;
     request.reset();
     failed = !out->FlushBuffers() || failed;
     out.reset();
