@@ -336,15 +336,11 @@ private:
     std::string LocalPathValue(const std::string& Text);
     void ReadApplicationSection(plat::TCustomIniFile& ini);
     void ReadFileEntry(plat::TCustomIniFile& ini, int number);
-    // Last-write time of a local file as local date-time; nullopt when it has none.
-    static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
     void ProcessMessages();
     // "\n" (a backslash and the letter n) becomes CR.
     static std::string WithLineBreaks(const std::string& text);
     // A direct log line, written whatever Logging says.
     void LogFailure(const std::string& Line);
-    // Url is asked for over HTTPS with the certificate checked, on this connection as in the settings.
-    bool CheckedHttps(const std::string& Url) const;
 
     std::shared_ptr<plat::TInternetSession> FInternet;
     TNuCheckCancel FCheckCancel;

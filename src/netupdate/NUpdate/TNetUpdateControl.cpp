@@ -95,6 +95,25 @@ std::shared_ptr<plat::TMemIniFile> ReadControlFile(
     return NuServeWhile([Name, size] { return ReadIfBounded(Name, size); }, Serve);
 }
 
+// Last-write time of a local file as local date-time; nullopt when it has none.
+std::optional<plat::TDateTime> FileDateTime(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return std::nullopt;
+    const auto stamp = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return std::nullopt;
+    const auto system = std::chrono::file_clock::to_sys(stamp);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    std::tm local {};
+    if (!localtime_r(&seconds, &local))
+        return std::nullopt;
+    return plat::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+        local.tm_min, local.tm_sec, static_cast<int>(ms - static_cast<long long>(seconds) * 1000));
+}
+
 } // namespace
 
 std::shared_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
@@ -171,7 +190,7 @@ int TNetUpdate::GetControlFile()
         FControlSource = TControlSource::Other;
     else if (UpdateType == fileUpdate)
         FControlSource = TControlSource::LocalFolder;
-    else if (CheckedHttps(url) && FTransfer->ArrivedOverHttps())
+    else if (FTransfer->CheckedHttps(url) && FTransfer->ArrivedOverHttps())
         // Where the answer came from counts, not only the address asked for.
         FControlSource = TControlSource::Https;
     else
@@ -436,24 +455,6 @@ plat::TDateTime TNetUpdate::ParseDateTime(const std::string& DateText, const std
         if (const auto time = NuStrToTime(TimeText, TimeSeparator))
             value += *time;
     return value;
-}
-
-std::optional<plat::TDateTime> TNetUpdate::FileDateTime(const std::string& path)
-{
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec))
-        return std::nullopt;
-    const auto stamp = std::filesystem::last_write_time(path, ec);
-    if (ec)
-        return std::nullopt;
-    const auto system = std::chrono::file_clock::to_sys(stamp);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-    std::tm local {};
-    if (!localtime_r(&seconds, &local))
-        return std::nullopt;
-    return plat::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-        local.tm_min, local.tm_sec, static_cast<int>(ms - static_cast<long long>(seconds) * 1000));
 }
 
 // ---- Registry values

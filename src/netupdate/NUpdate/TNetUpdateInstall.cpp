@@ -332,7 +332,7 @@ bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, s
     }
     if (U.UpdateType == fileUpdate)
         return true;
-    if (U.CheckedHttps(Url))
+    if (U.FTransfer->CheckedHttps(Url))
         return true;
     Why = Name
         + " needs a local folder or HTTPS with the certificate check: " + (U.HideURLInLogFile ? Name : Url);

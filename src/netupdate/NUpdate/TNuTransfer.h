@@ -55,6 +55,8 @@ public:
     // local copy, a handler's delivery, and a download that failed).
     std::string FArrivedFrom;
     bool ArrivedOverHttps() const;
+    // Url is asked for over HTTPS with the certificate checked, on this connection as in the settings.
+    bool CheckedHttps(const std::string& Url) const;
     // How the last network download's length was wrong (told as status 908).
     TNuLengthFault FLengthFault = TNuLengthFault::None;
     // Set while the file being fetched is hashed as it arrives; a network download that placed it
