@@ -53,6 +53,21 @@ plat::TColor ReadableCaptionGrey(plat::TColor Band)
     return light ? 0x000000 : 0xFFFFFF;
 }
 
+double Contrast(plat::TColor A, plat::TColor B)
+{
+    const double a = Luminance(A), b = Luminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Accent text where it reads on Face (4.5:1), else whichever of it and the tone's own text reads
+// better there.
+plat::TColor AccentOr(plat::TColor Accent, plat::TColor ToneText, plat::TColor Face)
+{
+    if (Contrast(Accent, Face) >= 4.5 || Contrast(ToneText, Face) <= Contrast(Accent, Face))
+        return Accent;
+    return ToneText;
+}
+
 // The tab row's tones: hot and selected text as the routine decides them.
 void WriteTabTones(TTabAppearance& Tab, const TColorTones& Row, const TColorTones& Tabs, plat::TColor HotText,
     plat::TColor SelectedText, plat::TColor SelectedBorder)
@@ -266,10 +281,15 @@ void TPagerToneSteps::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gro
     FState.FCaptionAppearance->SetCaptionColor(p.Background.BrushColor);
     FState.FCaptionAppearance->SetCaptionTextColor(p.Background.TextColor);
     FState.FTabRoundEdges = false;
-    const plat::TColor hotText
-        = GroupStyle == TGroupStyle::gsOffice2013 ? app.AppButtonColor() : tb.Hover.TextColor;
-    const plat::TColor selectedText
-        = GroupStyle == TGroupStyle::gsOffice2016 ? tb.Selected.TextColor : hotText;
+    // The Office 2013 style marks the hot and selected tabs in the application button's colour,
+    // where that reads on their faces (not on the dark faces of the Office 2016 Gray and Black looks).
+    const bool accent = GroupStyle == TGroupStyle::gsOffice2013;
+    const plat::TColor hotText = accent
+        ? AccentOr(app.AppButtonColor(), tb.Hover.TextColor, tb.Hover.BrushColor)
+        : tb.Hover.TextColor;
+    const plat::TColor selectedText = GroupStyle == TGroupStyle::gsOffice2016 ? tb.Selected.TextColor
+        : accent ? AccentOr(app.AppButtonColor(), tb.Selected.TextColor, tb.Background.BrushColor)
+                 : hotText;
     TColorTones row = tb;
     row.Selected.BrushColor = p.Background.BrushColor;
     WriteTabTones(*FState.FTabAppearance, row, tb, hotText, selectedText, tb.Selected.BorderColor);
