@@ -275,7 +275,7 @@ void TPagerTabs::DrawTab(plat::TCanvas& Canvas, int Index)
     TTabWorking w { ta->ColorHot(), ta->BorderColorHot(), ta->TextColorSelected(), ta->TextColorHot(),
         ta->BorderColorSelected(), ta->BorderColorSelectedHot() };
     // A grouped tab of the Office styles stands on its group's face: its caption takes the group's
-    // colour, not the tab row's.
+    // colour where that reads better there than the tab row's text colour.
     TColor groupText = clNone;
     if (group) {
         TGroupAppearance& ga
@@ -291,7 +291,8 @@ void TPagerTabs::DrawTab(plat::TCanvas& Canvas, int Index)
         case TGroupStyle::gsOffice2016:
             w.ST = w.HT = ga.Color();
             w.HC = w.HB = ga.Background();
-            groupText = ga.Color();
+            if (ContrastRatio(ga.Color(), ga.Background()) > ContrastRatio(ta->TextColor(), ga.Background()))
+                groupText = ga.Color();
             break;
         }
     }

@@ -11,6 +11,7 @@
 #include "ui/ribbon/drawing/RibbonDrawing.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
+#include "ui/support/DrawingPrimitives.h"
 
 #include "ui/controls/DizGlowButton.h"
 
@@ -53,17 +54,11 @@ plat::TColor ReadableCaptionGrey(plat::TColor Band)
     return light ? 0x000000 : 0xFFFFFF;
 }
 
-double Contrast(plat::TColor A, plat::TColor B)
-{
-    const double a = Luminance(A), b = Luminance(B);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
 // Accent text where it reads on Face (4.5:1), else whichever of it and the tone's own text reads
 // better there.
 plat::TColor AccentOr(plat::TColor Accent, plat::TColor ToneText, plat::TColor Face)
 {
-    if (Contrast(Accent, Face) >= 4.5 || Contrast(ToneText, Face) <= Contrast(Accent, Face))
+    if (ContrastRatio(Accent, Face) >= 4.5 || ContrastRatio(ToneText, Face) <= ContrastRatio(Accent, Face))
         return Accent;
     return ToneText;
 }
