@@ -91,7 +91,9 @@ void TPagerCaptionBand::DrawTonesCaption(plat::TCanvas& Canvas)
     Canvas.Brush()->SetColor(look->CaptionColor());
     Canvas.FillRect(client);
     if (FPager.Office2013() && !FPager.Win7ScenicRibbon()) {
-        Canvas.Pen()->SetColor(tabs->TextColorSelected());
+        // The Office 2013 style's accent, which the selected tab's text gives up where it does not read.
+        const plat::TColor accent = FPager.OfficeAccentColor();
+        Canvas.Pen()->SetColor(accent != plat::clNone ? accent : tabs->TextColorSelected());
         Canvas.MoveTo(client.Left, client.Top);
         Canvas.LineTo(client.Right, client.Top);
     } else {
