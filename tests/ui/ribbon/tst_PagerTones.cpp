@@ -210,7 +210,8 @@ TEST(PagerTones, SetOfficeTonesPerGroupStyle)
 
 // The Office 2013 style marks the hot and the selected tab in the application button's colour
 // where it reads on their faces (4.5:1); where it does not (the dark faces of the Office 2016
-// Gray and Black looks), the tab tones' own text, unless that reads even less.
+// Gray and Black looks), the tab tones' own text, unless that reads even less. The band's top line
+// keeps the accent.
 TEST(PagerTones, TheOffice2013AccentGivesWayWhereItDoesNotRead)
 {
     TRibbonSettingsGuard settings; // the Office tones write the process-wide tone records
@@ -242,6 +243,7 @@ TEST(PagerTones, TheOffice2013AccentGivesWayWhereItDoesNotRead)
         const plat::TColor expected = k.accentKept ? k.accent : k.toneText;
         EXPECT_EQ(tab.TextColorSelected(), expected) << std::hex << tab.TextColorSelected();
         EXPECT_EQ(tab.TextColorHot(), expected) << std::hex << tab.TextColorHot();
+        EXPECT_EQ(r.pager->OfficeAccentColor(), k.accent) << "the band's top line keeps the accent";
     }
 }
 
