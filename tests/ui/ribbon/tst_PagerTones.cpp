@@ -243,7 +243,8 @@ TEST(PagerTones, TheOffice2013AccentGivesWayWhereItDoesNotRead)
         const plat::TColor expected = k.accentKept ? k.accent : k.toneText;
         EXPECT_EQ(tab.TextColorSelected(), expected) << std::hex << tab.TextColorSelected();
         EXPECT_EQ(tab.TextColorHot(), expected) << std::hex << tab.TextColorHot();
-        EXPECT_EQ(r.pager->OfficeAccentColor(), k.accent) << "the band's top line keeps the accent";
+        EXPECT_EQ(r.pager->CaptionAppearance()->CaptionBorderColor(), k.accent)
+            << "the band's top line keeps the accent";
     }
 }
 

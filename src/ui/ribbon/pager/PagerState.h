@@ -128,6 +128,4 @@ struct TPagerToneState {
     std::unique_ptr<TCaptionAppearance> FCaptionAppearance;
     std::unique_ptr<TGroupAppearance> FGroupAppearance;
     plat::TColor FToolBarCaptionTextColor = plat::clNone;
-    // The Office 2013 style's accent, the application button's colour: the band's top line.
-    plat::TColor FAccentColor = plat::clNone;
 };

@@ -212,7 +212,7 @@ void TPagerToneSteps::SetColorTones(const TColorTones& ATones)
     plat::TScopedRestore<bool> busy(FState.FItonesBeingSet, true);
     SetMetro();
     MakeToneAppearances();
-    FState.FAccentColor = plat::clNone;
+    FState.FCaptionAppearance->SetCaptionBorderColor(plat::clNone);
     const TColorTone& b = ATones.Background;
     WritePageTones(*FState.FPageAppearance, b.BrushColor, ATones.Foreground.BorderColor);
     FPager.SetColor(b.BrushColor);
@@ -280,7 +280,8 @@ void TPagerToneSteps::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gro
     // The Office 2013 style marks the hot and selected tabs in the application button's colour,
     // where that reads on their faces (not on the dark faces of the Office 2016 Gray and Black looks).
     const bool accent = GroupStyle == TGroupStyle::gsOffice2013;
-    FState.FAccentColor = accent ? app.AppButtonColor() : plat::clNone;
+    // The band's top line keeps the accent, whatever the tabs' text takes.
+    FState.FCaptionAppearance->SetCaptionBorderColor(accent ? app.AppButtonColor() : plat::clNone);
     const plat::TColor hotText = accent
         ? AccentOr(app.AppButtonColor(), tb.Hover.TextColor, tb.Hover.BrushColor)
         : tb.Hover.TextColor;
@@ -376,7 +377,6 @@ void TPagerToneSteps::ClearOfficeTones()
     const bool windows8 = FState.FItones && !FState.FMetro;
     const bool wasOn = FState.FOffice2013 || FState.FItones;
     FState.FOffice2013 = false;
-    FState.FAccentColor = plat::clNone;
     FState.FGroupStyle = TGroupStyle::gsClassic;
     FState.FItones = false;
     SendToShapeButton(FPager, RibbonMessages().TBSetOffice2013, 0);

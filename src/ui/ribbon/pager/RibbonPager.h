@@ -241,8 +241,6 @@ public:
     TCaptionAppearance* CaptionAppearance() const { return FTones.State().FCaptionAppearance.get(); }
     TGroupAppearance* GroupAppearance() const { return FTones.State().FGroupAppearance.get(); }
     plat::TColor ToolBarCaptionTextColor() const { return FTones.State().FToolBarCaptionTextColor; }
-    // The Office 2013 style's accent colour; clNone in any other tones.
-    plat::TColor OfficeAccentColor() const { return FTones.State().FAccentColor; }
     TAntiAlias AntiAlias() const { return FAntiAlias; }
     void SetAntiAlias(TAntiAlias Value);
     bool ShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
