@@ -207,8 +207,9 @@ void TRibbonDemoForm::MakeToolBars()
     // Nothing is written until the settings folder names the file (never the default name in the
     // current folder); with no folder nothing is saved.
     FCustomizer->SetEnablePersistence(false);
-    FCustomizer->SetSmallImages(FMenuSmall);
-    FCustomizer->SetLargeImages(FLarge);
+    // The pictures the customized toolbar takes: the docks' own, which follow the look.
+    FCustomizer->SetSmallImages(FDockSmall);
+    FCustomizer->SetLargeImages(FDockLarge);
     FCustomizer->SetZuzAdirAdo(standard);
     GiveCommands(*FCustomizer, [this](const std::string& Caption) { Fire(Caption); });
     TZuzAdirAdo* formatting = AddToolBar(

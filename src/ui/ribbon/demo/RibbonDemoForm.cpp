@@ -133,8 +133,10 @@ void TRibbonDemoForm::MakeImages()
         *list = new plat::TCustomImageList(this);
         FillDemoImages(**list, 16, DarkDemoInk);
     }
-    FLarge = new plat::TCustomImageList(this);
-    FillDemoImages(*FLarge, 32, DarkDemoInk);
+    for (plat::TCustomImageList** list : { &FLarge, &FDockLarge }) {
+        *list = new plat::TCustomImageList(this);
+        FillDemoImages(**list, 32, DarkDemoInk);
+    }
     FPageInk = FQATInk = FDockInk = DarkDemoInk;
 }
 
@@ -178,6 +180,7 @@ void TRibbonDemoForm::UpdatePictures()
     if (dockInk != FDockInk) {
         FDockInk = dockInk;
         FillDemoImages(*FDockSmall, 16, dockInk);
+        FillDemoImages(*FDockLarge, 32, dockInk);
     }
 }
 

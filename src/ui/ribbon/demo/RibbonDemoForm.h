@@ -149,6 +149,8 @@ private:
     // a face of its own, so each takes its own ink.
     plat::TCustomImageList* FQATSmall = nullptr;
     plat::TCustomImageList* FDockSmall = nullptr;
+    // The customizer's large pictures: for the toolbar it customizes, so in the docks' ink.
+    plat::TCustomImageList* FDockLarge = nullptr;
     plat::TCustomImageList* FMenuSmall = nullptr;
     plat::TColor FPageInk = 0, FQATInk = 0, FDockInk = 0;
     // The large buttons with their 32 pixel picture, and the groups with their compact one.

@@ -122,7 +122,9 @@ void TPagerCaptionBand::DrawTonesCaption(plat::TCanvas& Canvas)
     Canvas.Brush()->SetColor(look->CaptionColor());
     Canvas.FillRect(client);
     if (FPager.Office2013() && !FPager.Win7ScenicRibbon()) {
-        Canvas.Pen()->SetColor(tabs->TextColorSelected());
+        // The Office 2013 style's accent as the line's own colour, else the selected tab's text.
+        const plat::TColor line = look->CaptionBorderColor();
+        Canvas.Pen()->SetColor(line != plat::clNone ? line : tabs->TextColorSelected());
         Canvas.MoveTo(client.Left, client.Top);
         Canvas.LineTo(client.Right, client.Top);
     } else {
