@@ -96,8 +96,9 @@ public:
     // The context menu of the dock panels and the toolbars: the Toolbars list.
     plat::TPopupMenu* ToolBarsMenu() const { return FToolBarsMenu; }
 
-    // What closing the form writes, once: the dock layout, the ribbon's state and the look, in one
-    // new file that replaces the old one only when complete.
+    // What closing the form writes, once: the dock layout, the ribbon's state, the look and the
+    // window's place, size and maximized state, in one new file that replaces the old one only
+    // when complete and keeps its permission bits.
     void SaveSettings();
     // The layout files in the settings folder.
     std::string LayoutFile() const;
@@ -128,6 +129,9 @@ private:
     void LoadSettings();
     // Every part's saved layout in File; an empty name: none.
     void UseLayoutStore(const std::string& File);
+    // The window's normal place and size (fitted to the work area of the screens there are now),
+    // maximized over them when Maximized.
+    void PlaceWindow(const plat::TRect& Bounds, bool Maximized);
     TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
     TZuzAdirAdo* AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip);
     TDizGlowButton* AddButton(TZuzAdirAdo* Group, const demo::TCommand& Command, bool Large);
