@@ -9,7 +9,8 @@
 // the toolbar stylers and two colour-tone schemes; the customizer opens from the Standard
 // toolbar's option drop-down and from the View menu. A status bar with its panels, a glass button
 // and a progress bar stand at the bottom; the log panel in the middle lists every command fired.
-// With a settings folder, the dock layout, the ribbon's state, the look and the customizer's
+// The first window fits the work area of the screen. With a settings folder, the dock layout, the
+// ribbon's state, the look, the window's place, size and maximized state and the customizer's
 // changes are read at start and written on close; a damaged file gives the default layout and
 // one warning in the program's log, a folder that cannot be written one warning and a run that
 // saves nothing. A toolbar or the menu bar closed with its close box comes back from the Toolbars
