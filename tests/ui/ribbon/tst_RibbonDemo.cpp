@@ -582,6 +582,7 @@ TEST(RibbonDemoWindow, StandsOnTheWorkAreaThatHoldsTheMostOfIt)
         plat::TRect asked;
         std::vector<plat::TRect> areas;
         plat::TRect given;
+        bool first = false; // the first window's
     } rows[] = {
         { "inside: as asked", Bounds(100, 60, 1000, 640), { primary, second }, Bounds(100, 60, 1000, 640) },
         { "larger: the whole work area", Bounds(100, 60, 1500, 960), { primary }, Bounds(0, 0, 1280, 770) },
@@ -597,13 +598,25 @@ TEST(RibbonDemoWindow, StandsOnTheWorkAreaThatHoldsTheMostOfIt)
         { "under a panel: below it", Bounds(100, 0, 800, 500), { plat::Rect(0, 30, 1280, 800) },
             Bounds(100, 30, 800, 500) },
         { "no screen: as asked", Bounds(5000, 3000, 1000, 640), {}, Bounds(5000, 3000, 1000, 640) },
+        { "first, inside: as asked", Bounds(100, 60, 1000, 640), { primary }, Bounds(100, 60, 1000, 640),
+            true },
+        { "first, over the edge: moved in", Bounds(900, 300, 1000, 640), { primary },
+            Bounds(280, 130, 1000, 640), true },
+        { "first, larger: nine tenths of the work area, in its middle", Bounds(100, 60, 1000, 640),
+            { plat::Rect(0, 0, 853, 533) }, Bounds(43, 27, 767, 479), true },
+        { "first, wider only: narrowed, its height kept", Bounds(100, 60, 1000, 640),
+            { plat::Rect(0, 24, 900, 800) }, Bounds(45, 92, 810, 640), true },
+        { "first, no screen: as asked", Bounds(100, 60, 1000, 640), {}, Bounds(100, 60, 1000, 640), true },
     };
     for (const auto& r : rows)
-        EXPECT_EQ(Text(demo::FitWindow(r.asked, r.areas)), Text(r.given)) << r.name;
+        EXPECT_EQ(Text(r.first ? demo::FirstWindow(r.asked, r.areas) : demo::FitWindow(r.asked, r.areas)),
+            Text(r.given))
+            << r.name;
 }
 
 // A first start on a screen smaller than the first window (a laptop's at one and a half or twice
-// the scale, less a panel): the window fits the work area and the floating toolbar starts on it.
+// the scale, less a panel): the window fits the work area, apart from its edges, and the floating
+// toolbar starts on it.
 TEST(RibbonDemo, TheFirstWindowFitsTheWorkArea)
 {
     for (const plat::TRect& area : { plat::Rect(0, 24, 853, 533), plat::Rect(0, 24, 640, 400) }) {
@@ -612,7 +625,11 @@ TEST(RibbonDemo, TheFirstWindowFitsTheWorkArea)
         Shown s;
         const plat::TRect window = BoundsOf(s.form);
         EXPECT_TRUE(Inside(window, area)) << Text(window);
-        EXPECT_TRUE(window.Width() == area.Width() || window.Height() == area.Height()) << Text(window);
+        EXPECT_TRUE(window.Left > area.Left && window.Top > area.Top && window.Right < area.Right
+            && window.Bottom < area.Bottom)
+            << Text(window) << " apart from the edges";
+        EXPECT_GE(window.Width(), area.Width() * 8 / 10) << Text(window);
+        EXPECT_GE(window.Height(), area.Height() * 8 / 10) << Text(window);
         TZuzAdirAdo* tools = s.form.ToolBar("Tools");
         ASSERT_EQ(tools->ToolBarState(), TToolBarState::tsFloating);
         const plat::TRect floating = BoundsOf(*tools->Parent());
@@ -1151,8 +1168,9 @@ TEST(RibbonDemo, EveryCompactGroupHasAKeyTipOfItsOwnOnItsPage)
             EXPECT_FALSE(tip.empty()) << bar->Name();
             EXPECT_TRUE(tips.insert(tip).second) << tip << " twice";
             for (int c = 0; c < bar->ToolBarControlCount(); ++c) {
+                // A compact group's own button carries the group's tip (in a narrow window).
                 if (auto* b = dynamic_cast<TDizGlowButton*>(bar->ToolBarControls(c));
-                    b && !b->ShortCutHint.empty()) {
+                    b && !b->ShortCutHint.empty() && b != TToolBarCompactMode::Of(*bar).CompactButton()) {
                     EXPECT_NE(b->ShortCutHint[0], 'Z') << b->Caption();
                 }
             }

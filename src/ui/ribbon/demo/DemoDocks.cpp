@@ -435,20 +435,23 @@ void TRibbonDemoForm::LoadSettings()
                 FCustomizer->LoadCustomizedLayout();
         }
     }
-    // The window first: the docks lay their toolbars out in the size it takes.
-    plat::TRect window = plat::Bounds(Left(), Top(), Width(), Height());
-    bool maximized = false;
+    // The window first: the docks lay their toolbars out in the size it takes. One saved without
+    // its place starts as a first one.
+    const std::vector<plat::TRect> screens = plat::Screen().MonitorWorkAreas();
+    const plat::TRect first = demo::FirstWindow(plat::Bounds(Left(), Top(), Width(), Height()), screens);
     if (layout) {
         // The parts read the checked text, never a file that changed since.
         const std::string copy = plat::CreateUniqueFile(plat::GetTempDir(), "ribbon-demo-layout.");
         if (!copy.empty() && plat::WriteFileAtomically(copy, *layout, 0600).empty()) {
             plat::TIniFile ini(copy);
-            window = plat::Bounds(ini.ReadInteger("Window", "Left", window.Left),
-                ini.ReadInteger("Window", "Top", window.Top),
-                ini.ReadInteger("Window", "Width", window.Width()),
-                ini.ReadInteger("Window", "Height", window.Height()));
-            maximized = ini.ReadInteger("Window", "Maximized", 0) == 1;
-            PlaceWindow(window, maximized);
+            // The screens may have changed since (a monitor unplugged, another scale).
+            const auto saved
+                = [&](const char* Key, int Default) { return ini.ReadInteger("Window", Key, Default); };
+            const plat::TRect window
+                = demo::FitWindow(plat::Bounds(saved("Left", first.Left), saved("Top", first.Top),
+                                      saved("Width", first.Width()), saved("Height", first.Height())),
+                    screens);
+            PlaceWindow(window, ini.ReadInteger("Window", "Maximized", 0) == 1);
             UseLayoutStore(copy);
             for (auto& [side, panel] : FPanels)
                 panel->LoadToolBarsPosition();
@@ -464,7 +467,7 @@ void TRibbonDemoForm::LoadSettings()
     // Nothing is written until the form closes.
     UseLayoutStore({});
     if (!layout) {
-        PlaceWindow(window, false);
+        PlaceWindow(first, false);
         TZuzAdirAdo* tools = FToolBars.at("Tools");
         tools->SetToolBarFloating({ Left() + Width() - 260, Top() + 260 });
         SetLook(static_cast<int>(TKelStyle::tsOffice2007Luna));
@@ -474,10 +477,7 @@ void TRibbonDemoForm::LoadSettings()
 
 void TRibbonDemoForm::PlaceWindow(const plat::TRect& Bounds, bool Maximized)
 {
-    // The screens may have changed since (a monitor unplugged, another scale): the window is kept
-    // on the work area.
-    const plat::TRect r = demo::FitWindow(Bounds, plat::Screen().MonitorWorkAreas());
-    SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
     if (Maximized)
         SetWindowState(plat::TWindowState::wsMaximized);
 }

@@ -130,8 +130,7 @@ private:
     void LoadSettings();
     // Every part's saved layout in File; an empty name: none.
     void UseLayoutStore(const std::string& File);
-    // The window's normal place and size (fitted to the work area of the screens there are now),
-    // maximized over them when Maximized.
+    // The window's normal place and size, maximized over them when Maximized.
     void PlaceWindow(const plat::TRect& Bounds, bool Maximized);
     TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
     TZuzAdirAdo* AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip);

@@ -276,10 +276,11 @@ std::string CheckIniText(const std::string& Text)
     return Parse(Text, all);
 }
 
-plat::TRect FitWindow(const plat::TRect& Bounds, const std::vector<plat::TRect>& WorkAreas)
+namespace {
+
+// The work area that holds the most of Bounds, the first one when none holds any.
+const plat::TRect& AreaOf(const plat::TRect& Bounds, const std::vector<plat::TRect>& WorkAreas)
 {
-    if (WorkAreas.empty())
-        return Bounds;
     const auto shared = [&](const plat::TRect& Area) {
         const long long w = std::min(Bounds.Right, Area.Right) - std::max(Bounds.Left, Area.Left);
         const long long h = std::min(Bounds.Bottom, Area.Bottom) - std::max(Bounds.Top, Area.Top);
@@ -289,11 +290,34 @@ plat::TRect FitWindow(const plat::TRect& Bounds, const std::vector<plat::TRect>&
     for (const plat::TRect& a : WorkAreas)
         if (shared(a) > shared(*area))
             area = &a;
-    const int width = std::min(Bounds.Width(), area->Width());
-    const int height = std::min(Bounds.Height(), area->Height());
-    const int left = std::clamp(Bounds.Left, area->Left, area->Right - width);
-    const int top = std::clamp(Bounds.Top, area->Top, area->Bottom - height);
+    return *area;
+}
+
+} // namespace
+
+plat::TRect FitWindow(const plat::TRect& Bounds, const std::vector<plat::TRect>& WorkAreas)
+{
+    if (WorkAreas.empty())
+        return Bounds;
+    const plat::TRect& area = AreaOf(Bounds, WorkAreas);
+    const int width = std::min(Bounds.Width(), area.Width());
+    const int height = std::min(Bounds.Height(), area.Height());
+    const int left = std::clamp(Bounds.Left, area.Left, area.Right - width);
+    const int top = std::clamp(Bounds.Top, area.Top, area.Bottom - height);
     return plat::Bounds(left, top, width, height);
+}
+
+plat::TRect FirstWindow(const plat::TRect& Wanted, const std::vector<plat::TRect>& WorkAreas)
+{
+    if (WorkAreas.empty())
+        return Wanted;
+    const plat::TRect& area = AreaOf(Wanted, WorkAreas);
+    if (Wanted.Width() <= area.Width() && Wanted.Height() <= area.Height())
+        return FitWindow(Wanted, WorkAreas);
+    const int width = std::min(Wanted.Width(), area.Width() * 9 / 10);
+    const int height = std::min(Wanted.Height(), area.Height() * 9 / 10);
+    return plat::Bounds(
+        area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2, width, height);
 }
 
 } // namespace demo

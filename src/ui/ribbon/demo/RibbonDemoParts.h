@@ -62,4 +62,10 @@ std::string CheckIniText(const std::string& Text);
 // without any work area.
 plat::TRect FitWindow(const plat::TRect& Bounds, const std::vector<plat::TRect>& WorkAreas);
 
+// The first window, asked for as Wanted: as FitWindow places it when it fits its work area;
+// otherwise nine tenths of that area where it is too large, in the middle of it, so that it stands
+// apart from the screen's edges as a window of its own (a window manager takes a frameless window
+// as large as the screen for a full-screen one, above its floating toolbars).
+plat::TRect FirstWindow(const plat::TRect& Wanted, const std::vector<plat::TRect>& WorkAreas);
+
 } // namespace demo

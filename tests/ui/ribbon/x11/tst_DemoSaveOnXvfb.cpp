@@ -17,7 +17,9 @@
 #include <QGuiApplication>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -459,12 +461,44 @@ testenv::XGeometry SettledWindow()
     return last;
 }
 
+// The windows the window manager shows, the lowest first.
+std::vector<unsigned long> Stacking()
+{
+    QProcess xprop;
+    xprop.start("xprop", { "-root", "_NET_CLIENT_LIST_STACKING" });
+    xprop.waitForFinished(30000);
+    const std::string said = xprop.readAllStandardOutput().toStdString();
+    std::vector<unsigned long> out;
+    std::istringstream ids(said.substr(std::min(said.size(), said.find('#') + 1)));
+    for (std::string id; std::getline(ids, id, ',');)
+        out.push_back(std::strtoul(id.c_str(), nullptr, 16));
+    return out;
+}
+
+// Whether every other window the program shows stands above its main window.
+bool OthersAbove(const DemoProgram& Demo)
+{
+    const std::vector<unsigned long> stacking = Stacking();
+    const auto main = std::find(stacking.begin(), stacking.end(), DemoProgram::Window());
+    std::istringstream ids(testenv::XdoTool("search --onlyvisible --pid " + std::to_string(Demo.Pid())));
+    int others = 0;
+    for (unsigned long id; ids >> id;)
+        if (id != DemoProgram::Window()
+            && std::find(stacking.begin(), stacking.end(), id) != stacking.end()) {
+            ++others;
+            if (std::find(stacking.begin(), main, id) != main)
+                return false;
+        }
+    return main != stacking.end() && others > 0;
+}
+
 } // namespace
 
 class DemoScaled : public ::testing::TestWithParam<double> { };
 
 // At one and a half and twice the scale on a small screen the first window stands inside the work
-// area, as large as it lets it be; a restart at that scale shows it the same.
+// area, apart from its edges, with the floating toolbar above it; a restart at that scale shows it
+// the same.
 TEST_P(DemoScaled, TheFirstWindowFitsTheWorkArea)
 {
     if (!testenv::RunUnderXvfb("1280x800x24"))
@@ -482,7 +516,12 @@ TEST_P(DemoScaled, TheFirstWindowFitsTheWorkArea)
         const QRect area = WorkArea();
         EXPECT_TRUE(area.contains(Box(window)))
             << testenv::ToString(window) << " on " << area.width() << "x" << area.height();
-        EXPECT_GE(window.width, area.width() - 2) << testenv::ToString(window);
+        EXPECT_TRUE(window.x > area.left() && window.y > area.top() && window.x + window.width <= area.right()
+            && window.y + window.height <= area.bottom())
+            << testenv::ToString(window) << " apart from the edges";
+        EXPECT_GE(window.width, area.width() * 8 / 10) << testenv::ToString(window);
+        EXPECT_TRUE(testenv::waitUntil([&] { return OthersAbove(demo); }, 20s))
+            << "the floating toolbar shows";
         if (first.width == 0)
             first = window;
         else
