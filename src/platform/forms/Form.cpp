@@ -445,6 +445,14 @@ void TForm::SetWindowState(TWindowState state)
     frame->setWindowState(s);
 }
 
+TRect TForm::RestoredBounds() const
+{
+    // An MDI child's widget is no window: it has no normal geometry of its own, only its bounds.
+    const QRect normal = Widget()->normalGeometry();
+    const QRect r = normal.isValid() ? normal : Widget()->geometry();
+    return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     FBorderStyle = style;

@@ -103,6 +103,9 @@ public:
 
     TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
+    // The place and size of the window in the normal state: its bounds while normal, those it
+    // goes back to while maximized.
+    TRect RestoredBounds() const;
     TPosition Position = TPosition::poDesigned;
     void SetBorderStyle(TFormBorderStyle style);
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }

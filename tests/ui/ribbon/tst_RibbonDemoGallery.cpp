@@ -15,6 +15,7 @@
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/Monitors.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -44,6 +45,14 @@ QImage Shot(TRibbonDemoForm& Form)
     // Placed on the sheet pixel for pixel, not at its size in the program's units.
     image.setDevicePixelRatio(1);
     return image;
+}
+
+// The sheets show the demo as a screen that holds its first window shows it (the offscreen
+// screen is smaller, and a first start fits the window to it): the floating toolbar where such a
+// start puts it.
+plat::TScopedWorkAreas ScreenForTheFirstWindow()
+{
+    return plat::TScopedWorkAreas({ plat::Rect(0, 0, 1600, 900) });
 }
 
 // Pictures in rows of PerRow, each labelled, saved at their own size.
@@ -77,6 +86,7 @@ TEST(RibbonDemoGallery, EveryLook)
     if (!testenv::InAProcessOfItsOwn())
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
+    const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     TRibbonDemoForm form(nullptr);
     demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);
@@ -98,6 +108,7 @@ TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
     if (!testenv::InAProcessOfItsOwn())
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
+    const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     TRibbonDemoForm form(nullptr);
     demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);
@@ -232,6 +243,7 @@ TEST(RibbonDemoGallery, UnderADarkPalette)
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
     const contrast::ScopedPalette dark(contrast::DarkPalette());
+    const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     gallery::Items items;
     {
         TRibbonDemoForm form(nullptr);
@@ -259,6 +271,7 @@ TEST_P(RibbonDemoScaled, GrowsWithTheRest)
         testenv::RunCurrentTestInChild(variable, { { "QT_SCALE_FACTOR", std::to_string(scale) } });
         return;
     }
+    const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     TRibbonDemoForm form(nullptr);
     demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);
