@@ -60,6 +60,7 @@ public:
     // The click of key tips, the pager and dialog keys.
     void PerformClick();
     void DoDropDown();
+    // Shows the key tip beside the button; a button without ShortCutHint shows none.
     void ShowShortCutHint();
     void HideShortCutHint();
     void UpdateSize();
