@@ -129,6 +129,8 @@ private:
     // Every part's saved layout in File; an empty name: none.
     void UseLayoutStore(const std::string& File);
     TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
+    // Tip: the key tip of the group's option indicator, which runs the group's options; empty: the
+    // group shows no indicator.
     TZuzAdirAdo* AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip);
     TDizGlowButton* AddButton(TZuzAdirAdo* Group, const demo::TCommand& Command, bool Large);
     TZuzAdirAdo* AddToolBar(TDizDockPanel* Panel, const std::string& Name, const std::string& Caption,
