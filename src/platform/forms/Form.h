@@ -113,6 +113,12 @@ public:
     void SetAlphaBlendValue(int value);
     bool AlphaBlend() const { return FAlphaBlend; }
     int AlphaBlendValue() const { return FAlphaBlendValue; }
+    // The form's controls show their hints while another window of the program is the active one
+    // (a tool window the user never activates, such as a floating toolbar). Off: as the window
+    // system has it, hints show in the active window only. None while the program is in the
+    // background.
+    bool HintsWhenInactive() const;
+    void SetHintsWhenInactive(bool value);
     void SetClientSize(int width, int height);
     // The window's ground; the controls that show text on their own ground (edits, lists) keep
     // the window text colours, as they do in the class library.
