@@ -6,6 +6,7 @@
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/toolbar/GlowMenuButton.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 
 #include "platform/forms/Menus.h"
@@ -388,6 +389,74 @@ TEST(ToolBarKeyTips, ADropDownButtonsTipDropsItDownEvenWhenTheDropDownFreesTheTo
         EXPECT_EQ(barAlive.Alive(), !freeBar);
         EXPECT_FALSE(page->ToolBarShortCutShowing());
         EXPECT_EQ(plat::FocusedControl(), k.edit);
+    }
+}
+
+// Which buttons a key tip drops down and which it clicks: one that says it always drops
+// (IsDropDown) and a menu button drop, as the menu button does for its accelerator (without a menu
+// it only repaints); a drop-down button with a menu drops it, split or not; the others click, a
+// grouped check button staying down.
+TEST(ToolBarKeyTips, ATipDropsWhatAlwaysDropsAndMenuButtonsAndClicksTheRest)
+{
+    const struct {
+        const char* what;
+        std::function<TDizCustomGlowButton*(plat::TComponent*)> make;
+        bool menu;
+        const char* done; // "drop", "click" or "" (nothing)
+    } cases[] = {
+        { "plain button", [](plat::TComponent* o) { return new TDizGlowButton(o); }, false, "click" },
+        { "grouped check button",
+            [](plat::TComponent* o) {
+                auto* b = new TDizGlowButton(o);
+                b->Style = TDizButtonStyle::bsCheck;
+                b->SetGroupIndex(3);
+                return b;
+            },
+            false, "click" },
+        { "always drops", [](plat::TComponent* o) { return new DropButton(o); }, true, "drop" },
+        { "menu button with a menu", [](plat::TComponent* o) { return new TDizGlowMenuButton(o); }, true,
+            "drop" },
+        { "menu button without a menu", [](plat::TComponent* o) { return new TDizGlowMenuButton(o); }, false,
+            "" },
+        { "split drop-down button",
+            [](plat::TComponent* o) {
+                auto* b = new TDizGlowButton(o);
+                b->SetDropDownButton(true);
+                return b;
+            },
+            true, "drop" },
+        { "drop-down button without a menu",
+            [](plat::TComponent* o) {
+                auto* b = new TDizGlowButton(o);
+                b->SetDropDownButton(true);
+                return b;
+            },
+            false, "click" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyTipRibbon k;
+        TDizPage* page = k.AddPage("Home", "H");
+        TZuzAdirAdo* bar = k.AddToolBar(page, { "A" });
+        TDizCustomGlowButton* b = c.make(&k.r.form);
+        b->SetCaption("Kind");
+        b->ShortCutHint = "K";
+        b->SetParent(bar);
+        if (c.menu)
+            b->SetDropDownMenu(new plat::TPopupMenu(&k.r.form));
+        std::vector<std::string> done;
+        b->OnClick = [&](plat::TObject*) { done.push_back("click"); };
+        b->OnDropDown = [&](plat::TObject*) {
+            done.push_back("drop");
+            b->SetDropDownMenu(nullptr); // no menu opens: the test only needs the drop-down
+        };
+        k.Start();
+        k.TapAlt();
+        k.Type("hk");
+        EXPECT_EQ(done, *c.done ? std::vector<std::string> { c.done } : std::vector<std::string> {});
+        EXPECT_EQ(b->Down(), b->GroupIndex() > 0);
+        EXPECT_FALSE(page->ToolBarShortCutShowing());
+        EXPECT_EQ(k.beeps, 0);
     }
 }
 

@@ -212,9 +212,12 @@ void TToolBarKeyTips::RunKeyTip(
     TZuzAdirAdoPager* pager = Bar.GetPager();
     const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
     const bool compactButton = !Nested && &Button == Bar.CompactMode().CompactButton();
-    // A drop-down button with a menu drops it, whatever its kind says.
-    const bool dropDown
-        = !Nested && (Button.IsDropDown() || (Button.DropDownButton() && Button.DropDownMenu() != nullptr));
+    // A button that always drops its menu (IsDropDown, a descendant's answer) and a menu button
+    // drop down, as the menu button does for its accelerator; so does a drop-down button with a
+    // menu, split or not.
+    const bool dropDown = !Nested
+        && (Button.IsDropDown() || Button.IsMenuButton()
+            || (Button.DropDownButton() && Button.DropDownMenu() != nullptr));
     // A clone's commands run from its group's page.
     const TDizCustomToolBar* group = CollapsedGroup(Bar);
     const bool onPage = PageOf(group ? *group : Bar) != nullptr;
