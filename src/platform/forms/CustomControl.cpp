@@ -506,9 +506,7 @@ bool CustomControlWidget::event(QEvent* e)
     if (e->type() == QEvent::ToolTip && control_) {
         auto* help = static_cast<QHelpEvent*>(e);
         THintInfo info { control_, { help->pos().x(), help->pos().y() }, control_->Hint() };
-        // A window that shows hints while inactive shows none for a program in the background.
-        const bool background = !window()->isActiveWindow() && !QApplication::activeWindow();
-        if (!control_->ShowHint || info.HintStr.empty() || background) {
+        if (!control_->ShowHint || info.HintStr.empty()) {
             QToolTip::hideText();
             return true;
         }

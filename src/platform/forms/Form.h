@@ -113,10 +113,9 @@ public:
     void SetAlphaBlendValue(int value);
     bool AlphaBlend() const { return FAlphaBlend; }
     int AlphaBlendValue() const { return FAlphaBlendValue; }
-    // The form's controls show their hints while another window of the program is the active one
-    // (a tool window the user never activates, such as a floating toolbar). Off: as the window
-    // system has it, hints show in the active window only. None while the program is in the
-    // background.
+    // The form's controls show their hints while the form is not the active window (a tool window
+    // the user never activates, such as a floating toolbar). Off: as the window system has it,
+    // hints show in the active window only.
     bool HintsWhenInactive() const;
     void SetHintsWhenInactive(bool value);
     void SetClientSize(int width, int height);
