@@ -11,6 +11,7 @@
 
 #include "platform/forms/Menus.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -602,4 +603,19 @@ TEST(ToolBarKeyTips, NoOptionTipWhereTheIndicatorDoesNotShowOrHasNone)
         EXPECT_TRUE(k.runs.empty());
         EXPECT_GE(k.beeps, 1) << "nothing matched";
     }
+}
+
+// A group freed while its option indicator's tip shows takes the tip's window along.
+TEST(ToolBarKeyTips, AGroupFreedWhileItsOptionTipShowsTakesTheTipAlong)
+{
+    OptionTips k;
+    k.Start();
+    k.TapAlt();
+    k.Type("h");
+    ASSERT_TRUE(k.OptionTipShown());
+    const QPointer<QWidget> tip = k.OptionTip()->Widget();
+    plat::Free(k.bar);
+    EXPECT_TRUE(tip.isNull());
+    k.Type("fo");
+    EXPECT_TRUE(k.runs.empty());
 }

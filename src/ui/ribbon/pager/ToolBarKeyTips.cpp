@@ -170,6 +170,8 @@ TToolBarKeyTips::TToolBarKeyTips(TDizCustomToolBar& Bar)
 {
 }
 
+TToolBarKeyTips::~TToolBarKeyTips() = default;
+
 namespace toolbarhost {
 
 std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar)
@@ -330,7 +332,7 @@ void TToolBarKeyTips::ShowOptionKeyTip()
     if (!OptionKeyTipUsable() || !FBar.Showing())
         return;
     if (!FOptionTip) {
-        FOptionTip = new TShortCutHintWindow(&FBar);
+        FOptionTip = std::make_unique<TShortCutHintWindow>(nullptr);
         // Its window first: making the window resets the colours.
         FOptionTip->HandleNeeded();
         FOptionTip->Hide();

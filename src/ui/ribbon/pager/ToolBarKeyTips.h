@@ -13,6 +13,7 @@
 #include "platform/forms/Control.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class TDizCustomToolBar;
@@ -36,6 +37,7 @@ struct TToolBarKeyTipsState {
 class TToolBarKeyTips final : public IToolBarKeyTips {
 public:
     explicit TToolBarKeyTips(TDizCustomToolBar& Bar);
+    ~TToolBarKeyTips() override;
     TToolBarKeyTips(const TToolBarKeyTips&) = delete;
     TToolBarKeyTips& operator=(const TToolBarKeyTips&) = delete;
 
@@ -73,8 +75,8 @@ public:
     // does. A clone takes its group's.
     const std::string& OptionShortCutHint() const { return FState.FOptionShortCutHint; }
     void SetOptionShortCutHint(const std::string& Value);
-    // Its window once first shown; owned by the toolbar.
-    TShortCutHintWindow* OptionKeyTipWindow() const { return FOptionTip; }
+    // Its window once first shown; it goes with the toolbar.
+    TShortCutHintWindow* OptionKeyTipWindow() const { return FOptionTip.get(); }
 
 private:
     // Runs the option indicator's action for its typed key tip, then hands the focus on. Static:
@@ -94,7 +96,7 @@ private:
 
     TDizCustomToolBar& FBar;
     TToolBarKeyTipsState FState;
-    TShortCutHintWindow* FOptionTip = nullptr;
+    std::unique_ptr<TShortCutHintWindow> FOptionTip;
 };
 
 // The toolbar's key tips as its concrete part.
