@@ -515,6 +515,16 @@ void TForm::SetAlphaBlendValue(int value)
         Widget()->setWindowOpacity(FAlphaBlendValue / 255.0);
 }
 
+bool TForm::HintsWhenInactive() const
+{
+    return Widget()->testAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+void TForm::SetHintsWhenInactive(bool value)
+{
+    Widget()->setAttribute(Qt::WA_AlwaysShowToolTips, value);
+}
+
 void TForm::SetColor(TColor value)
 {
     TControl::SetColor(value);

@@ -61,10 +61,10 @@ TEST(KeyTips, AltShowsTheTabsATabShowsItsButtonsAndAButtonTipClicksItAndGivesThe
     EXPECT_EQ(k.beeps, 0);
 }
 
-TEST(KeyTips, AnEmptyTipIsAsSmallAsAOneLetterTip)
+TEST(KeyTips, AnEmptyTabTipIsAsSmallAsAOneLetterTipAndAButtonWithoutATipShowsNone)
 {
-    // A tab and a button without key-tip text: their windows, made without a text, still take a
-    // key tip's size and place, never the window system's default size.
+    // A tab without key-tip text: its window, made without a text, still takes a key tip's size
+    // and place, never the window system's default size. A button without one shows no box.
     Standard k;
     TDizPage* blank = k.AddPage("Blank", "");
     k.AddToolBar(k.home, { "" });
@@ -85,11 +85,8 @@ TEST(KeyTips, AnEmptyTipIsAsSmallAsAOneLetterTip)
     EXPECT_EQ(empty->Left(), origin.X + (tab.Width() - empty->Width()) / 2);
 
     k.Type("h");
-    const TShortCutHintWindow* button = k.buttons.at("")->ShortCutHintWindow();
-    ASSERT_TRUE(KeyTipRibbon::TipShown(button));
-    EXPECT_LE(button->Width(), k.buttons.at("B")->ShortCutHintWindow()->Width());
-    EXPECT_GE(button->Width(), 10);
-    EXPECT_EQ(button->Height(), k.buttons.at("B")->ShortCutHintWindow()->Height());
+    EXPECT_FALSE(KeyTipRibbon::TipShown(k.buttons.at("")->ShortCutHintWindow()));
+    EXPECT_EQ(k.ShownTips(), (Tips { "B", "C" }));
 }
 
 TEST(KeyTips, TheFirstOfTwoCharactersNarrowsAndTheSecondRuns)

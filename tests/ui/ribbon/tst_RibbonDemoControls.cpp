@@ -108,12 +108,17 @@ QWidget* ToolBarButton(TRibbonDemoForm& F, const std::string& Bar, const std::st
 } // namespace
 
 // The pointer resting on a button that shows only its picture brings its hint: the quick access
-// toolbar's and the docked toolbars'.
+// toolbar's, the docked toolbars' and the floating toolbar's, whose window the user never
+// activates (the form stays the active window).
 TEST(RibbonDemoControls, APictureOnlyButtonShowsItsHintWhenThePointerRestsOnIt)
 {
     Shown s;
     TRibbonDemoForm& f = s.form;
     QApplication::processEvents();
+    ASSERT_EQ(f.ToolBar("Tools")->ToolBarState(), TToolBarState::tsFloating);
+    // Its window onto the screen, under the form (it floats beside it, past the screen's edge).
+    plat::TControl* floating = f.ToolBar("Tools")->Parent();
+    floating->SetBounds(f.Left(), f.Top() + f.Height() + 20, floating->Width(), floating->Height());
     const struct {
         const char* what;
         QWidget* widget;
@@ -126,11 +131,14 @@ TEST(RibbonDemoControls, APictureOnlyButtonShowsItsHintWhenThePointerRestsOnIt)
         { "Standard toolbar Open", ToolBarButton(f, "Standard", "StandardOpen"), "Open" },
         { "Formatting toolbar Bold", ToolBarButton(f, "Formatting", "FormattingBold"), "Bold" },
         { "Drawing toolbar Shapes", ToolBarButton(f, "Drawing", "DrawingShapes"), "Shapes" },
+        { "floating Tools toolbar Gridlines", ToolBarButton(f, "Tools", "ToolsGridlines"), "Gridlines" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.widget, nullptr);
         ASSERT_TRUE(c.widget->isVisible());
+        f.Widget()->activateWindow();
+        ASSERT_TRUE(testenv::waitUntil([&] { return f.Active(); }));
         QToolTip::hideText();
         ASSERT_TRUE(testenv::waitUntil([] { return !QToolTip::isVisible(); }));
         const QPoint centre = c.widget->rect().center();

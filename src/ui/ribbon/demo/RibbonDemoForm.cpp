@@ -15,6 +15,7 @@
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/TabGroups.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
@@ -257,6 +258,7 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
     // The option indicator only where pressing it runs something: a toolbar shows it by default.
     bar->SetShowOptionIndicator(!Tip.empty());
     TToolBarCompactMode::Of(*bar).SetCompactShortCutHint(compactTip);
+    ToolBarKeyTips(*bar).SetOptionShortCutHint(Tip);
     if (!Tip.empty()) {
         bar->OnOptionClick
             = [this, Caption](plat::TObject*, plat::TPoint, plat::TPoint) { Fire(Caption + " options"); };

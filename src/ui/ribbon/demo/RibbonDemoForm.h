@@ -133,6 +133,8 @@ private:
     // The window's normal place and size, maximized over them when Maximized.
     void PlaceWindow(const plat::TRect& Bounds, bool Maximized);
     TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
+    // Tip: the key tip of the group's option indicator, which runs the group's options; empty: the
+    // group shows no indicator.
     TZuzAdirAdo* AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip);
     TDizGlowButton* AddButton(TZuzAdirAdo* Group, const demo::TCommand& Command, bool Large);
     TZuzAdirAdo* AddToolBar(TDizDockPanel* Panel, const std::string& Name, const std::string& Caption,

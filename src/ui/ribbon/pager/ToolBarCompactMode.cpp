@@ -7,6 +7,7 @@
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
@@ -327,6 +328,7 @@ void TToolBarCompactMode::PrepareClone()
     clone.OptionDisabledPicture().Assign(disabled ? disabled : &bar.OptionDisabledPicture());
     clone.SetParentOptionPicture(false);
     clone.OnOptionClick = bar.OnOptionClick;
+    ToolBarKeyTips(clone).SetOptionShortCutHint(ToolBarKeyTips(bar).OptionShortCutHint());
 }
 
 void TToolBarCompactMode::SyncSelfClone(bool Move)

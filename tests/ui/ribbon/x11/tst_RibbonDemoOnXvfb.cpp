@@ -17,7 +17,8 @@
 using namespace demox;
 
 // Alt shows the tips of the tabs, the application button and the quick access toolbar; a
-// tab's letter shows its groups' tips. Each tip is a small box apart from the others.
+// tab's letter shows its groups' tips, their option indicators' among them. Each tip is a small
+// box apart from the others.
 TEST(RibbonDemoOnXvfb, AltShowsTheFirstLevelOfKeyTipsAndATabsLetterItsGroups)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
@@ -28,9 +29,10 @@ TEST(RibbonDemoOnXvfb, AltShowsTheFirstLevelOfKeyTipsAndATabsLetterItsGroups)
     EXPECT_EQ(x.ShownTipTexts(), (Texts { "1", "2", "3", "4", "F", "H", "N", "W", "Y" }));
     x.ExpectTipsSmallAndApart();
     x.ExpectTabTipsUnderTheirTabs();
-    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; })) << Joined(x.ShownTipTexts());
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; })) << Joined(x.ShownTipTexts());
     EXPECT_EQ(x.ShownTipTexts(),
-        (Texts { "1", "2", "3", "AC", "AL", "C", "FC", "FD", "FE", "I", "R", "SA", "U", "V", "X" }));
+        (Texts { "1", "2", "3", "AC", "AL", "C", "FC", "FD", "FE", "FN", "FO", "I", "PG", "R", "SA", "U", "V",
+            "X" }));
     x.ExpectTipsSmallAndApart();
 }
 
@@ -41,7 +43,7 @@ TEST(RibbonDemoOnXvfb, EscapeGoesBackALevelOfKeyTipsThenLeaves)
     OnX x;
     ASSERT_TRUE(x.Ready());
     ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
-    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; }));
     ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
     ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().empty(); })) << Joined(x.ShownTipTexts());
     EXPECT_TRUE(x.form.FiredCommands().empty());
@@ -54,7 +56,7 @@ TEST(RibbonDemoOnXvfb, ACommandsKeyTipLettersFireIt)
     OnX x;
     ASSERT_TRUE(x.Ready());
     ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
-    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; }));
     // Two letters for Align Left: the first leaves the tips it starts.
     ASSERT_TRUE(x.XKey("a", [&] {
         return x.ShownTipTexts() == Texts { "AC", "AL" };
