@@ -448,18 +448,20 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
 
 bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
 {
+    // The name as the entry had it when its processing began: a handler may rename it meanwhile.
     const std::string stored = DMHandle->CDir.GetItemPtr(index).Name;
-    const std::string name = ToNative(stored);
     try {
         bool confirm = true;
-        DoConfirmProcessFile(name, Operation, confirm);
+        if (OnConfirmProcessFile)
+            DoConfirmProcessFile(ToNative(stored), Operation, confirm);
         if (!confirm || FClosePending)
             return false;
         if (Operation == TZVProcessOperation::poDelete) {
             DeleteTaggedEntry(index);
             return true;
         }
-        const std::string target = TargetFolder();
+        // A test writes nowhere.
+        const std::string target = Operation == TZVProcessOperation::poTest ? std::string() : TargetFolder();
         if (Operation == TZVProcessOperation::poUpdate) {
             UpdateEntryIfNewer(index, target);
             return true;
@@ -477,7 +479,8 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
         return true;
     } catch (const EZVException& e) {
         ++FFailedEntries;
-        DoProcessFileFailure(name, Operation, e.NativeError(), e.ErrorCode(), e.Message(), Action);
+        DoProcessFileFailure(
+            ToNative(stored), Operation, e.NativeError(), e.ErrorCode(), e.Message(), Action);
         return false;
     }
 }
@@ -495,7 +498,8 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
 {
     if (index < 0 || index >= DMHandle->CDir.Count())
         throw EZVException(zneEntryIndex, this);
-    const TDirItem item = DMHandle->CDir.GetItem(index);
+    // Read in place: the directory stays as it is while a reading runs.
+    const TDirItem& item = DMHandle->CDir.GetItemPtr(index);
     // The operation's read buffer, lent for this entry (an event handler reading meanwhile gets
     // its own); volumes are read as they come.
     TZVReadBuffer* const shared = FReadBuffer;

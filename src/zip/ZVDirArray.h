@@ -37,14 +37,21 @@ public:
     // Indexes the name of the entry at Index, filled in place through GetItemPtr (the next
     // index to key, or one keyed before).
     void SetNameKey(int Index, const std::string& Name);
+    // Keys every entry by its name as it stands, the index made only when first needed: a
+    // directory that is read and not searched by name never copies its names.
+    void KeyItemNames();
 
     int AllocBy = 500;
     int deAllocBy = 100;
     int MaxAllocBy = 10000;
 
 private:
+    // Makes the index that KeyItemNames put off; every use of the index comes through here.
+    TZVHashedStringList& Keys();
+
     std::vector<TDirItem> FItems;
     TZVHashedStringList FItemNamesList;
+    bool FKeysFromItems = false; // the keys are the entries' names; FItemNamesList is empty
     int ItemCount = 0;
     int FAllocItemCount = 0;
 };

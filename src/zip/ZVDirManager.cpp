@@ -416,8 +416,8 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         take(extra.data(), extra.size());
         ParseExtraFields(item, extra.data(), extra.size(), item.StoredName);
         item.Comment = takeString(item.CentralDir.commentLength);
-        CDir.SetNameKey(k, item.Name);
     }
+    CDir.KeyItemNames();
     // Fewer entries than the directory's bytes hold: the end record's count is wrong, and
     // trusting it would hide entries.
     if (!spanning && at != wholeSize)
