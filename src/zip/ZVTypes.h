@@ -226,31 +226,33 @@ struct TZVExtraFieldDataBlock {
     std::basic_string<uint8_t> pData;
 };
 
-// One directory entry in memory.
+// One directory entry in memory. What every pass over a large directory reads (the record,
+// the Zip64 values, the flags, the name) comes first, in the entry's first two cache lines;
+// what only new and edited entries use comes last.
 struct TDirItem {
     TZVZipCentralDir CentralDir;
-    std::string Name; // UTF-8, "/" separators as stored
-    std::string StoredName; // the name's bytes as the archive holds them; "" for new entries
-    std::string OldName;
-    std::string Comment; // raw bytes
-    std::vector<TZVExtraFieldDataBlock> ExtraFields;
+    TZVZip64ExtendedInfo Zip64ExtInfo;
     TZVCryptoAlgorithm ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
     bool bHugeFile = false;
-    TZVZip64ExtendedInfo Zip64ExtInfo;
     bool Modified = false;
-    std::string Password;
-    plat::TStream* Stream = nullptr; // source of a new entry; freed by the array when bDestroyStream
-    bool bDestroyStream = false;
-    int64_t Position = 0;
     bool Tagged = false;
-    std::string SrcFileName;
-    uint16_t CompressionMethod = 0;
-    uint8_t CompressionMode = 0;
-    TZVProcessOperation Operation = TZVProcessOperation::poAdd;
-    bool UseOldRijndael = false;
     // The directory cannot tell the entry's place, sizes or CRC (a missing Zip64 value, a
     // streamed entry without its descriptor): it never passes as verified.
     bool Damaged = false;
+    TZVProcessOperation Operation = TZVProcessOperation::poAdd;
+    uint16_t CompressionMethod = 0;
+    uint8_t CompressionMode = 0;
+    bool UseOldRijndael = false;
+    bool bDestroyStream = false;
+    std::string Name; // UTF-8, "/" separators as stored
+    std::string StoredName; // the name's bytes as the archive holds them; "" for new entries
+    std::string Comment; // raw bytes
+    std::vector<TZVExtraFieldDataBlock> ExtraFields;
+    std::string OldName;
+    std::string Password;
+    plat::TStream* Stream = nullptr; // source of a new entry; freed by the array when bDestroyStream
+    int64_t Position = 0;
+    std::string SrcFileName;
 
     bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
     // What extraction makes a folder of: a name ending in "/", or the folder attribute on an
