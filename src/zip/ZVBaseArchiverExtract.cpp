@@ -147,6 +147,9 @@ bool TZVBaseArchiver::EntryMatchesSearch(const TDirItem& item, const TInternalSe
             match = !NameMatchesMask(name, ToNative(FExclusionMasks[i]));
         return match;
     }
+    // The common masks match every name: the names need not be read.
+    if ((rec.CFindMask == "*.*" || rec.CFindMask == "*") && rec.ExclusionMask.empty())
+        return true;
     const std::string_view name = WithoutTrailingSeparator(item.Name);
     bool match = NameMatchesMask(name, rec.CFindMask)
         || NameMatchesMask(name.substr(LastPartStart(name)), rec.CFindMask);

@@ -46,6 +46,12 @@ void TZVDirArray::SetCount(int N)
     ItemCount = N;
 }
 
+TDirItem& TZVDirArray::AddItem()
+{
+    SetCount(ItemCount + 1);
+    return FItems[static_cast<size_t>(ItemCount - 1)];
+}
+
 TDirItem TZVDirArray::GetItem(int Index) const
 {
     if (Index < 0 || Index >= ItemCount)

@@ -6,6 +6,7 @@
 #include "zip/ZVHashedStringList.h"
 #include "zip/ZVTypes.h"
 
+#include <algorithm>
 #include <vector>
 
 class TZVDirArray {
@@ -19,6 +20,10 @@ public:
     // Resizing alone never touches the name index.
     void SetCount(int N);
     int AllocItemCount() const { return FAllocItemCount; }
+    // Room for N entries, and one more entry made at the end: a directory read entry by entry
+    // makes each slot once.
+    void Reserve(int N) { FItems.reserve(static_cast<size_t>(std::max(N, 0))); }
+    TDirItem& AddItem();
 
     TDirItem GetItem(int Index) const;
     TDirItem& GetItemPtr(int Index);

@@ -226,12 +226,11 @@ struct TZVExtraFieldDataBlock {
     std::basic_string<uint8_t> pData;
 };
 
-// One directory entry in memory. What every pass over a large directory reads (the record,
-// the Zip64 values, the flags, the name) comes first, in the entry's first two cache lines;
+// One directory entry in memory. What the passes over a large directory read comes first: the
+// record and the flags fill the first cache line, the Zip64 values and the name the second;
 // what only new and edited entries use comes last.
 struct TDirItem {
     TZVZipCentralDir CentralDir;
-    TZVZip64ExtendedInfo Zip64ExtInfo;
     TZVCryptoAlgorithm ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
     bool bHugeFile = false;
     bool Modified = false;
@@ -244,6 +243,7 @@ struct TDirItem {
     uint8_t CompressionMode = 0;
     bool UseOldRijndael = false;
     bool bDestroyStream = false;
+    TZVZip64ExtendedInfo Zip64ExtInfo;
     std::string Name; // UTF-8, "/" separators as stored
     std::string StoredName; // the name's bytes as the archive holds them; "" for new entries
     std::string Comment; // raw bytes
