@@ -254,6 +254,10 @@ private:
     static TInternalSearchRec MaskSearch(
         const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
     bool EntryMatchesSearch(const TDirItem& item, const TInternalSearchRec& rec) const;
+    // What a wildcard or recursive search finds: the entry matches the masks and attributes,
+    // and lies right in MaskFolder when that is given (a search that does not recurse).
+    bool ScanMatches(
+        const TDirItem& item, const TInternalSearchRec& rec, const std::string* MaskFolder) const;
     void FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) const;
     void TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
     void TagByProperties();
@@ -364,6 +368,7 @@ private:
     std::unique_ptr<plat::TStream> FOwnedStream; // the archive stream when the component made it
     plat::TStream* FCompressedStream = nullptr;
     int FFailedEntries = 0;
+    std::string FSpareName; // storage for the name of the entry being processed, kept between entries
     std::unique_ptr<TZVEntryReader> FReader;
     // Kept for one extraction or test: the buffered archive and the writing of entry files.
     TZVReadBuffer* FReadBuffer = nullptr;

@@ -201,6 +201,13 @@ bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
     return true;
 }
 
+bool TZVBaseArchiver::ScanMatches(
+    const TDirItem& item, const TInternalSearchRec& rec, const std::string* MaskFolder) const
+{
+    return (!MaskFolder || InFolder(item.Name, *MaskFolder)) && EntryMatchesSearch(item, rec)
+        && AttributesMatch(item.CentralDir.externalAttr, rec.FFindAttr);
+}
+
 int TZVBaseArchiver::FindMatch(TInternalSearchRec& rec)
 {
     TZVDirArray& dir = DMHandle->CDir;
@@ -209,13 +216,9 @@ int TZVBaseArchiver::FindMatch(TInternalSearchRec& rec)
         const bool maskFolderOnly = !FOptions.Recurse();
         const std::string maskFolder
             = maskFolderOnly ? plat::ExtractFilePath(ToNative(rec.CFindMask)) : std::string();
-        for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i) {
-            const TDirItem& item = dir.GetItemPtr(i);
-            if (maskFolderOnly && !InFolder(item.Name, maskFolder))
-                continue;
-            if (EntryMatchesSearch(item, rec) && AttributesMatch(item.CentralDir.externalAttr, rec.FFindAttr))
+        for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i)
+            if (ScanMatches(dir.GetItemPtr(i), rec, maskFolderOnly ? &maskFolder : nullptr))
                 found = i;
-        }
     } else {
         int index = -1;
         if (dir.FileExists(rec.CFindMask, index) && index >= rec.ItemNo)
@@ -252,12 +255,24 @@ bool TZVBaseArchiver::FindNext(TZVArchiveItem& F)
 
 void TZVBaseArchiver::TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
-    DMHandle->CDir.ClearTags();
-    // FindFirst and FindNext without the search record: only the matches' places are wanted.
     CheckActive();
+    TZVDirArray& dir = DMHandle->CDir;
     TInternalSearchRec rec = MaskSearch(FileMask, SearchAttr, ExclusionMask);
+    if (rec.FWildCards || FOptions.Recurse()) {
+        // One pass: each entry's tag is whether the search finds it.
+        const bool maskFolderOnly = !FOptions.Recurse();
+        const std::string maskFolder
+            = maskFolderOnly ? plat::ExtractFilePath(ToNative(rec.CFindMask)) : std::string();
+        for (int i = 0; i < dir.Count(); ++i) {
+            TDirItem& item = dir.GetItemPtr(i);
+            item.Tagged = ScanMatches(item, rec, maskFolderOnly ? &maskFolder : nullptr);
+        }
+        return;
+    }
+    // FindFirst and FindNext without the search record: only the matches' places are wanted.
+    dir.ClearTags();
     for (int found = FindMatch(rec); found >= 0; ++rec.ItemNo, found = FindMatch(rec))
-        DMHandle->CDir.GetItemPtr(found).Tagged = true;
+        dir.GetItemPtr(found).Tagged = true;
 }
 
 void TZVBaseArchiver::TagByProperties()
@@ -452,7 +467,14 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
 bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
 {
     // The name as the entry had it when its processing began: a handler may rename it meanwhile.
-    const std::string stored = DMHandle->CDir.GetItemPtr(index).Name;
+    // Copied into storage lent from entry to entry (a nested operation takes storage of its own).
+    struct TLentName {
+        std::string& Home;
+        std::string Name;
+        ~TLentName() { Home = std::move(Name); }
+    } lent { FSpareName, std::move(FSpareName) };
+    lent.Name.assign(DMHandle->CDir.GetItemPtr(index).Name);
+    const std::string& stored = lent.Name;
     try {
         bool confirm = true;
         if (OnConfirmProcessFile)

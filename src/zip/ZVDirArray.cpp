@@ -48,6 +48,12 @@ void TZVDirArray::SetCount(int N)
 
 TDirItem& TZVDirArray::AddItem()
 {
+    // What SetCount does for one more entry at the end of the slots, without its bookkeeping.
+    if (!FKeysFromItems && ItemCount < FAllocItemCount && static_cast<size_t>(ItemCount) == FItems.size()) {
+        FItems.emplace_back();
+        ++ItemCount;
+        return FItems.back();
+    }
     SetCount(ItemCount + 1);
     return FItems[static_cast<size_t>(ItemCount - 1)];
 }
