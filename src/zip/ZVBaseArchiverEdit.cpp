@@ -265,6 +265,7 @@ void TZVBaseArchiver::RenameEntry(int Index, const std::string& NewName)
         item.Operation = TZVProcessOperation::poRename;
     }
     item.StoredName.clear();
+    item.StoredAsName = false;
     // The name fields of the extra data described the old name.
     std::erase_if(item.ExtraFields, [](const TZVExtraFieldDataBlock& b) {
         return b.headerID == kExtraUnicodePath || b.headerID == kExtraUnicodeName;

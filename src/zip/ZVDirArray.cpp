@@ -168,6 +168,11 @@ void TZVDirArray::SetItemName(int Index, const std::string& Name)
         throw EZVException(zneNameTaken, nullptr);
     else
         FItemNamesList.Update(Index, Name);
+    // The bytes the archive holds stay what they were.
+    if (item.StoredAsName) {
+        item.StoredName = item.Name;
+        item.StoredAsName = false;
+    }
     item.Name = Name;
 }
 

@@ -105,8 +105,8 @@ std::string TZVDirManager::EncodeName(const TDirItem& item, uint16_t& flags) con
 {
     // An entry keeps the bytes it was read with, so its central name stays its local name.
     const bool renamed = item.Modified && item.Operation == TZVProcessOperation::poRename;
-    if (!item.StoredName.empty() && !renamed)
-        return item.StoredName;
+    if (!item.StoredBytes().empty() && !renamed)
+        return item.StoredBytes();
     return StoredNameBytes(item.Name, flags);
 }
 
@@ -388,6 +388,7 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
     if (!spanning)
         FSpans.reserve(static_cast<size_t>(count));
     std::vector<uint8_t> extra;
+    std::string stored;
     for (int k = 0; k < static_cast<int>(count); ++k) {
         if (spanning) {
             const TZVVolumeNumberInfo& current = FContext.VolumeNumbers();
@@ -411,12 +412,18 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
             && item.CentralDir.extractVersion < kStrongEncryptionVersion)
             item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
         item.CompressionMethod = item.CentralDir.compMethod;
-        item.StoredName = takeString(item.CentralDir.nameLength);
-        item.Name
-            = DecodeName(item.StoredName, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
+        // The name's bytes go to storage kept from entry to entry; a name that reads as its bytes
+        // (nearly every one) is kept once.
+        stored.resize(item.CentralDir.nameLength);
+        take(stored.data(), stored.size());
+        item.Name = DecodeName(stored, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
         extra.resize(item.CentralDir.extraLength);
         take(extra.data(), extra.size());
-        ParseExtraFields(item, extra.data(), extra.size(), item.StoredName);
+        ParseExtraFields(item, extra.data(), extra.size(), stored);
+        if (item.Name == stored)
+            item.StoredAsName = true;
+        else
+            item.StoredName = stored;
         item.Comment = takeString(item.CentralDir.commentLength);
         const uint64_t offset = item.LocalHeaderOffset();
         if (FFirstEntry < 0 || offset < CDir.GetItemPtr(FFirstEntry).LocalHeaderOffset())
@@ -537,7 +544,7 @@ void TZVDirManager::ParseExtraFields(
                 *value = UINT64_MAX;
     }
     // Writers on DOS hosts separate folders with "\": the engine lists, finds, matches and
-    // extracts every name with "/" (the bytes written back stay in StoredName).
+    // extracts every name with "/" (the bytes written back stay as stored).
     if (item.Name.find('\\') != std::string::npos)
         item.Name = ToNative(std::move(item.Name));
 }
@@ -563,11 +570,12 @@ bool TZVDirManager::LocalHeaderMatches(int64_t Q, const TDirItem& Item)
         return false;
     TZVLocalHeader lh;
     lh.Load(raw);
-    if (lh.signature != kLocalHeaderSignature || lh.nameLength != Item.StoredName.size())
+    const std::string& stored = Item.StoredBytes();
+    if (lh.signature != kLocalHeaderSignature || lh.nameLength != stored.size())
         return false;
     std::string name(lh.nameLength, '\0');
     if (!Scanner().Peek(Q + TZVLocalHeader::kSize, reinterpret_cast<uint8_t*>(name.data()), lh.nameLength)
-        || name != Item.StoredName)
+        || name != stored)
         return false;
     const TZVZipCentralDir& cd = Item.CentralDir;
     // Sizes behind a Zip64 marker, and CRC and sizes of a streamed entry, are not in the header.

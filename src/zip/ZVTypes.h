@@ -238,6 +238,9 @@ struct TDirItem {
     // The directory cannot tell the entry's place, sizes or CRC (a missing Zip64 value, a
     // streamed entry without its descriptor): it never passes as verified.
     bool Damaged = false;
+    // The name's bytes as the archive holds them are Name's own (a plain name, kept once):
+    // StoredName stays empty.
+    bool StoredAsName = false;
     TZVProcessOperation Operation = TZVProcessOperation::poAdd;
     uint16_t CompressionMethod = 0;
     uint8_t CompressionMode = 0;
@@ -245,7 +248,7 @@ struct TDirItem {
     bool bDestroyStream = false;
     TZVZip64ExtendedInfo Zip64ExtInfo;
     std::string Name; // UTF-8, "/" separators as stored
-    std::string StoredName; // the name's bytes as the archive holds them; "" for new entries
+    std::string StoredName; // see StoredBytes
     std::string Comment; // raw bytes
     std::vector<TZVExtraFieldDataBlock> ExtraFields;
     std::string OldName;
@@ -254,6 +257,8 @@ struct TDirItem {
     int64_t Position = 0;
     std::string SrcFileName;
 
+    // The name's bytes as the archive holds them; "" for new entries.
+    const std::string& StoredBytes() const { return StoredAsName ? Name : StoredName; }
     bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
     // What extraction makes a folder of: a name ending in "/", or the folder attribute on an
     // entry without data (one with data is a file whatever its attribute says).

@@ -247,3 +247,29 @@ TEST(TZVDirArray, NamesKeyedAtOnceAnswerAsNamesKeyedOneByOne)
         EXPECT_EQ(NativeOf([&] { e.SetItem(e.Count() - 1, Item("x")); }), zneNameKeyGap);
     }
 }
+
+// A loaded entry whose name reads as its bytes keeps them once; renamed, or its name replaced
+// by one from its extra fields, it still answers the bytes the archive holds.
+TEST(TZVDirArray, BytesKeptOnceStayTheArchivesAfterARename)
+{
+    TZVDirArray a;
+    a.SetCount(2);
+    for (int i = 0; i < 2; ++i) {
+        TDirItem& item = a.GetItemPtr(i);
+        item.Name = i == 0 ? "plain.txt" : "other.txt";
+        item.StoredAsName = true;
+    }
+    a.KeyItemNames();
+    EXPECT_EQ(a.GetItemPtr(0).StoredBytes(), "plain.txt");
+    a.SetItemName(0, "renamed.txt");
+    EXPECT_EQ(a.GetItemPtr(0).Name, "renamed.txt");
+    EXPECT_EQ(a.GetItemPtr(0).StoredBytes(), "plain.txt");
+    // A copy keeps them too.
+    TZVDirArray b;
+    b.Assign(a);
+    EXPECT_EQ(b.GetItemPtr(0).StoredBytes(), "plain.txt");
+    EXPECT_EQ(b.GetItemPtr(1).StoredBytes(), "other.txt");
+    int no = -1;
+    EXPECT_TRUE(b.FileExists("renamed.txt", no));
+    EXPECT_EQ(no, 0);
+}
