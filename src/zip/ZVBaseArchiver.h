@@ -259,7 +259,8 @@ private:
     bool ScanMatches(
         const TDirItem& item, const TInternalSearchRec& rec, const std::string* MaskFolder) const;
     void FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) const;
-    void TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    // Answers how many entries it tagged.
+    int TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
     void TagByProperties();
     int FindEntryByName(const std::string& FileName);
 
@@ -271,7 +272,8 @@ private:
     void ReadNamed(const std::string& FileName, bool WithProgress, const std::function<void(int)>& Deliver);
 
     // The per-entry loop and its steps.
-    void ProcessTaggedEntries(TZVProcessOperation Operation, int Index);
+    // Tagged: how many entries are tagged when the caller knows (-1: they are counted).
+    void ProcessTaggedEntries(TZVProcessOperation Operation, int Index, int Tagged = -1);
     bool ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action);
     void TestEntry(int index);
     TZVEntryStatus ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count);

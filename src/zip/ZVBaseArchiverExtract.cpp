@@ -253,7 +253,7 @@ bool TZVBaseArchiver::FindNext(TZVArchiveItem& F)
     return FindEntry(F);
 }
 
-void TZVBaseArchiver::TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+int TZVBaseArchiver::TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
     CheckActive();
     TZVDirArray& dir = DMHandle->CDir;
@@ -263,16 +263,22 @@ void TZVBaseArchiver::TagByMask(const std::string& FileMask, int SearchAttr, con
         const bool maskFolderOnly = !FOptions.Recurse();
         const std::string maskFolder
             = maskFolderOnly ? plat::ExtractFilePath(ToNative(rec.CFindMask)) : std::string();
+        int tagged = 0;
         for (int i = 0; i < dir.Count(); ++i) {
             TDirItem& item = dir.GetItemPtr(i);
             item.Tagged = ScanMatches(item, rec, maskFolderOnly ? &maskFolder : nullptr);
+            tagged += item.Tagged ? 1 : 0;
         }
-        return;
+        return tagged;
     }
     // FindFirst and FindNext without the search record: only the matches' places are wanted.
     dir.ClearTags();
-    for (int found = FindMatch(rec); found >= 0; ++rec.ItemNo, found = FindMatch(rec))
+    int tagged = 0;
+    for (int found = FindMatch(rec); found >= 0; ++rec.ItemNo, found = FindMatch(rec)) {
         dir.GetItemPtr(found).Tagged = true;
+        ++tagged;
+    }
+    return tagged;
 }
 
 void TZVBaseArchiver::TagByProperties()
@@ -309,6 +315,7 @@ void TZVBaseArchiver::CheckReadable() const
 void TZVBaseArchiver::ReadMatching(TZVProcessOperation Operation, const TSearchQuery* Query)
 {
     CheckReadable();
+    int tagged = -1;
     if (!Query) {
         TagByProperties();
     } else if (Operation == TZVProcessOperation::poExtract && !FOptions.Recurse()
@@ -322,9 +329,9 @@ void TZVBaseArchiver::ReadMatching(TZVProcessOperation Operation, const TSearchQ
         }
         return;
     } else {
-        TagByMask(Query->FileMask, Query->SearchAttr, Query->ExclusionMask);
+        tagged = TagByMask(Query->FileMask, Query->SearchAttr, Query->ExclusionMask);
     }
-    ProcessTaggedEntries(Operation, -1);
+    ProcessTaggedEntries(Operation, -1, tagged);
 }
 
 void TZVBaseArchiver::ReadNamed(
@@ -375,7 +382,7 @@ std::string TZVBaseArchiver::TargetFolder()
     return ResolveBaseFolder(FBaseDir, FCurrentDir);
 }
 
-void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int Index)
+void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int Index, int Tagged)
 {
     std::lock_guard<plat::TCriticalSection> lock(ZVEngineLock());
     TBusy busy(*this);
@@ -384,7 +391,9 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
     TZVDirArray& dir = DMHandle->CDir;
     FProcessedFileNo = 0;
     FProcessedFileCount = 0;
-    if (Index == -1) {
+    if (Index == -1 && Tagged >= 0) {
+        FProcessedFileCount = Tagged;
+    } else if (Index == -1) {
         for (int i = 0; i < dir.Count(); ++i)
             FProcessedFileCount += dir.GetItemPtr(i).Tagged ? 1 : 0;
     } else {
