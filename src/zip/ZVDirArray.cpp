@@ -103,9 +103,9 @@ void TZVDirArray::DeleteItem(int Index)
     if (Index < 0 || Index >= ItemCount)
         throw EZVException(zneDeleteItemIndex, nullptr);
     TDirItem& item = FItems[static_cast<size_t>(Index)];
-    if (item.bDestroyStream && item.Stream) {
-        delete item.Stream;
-        item.Stream = nullptr;
+    if (item.bDestroyStream && item.Source().Stream) {
+        delete item.Source().Stream;
+        item.MakeSource().Stream = nullptr;
     }
     // Key Index belongs to this entry even when an earlier entry has the same name.
     if (Index < Keys().Count())
@@ -123,9 +123,10 @@ void TZVDirArray::DeleteItems(const std::vector<bool>& Gone)
     for (size_t i = 0; i < static_cast<size_t>(ItemCount); ++i) {
         TDirItem& item = FItems[i];
         if (i < Gone.size() && Gone[i]) {
-            if (item.bDestroyStream && item.Stream)
-                delete item.Stream;
-            item.Stream = nullptr;
+            if (item.bDestroyStream && item.Source().Stream) {
+                delete item.Source().Stream;
+                item.MakeSource().Stream = nullptr;
+            }
             continue;
         }
         if (kept != i)

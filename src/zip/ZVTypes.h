@@ -3,6 +3,7 @@
 // memory. Every record has a fixed little-endian layout on disk (Load/Save below).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,9 +227,52 @@ struct TZVExtraFieldDataBlock {
     std::basic_string<uint8_t> pData;
 };
 
+// What only a new, renamed or merged entry carries: where its data comes from, with which
+// password it is to be encrypted, and the name it had.
+struct TZVEntrySource {
+    std::string OldName;
+    std::string Password;
+    plat::TStream* Stream = nullptr; // freed by the directory array when bDestroyStream
+    int64_t Position = 0;
+    std::string SrcFileName; // empty for stream sources
+};
+
+// Holds an entry's source when it has one, and copies it with the entry.
+class TZVEntrySourceBox {
+public:
+    TZVEntrySourceBox() = default;
+    TZVEntrySourceBox(const TZVEntrySourceBox& o)
+        : FSource(o.FSource ? std::make_unique<TZVEntrySource>(*o.FSource) : nullptr)
+    {
+    }
+    TZVEntrySourceBox(TZVEntrySourceBox&&) noexcept = default;
+    TZVEntrySourceBox& operator=(const TZVEntrySourceBox& o)
+    {
+        if (this != &o)
+            FSource = o.FSource ? std::make_unique<TZVEntrySource>(*o.FSource) : nullptr;
+        return *this;
+    }
+    TZVEntrySourceBox& operator=(TZVEntrySourceBox&&) noexcept = default;
+
+    const TZVEntrySource& Get() const
+    {
+        static const TZVEntrySource none;
+        return FSource ? *FSource : none;
+    }
+    TZVEntrySource& Make()
+    {
+        if (!FSource)
+            FSource = std::make_unique<TZVEntrySource>();
+        return *FSource;
+    }
+
+private:
+    std::unique_ptr<TZVEntrySource> FSource;
+};
+
 // One directory entry in memory. What the passes over a large directory read comes first: the
 // record and the flags fill the first cache line, the Zip64 values and the name the second;
-// what only new and edited entries use comes last.
+// what only new and edited entries use is held apart.
 struct TDirItem {
     TZVZipCentralDir CentralDir;
     TZVCryptoAlgorithm ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
@@ -251,11 +295,11 @@ struct TDirItem {
     std::string StoredName; // see StoredBytes
     std::string Comment; // raw bytes
     std::vector<TZVExtraFieldDataBlock> ExtraFields;
-    std::string OldName;
-    std::string Password;
-    plat::TStream* Stream = nullptr; // source of a new entry; freed by the array when bDestroyStream
-    int64_t Position = 0;
-    std::string SrcFileName;
+    TZVEntrySourceBox SourceBox; // loaded entries have none
+
+    // The entry's source as it stands (an empty one when it has none), and the source to fill.
+    const TZVEntrySource& Source() const { return SourceBox.Get(); }
+    TZVEntrySource& MakeSource() { return SourceBox.Make(); }
 
     // The name's bytes as the archive holds them; "" for new entries.
     const std::string& StoredBytes() const { return StoredAsName ? Name : StoredName; }
