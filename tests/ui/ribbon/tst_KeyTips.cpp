@@ -173,6 +173,30 @@ TEST(KeyTips, AltFollowedByAnotherKeyShowsNothing)
     EXPECT_EQ(plat::FocusedControl(), k.edit);
 }
 
+// The window manager took the key between Alt's press and release (Alt+F4 closed a window): only
+// the press arrives, and the release too unless the window manager's change kept it away. Neither
+// is a tap nor a hold.
+TEST(KeyTips, AltWithAWindowClosedBetweenShowsNothing)
+{
+    for (const bool releaseArrives : { true, false }) {
+        SCOPED_TRACE(releaseArrives ? "the release arrives" : "no release arrives");
+        Standard k;
+        plat::TForm other(nullptr);
+        other.Show();
+        k.Start();
+        ASSERT_TRUE(k.r.form.Active());
+        k.Press(Qt::Key_Alt);
+        other.Widget()->close();
+        if (releaseArrives)
+            k.Release(Qt::Key_Alt);
+        k.ticks.Advance(1000);
+        EXPECT_FALSE(k.Mode());
+        EXPECT_TRUE(k.ShownTips().empty());
+        if (!releaseArrives)
+            k.Release(Qt::Key_Alt);
+    }
+}
+
 TEST(KeyTips, F10TappedShowsTheTipsAndAltAgainHidesThem)
 {
     Standard k;
