@@ -6,6 +6,7 @@
 #include "platform/forms/Monitors.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -239,6 +240,8 @@ void TPopupForm::ShowPopup(int X, int Y)
             if (Info.Down && Info.Key == VK_ESCAPE)
                 EscapeKey(Info.Window, Handled);
         });
+    FOpenedByPress = QGuiApplication::mouseButtons() != Qt::NoButton;
+    FShownAt = std::chrono::steady_clock::now();
     const TAliveToken alive = AliveToken();
     Show();
     if (!alive)
@@ -341,6 +344,17 @@ void TPopupForm::DeferredHide()
 {
     if (!FHideOnDeactivate || !Visible() || Active() || HandedToOwnPopup())
         return;
+    // The press that opened it also made the window manager activate the pressed form, after
+    // the popup took the activation: asked for once more.
+    if (FOpenedByPress && std::chrono::steady_clock::now() < FShownAt + kPressLag) {
+        const TControl* below = Opener() ? Opener() : Parent();
+        const QWidget* active = QApplication::activeWindow();
+        if (below && active && GetParentForm(const_cast<TControl*>(below)) == TControl::FromWidget(const_cast<QWidget*>(active))) {
+            FOpenedByPress = false;
+            SetFocus();
+            return;
+        }
+    }
     if (!CloseQuery())
         return;
     TPopupForm* parent = ParentPopup();

@@ -13,6 +13,7 @@
 
 #include "platform/forms/Form.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,10 @@ private:
     bool FOpenerDecides = false;
     bool FPlaced = false;
     TPoint FPlacedAt;
+    // Opened by a press, and when: the window manager may hand the activation to the pressed
+    // form after the popup took it.
+    bool FOpenedByPress = false;
+    std::chrono::steady_clock::time_point FShownAt;
     std::unique_ptr<TKeyWatch> FKeyWatch;
 };
 

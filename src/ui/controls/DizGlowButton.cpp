@@ -9,6 +9,7 @@
 #include "platform/classes/Thread.h"
 #include "platform/classes/UndoOnThrow.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PopupForm.h"
 
 #include <cmath>
 
@@ -309,6 +310,14 @@ void TDizCustomGlowButton::Click()
     TAliveGuard alive(this);
     if (auto* form = dynamic_cast<TForm*>(GetParentForm(this)); form && form != static_cast<TControl*>(this))
         form->SetModalResult(ModalResult);
+    // A command run from a popup closes it, as a menu's item closes the menu; a button that drops
+    // something down opens rather than runs.
+    if (!FDropDownButton && !IsMenuButton())
+        if (TPopupForm* chain = TPopupForm::ChainOf(this)) {
+            chain->ClosePopup();
+            if (!alive.Alive())
+                return;
+        }
     if (OnInternalClick) {
         const auto handler = OnInternalClick;
         handler(this);

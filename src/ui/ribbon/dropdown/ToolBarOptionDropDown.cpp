@@ -25,7 +25,12 @@ TZuzAdirAdoSeparator* AsSeparator(plat::TControl* C)
 // A point of the parent's client area on the screen: the toolbar's client origin is its Left, Top.
 plat::TPoint ParentToScreen(const plat::TCustomControl& Bar, plat::TPoint P)
 {
-    return Bar.ClientToScreen({ P.X - Bar.Left(), P.Y - Bar.Top() });
+    return plat::TPopupForm::ScreenPoint(&Bar, { P.X - Bar.Left(), P.Y - Bar.Top() });
+}
+
+plat::TPoint ToScreen(const plat::TCustomControl& Bar, plat::TPoint P)
+{
+    return plat::TPopupForm::ScreenPoint(&Bar, P);
 }
 
 // Sets the toolbar's control updation for a scope and puts back the value before.
@@ -91,8 +96,8 @@ void TToolBarDropDown::OptionIndicatorClick()
     }
     if (B.OnOptionClick || B.OptionMenu() || B.Customizer()) {
         const plat::TPoint client = OptionAnchor(B);
-        const plat::TPoint screen = B.ToolBarState() == TToolBarState::tsFloating ? B.ClientToScreen(client)
-                                                                                  : ParentToScreen(B, client);
+        const plat::TPoint screen
+            = B.ToolBarState() == TToolBarState::tsFloating ? ToScreen(B, client) : ParentToScreen(B, client);
         if (B.OnOptionClick) {
             const plat::TAliveToken alive = B.AliveToken();
             const TOptionEvent handler = B.OnOptionClick;
@@ -231,7 +236,7 @@ void TToolBarDropDown::ShowOptionWindow(int X, int Y, bool AtPoint)
     if (!AtPoint) {
         const bool floating = B.ToolBarState() == TToolBarState::tsFloating;
         const plat::TPoint client = OptionAnchor(B);
-        plat::TPoint p = floating ? B.ClientToScreen(client) : ParentToScreen(B, client);
+        plat::TPoint p = floating ? ToScreen(B, client) : ParentToScreen(B, client);
         if (!floating) {
             // Against the work area and the monitor nearest the anchor: the primary monitor's work
             // area would push a drop-down on another monitor off its own.
@@ -241,7 +246,7 @@ void TToolBarDropDown::ShowOptionWindow(int X, int Y, bool AtPoint)
             const int right = monitor.BoundsRect.Left + monitor.Width();
             if (p.X + w > right)
                 p.X = B.Position() == TDockAlign::daRight
-                    ? B.ClientToScreen({ B.Left() - w, B.Top() + B.Height() + 1 }).X
+                    ? ToScreen(B, { B.Left() - w, B.Top() + B.Height() + 1 }).X
                     : right - w;
         }
         X = p.X;
@@ -249,9 +254,10 @@ void TToolBarDropDown::ShowOptionWindow(int X, int Y, bool AtPoint)
     }
     if (FState.FOptionWindowPanel->IsEmpty())
         return;
-    // Placed before it shows, so it is never drawn at its old place.
-    window->SetBounds(X, Y, w, h);
-    window->ShowActive();
+    // A press on the handle (or a floating toolbar's option button) closes it again.
+    window->SetOpener(&B,
+        B.ToolBarState() == TToolBarState::tsFloating ? B.GetCustomizeButtonRect() : B.GetRightHandleRect());
+    window->ShowPopup(X, Y);
 }
 
 void TToolBarDropDown::HideOptionWindow()
