@@ -86,6 +86,10 @@ public:
             FTaken &= ~mouse->button();
             return taken;
         }
+        // The second press of a double click comes as a press and then a double click: a taken
+        // press takes its double click too, which would otherwise open the popup again.
+        if (type == QEvent::MouseButtonDblClick && (FTaken & mouse->button()))
+            return true;
         // An open menu of Qt's has the pointer: its presses are its own.
         if (QApplication::activePopupWidget())
             return false;

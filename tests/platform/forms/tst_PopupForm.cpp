@@ -403,3 +403,40 @@ TEST(PopupForm, ScreenPointsInsideAPopupCountFromWhereItWasPut)
     EXPECT_EQ(p.X, 110 + 7 + 3);
     EXPECT_EQ(p.Y, 135 + 9 + 4);
 }
+
+// The press that opened it goes on to activate the pressed form (a window manager's click to
+// focus, after the popup took the activation): the popup asks for it again and stays. Opened
+// without a press, the same loss closes it.
+TEST(PopupForm, OpenedByAPressItTakesBackTheActivationThePressGaveItsForm)
+{
+    for (const bool byPress : { true, false }) {
+        SCOPED_TRACE(byPress ? "opened by a press" : "opened by a key");
+        Chain c;
+        QWindow* window = c.owner.Widget()->windowHandle();
+        if (byPress)
+            QTest::mousePress(window, Qt::LeftButton, {}, QPoint(210, 20));
+        c.Open();
+        c.owner.Widget()->activateWindow();
+        if (byPress) {
+            EXPECT_TRUE(testenv::waitUntil([&] { return c.popup->Active(); }));
+            EXPECT_TRUE(testenv::staysQuiet([&] { return c.Shown(c.popup); }));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(210, 20));
+        } else {
+            EXPECT_TRUE(testenv::waitUntil([&] { return !c.Shown(c.popup); }));
+        }
+    }
+}
+
+// A second click on the opener soon after the first is a double click: its press closes the
+// popup the first opened, and its double click does not open it again.
+TEST(PopupForm, ASecondClickOnItsOpenerClosesItForGood)
+{
+    Chain c;
+    c.opener->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        ++c.openerPresses;
+        c.popup->ShowPopup(110, 135);
+    };
+    QTest::mouseDClick(c.owner.Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(testenv::staysQuiet([&] { return !c.Shown(c.popup); }));
+    EXPECT_EQ(c.openerPresses, 1);
+}

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 
 #include <cstdlib>
@@ -217,8 +218,8 @@ enum class CloseBy { Escape, ClickOnLog, ClickOnArrow, SubmenuEscape, SubmenuCli
 class OptionDropDownOnX : public testing::TestWithParam<CloseBy> { };
 
 // The docked Standard toolbar's option drop-down, opened by a click on its arrow, closes on
-// Escape, on a click elsewhere in the form (which fires nothing) and on its arrow again, and stays
-// closed.
+// Escape (with its submenu open, one level a key), on a click elsewhere in the form (which fires
+// nothing) and on its arrow again, and stays closed.
 TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
 {
     if (!testenv::RunUnderXvfb("1280x900x24"))
@@ -260,7 +261,13 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     }
     switch (by) {
     case CloseBy::Escape:
+        steps.push_back(Key("Escape"));
+        break;
     case CloseBy::SubmenuEscape:
+        // One level at a time: the submenu, then the drop-down.
+        steps.push_back(Key("Escape"));
+        steps.push_back(Until(
+            [&] { return !submenu()->Visible() && !ShownOnX(submenu()) && shown(); }, "submenu hidden"));
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::ClickOnLog:
@@ -324,6 +331,10 @@ struct DemoPopup {
     // Opened by the pointer, as a menu's submenu: a press on its item keeps it, the pointer on
     // another item opens the second.
     bool byHover = false;
+    // The press outside that closes it goes no further (a Qt menu's).
+    bool pressTaken = false;
+    // The second is a Qt menu, whose loop holds the script until it closes.
+    bool secondIsMenu = false;
 };
 
 QPoint Centre(plat::TControl* C)
@@ -517,13 +528,10 @@ DemoPopup MakePopup(OnX& X, PopupKind Kind)
         p.shown = [window] { return window() && ShownPopup(window()); };
         p.hidden = [pager] { return !FormSideOf(*pager).IsFloatingRibbonShowing(); };
         p.command = [window] { return Centre(OnX::FindButton(window(), "Chart")); };
-        // A second popup of the form: the Standard toolbar's option drop-down.
-        p.second = [&form] {
-            TZuzAdirAdo* bar = form.ToolBar("Standard");
-            return bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
-        };
-        p.secondShown
-            = [&form] { return ShownPopup(ToolBarDropDown(*form.ToolBar("Standard")).OptionWindow()); };
+        // A second popup of the form: the quick access toolbar's customize menu, clear of it.
+        p.second = [&form] { return ScreenCentre(form.QuickAccess()->CustomizeButton()); };
+        p.secondShown = [&X] { return X.MenuOpen(); };
+        p.secondIsMenu = true;
         break;
     }
     case PopupKind::DropDownMenu: {
@@ -533,15 +541,23 @@ DemoPopup MakePopup(OnX& X, PopupKind Kind)
                 [&X] { return X.form.RibbonButton("Effects") && X.form.RibbonButton("Effects")->Showing(); },
                 20s);
         };
+        // The menu first seen open is this popup's.
+        auto first = std::make_shared<QPointer<QMenu>>();
         p.button = [&form] { return ArrowOf(form.RibbonButton("Effects")); };
-        p.shown = [] { return OpenMenu() && OpenMenu()->isVisible(); };
-        p.hidden = [] { return !OpenMenu(); };
+        p.shown = [first] {
+            if (!*first)
+                *first = OpenMenu();
+            return *first && (*first)->isVisible();
+        };
+        p.hidden = [first] { return !*first || !(*first)->isVisible(); };
         p.command = [] {
             QMenu* menu = OpenMenu();
             return menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
         };
-        p.second = [&form] { return ArrowOf(form.RibbonButton("Paste")); };
-        p.secondShown = [] { return OpenMenu() && OpenMenu()->isVisible(); };
+        p.second = [&form] { return ScreenCentre(form.AppButton()); };
+        p.secondShown = [first] { return OpenMenu() && OpenMenu() != *first && OpenMenu()->isVisible(); };
+        // Qt's menu takes the press that closes it: the second opens with a second press.
+        p.pressTaken = true;
         break;
     }
     }
@@ -596,7 +612,13 @@ TEST_P(PopupClosesOnX, AsAUserExpects)
             steps.push_back(PointerTo(popup.second));
         else
             add(ClickOn(popup.second));
+        if (popup.pressTaken) {
+            steps.push_back(Until(popup.hidden, "first hidden"));
+            add(ClickOn(popup.second));
+        }
         steps.push_back(Until(popup.secondShown, "second shown"));
+        if (popup.pressTaken || popup.secondIsMenu) // a menu's loop holds the script until it closes
+            add({ Key("Escape"), Until([&x] { return !x.MenuOpen(); }, "second closed") });
         break;
     case Closing::Command:
         add(ClickOn(popup.command));
@@ -618,12 +640,10 @@ TEST_P(PopupClosesOnX, AsAUserExpects)
     ASSERT_TRUE(x.Script(steps));
     EXPECT_TRUE(testenv::staysQuiet(popup.hidden)) << "opened again";
     if (by == Closing::SecondPopup) {
-        EXPECT_TRUE(popup.secondShown());
+        EXPECT_TRUE(popup.pressTaken || popup.secondIsMenu || popup.secondShown());
     } else if (by != Closing::Command) {
         EXPECT_EQ(x.form.FiredCommands(), fired);
     }
-    if (kind == PopupKind::DropDownMenu && by == Closing::SecondPopup)
-        x.XKey("Escape", [&] { return !x.MenuOpen(); });
 }
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<PopupKind, Closing>>& Info)
