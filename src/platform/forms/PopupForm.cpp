@@ -6,7 +6,6 @@
 #include "platform/forms/Monitors.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCursor>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -52,6 +51,25 @@ ClosedOverOpener& RecentClose()
 // How long the press behind a lost activation may take to arrive.
 constexpr std::chrono::milliseconds kPressLag { 1500 };
 
+// The buttons the program saw go down and not yet up, and when the last went down.
+struct Presses {
+    Qt::MouseButtons down;
+    std::chrono::steady_clock::time_point last;
+};
+
+Presses& SeenPresses()
+{
+    static Presses presses;
+    return presses;
+}
+
+// A press the program is handling now: the popup it opens was opened by a press.
+bool PressUnderWay()
+{
+    const Presses& p = SeenPresses();
+    return p.down != Qt::NoButton && std::chrono::steady_clock::now() < p.last + kPressLag;
+}
+
 // The form of the top-level window a mouse event's window target stands for.
 TControl* FormOfWindow(QObject* target)
 {
@@ -82,10 +100,13 @@ public:
             return false;
         const auto* mouse = static_cast<const QMouseEvent*>(event);
         if (type == QEvent::MouseButtonRelease) {
+            SeenPresses().down &= ~mouse->button();
             const bool taken = (FTaken & mouse->button()) != 0;
             FTaken &= ~mouse->button();
             return taken;
         }
+        SeenPresses().down |= mouse->button();
+        SeenPresses().last = std::chrono::steady_clock::now();
         // The second press of a double click comes as a press and then a double click: a taken
         // press takes its double click too, which would otherwise open the popup again.
         if (type == QEvent::MouseButtonDblClick && (FTaken & mouse->button()))
@@ -141,6 +162,8 @@ TPopupForm::TPopupForm(TComponent* AOwner)
 {
     SetBorderStyle(TFormBorderStyle::bsNone);
     SetPopupWindow(true);
+    // Seeing presses from the start: the one that opens the first popup counts.
+    EnsurePressFilter();
 }
 
 TPopupForm::~TPopupForm()
@@ -244,7 +267,7 @@ void TPopupForm::ShowPopup(int X, int Y)
             if (Info.Down && Info.Key == VK_ESCAPE)
                 EscapeKey(Info.Window, Handled);
         });
-    FOpenedByPress = QGuiApplication::mouseButtons() != Qt::NoButton;
+    FOpenedByPress = PressUnderWay();
     FShownAt = std::chrono::steady_clock::now();
     const TAliveToken alive = AliveToken();
     Show();
@@ -353,7 +376,9 @@ void TPopupForm::DeferredHide()
     if (FOpenedByPress && std::chrono::steady_clock::now() < FShownAt + kPressLag) {
         const TControl* below = Opener() ? Opener() : Parent();
         const QWidget* active = QApplication::activeWindow();
-        if (below && active && GetParentForm(const_cast<TControl*>(below)) == TControl::FromWidget(const_cast<QWidget*>(active))) {
+        if (below && active
+            && GetParentForm(const_cast<TControl*>(below))
+                == TControl::FromWidget(const_cast<QWidget*>(active))) {
             FOpenedByPress = false;
             SetFocus();
             return;

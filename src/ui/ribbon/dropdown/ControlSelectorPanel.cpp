@@ -142,8 +142,10 @@ bool TControlSelectorPanel::IsEmpty() const
 
 void TControlSelectorPanel::WindowHidden()
 {
-    // Its submenu goes with it (Escape or a press on the handle hides the window alone).
+    // Its submenu goes with it, and a hidden window shows no hot button.
     HideAddRemovePopup();
+    if (FAddAndRemoveBtnHot || FAddAndRemoveBtnDown)
+        SetAddRemoveState(false, false);
     for (int i = FSeparatorList.Count() - 1; i >= 0; --i) {
         TZuzAdirAdoSeparator* copy = FSeparatorList[i];
         FSeparatorList.Delete(i);

@@ -10,7 +10,6 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 
-#include "platform/forms/PopupForm.h"
 #include "platform/forms/ActnList.h"
 
 #include <stdexcept>
@@ -157,14 +156,6 @@ void TDizCustomToolBarButton::Click()
         bar->HideOptionWindow();
     else
         toolbarhost::HideQuickAccessOverflow(FDizQuickAccessToolBar);
-    if (!alive.Alive())
-        return;
-    // A command run from a popup (a compact group, the floating ribbon) closes it.
-    if (plat::TPopupForm* chain = plat::TPopupForm::ChainOf(this)) {
-        chain->ClosePopup();
-        if (!alive.Alive())
-            return;
-    }
     const plat::TAliveToken barAlive = bar ? bar->AliveToken() : plat::TAliveToken();
     TDizCustomToolBarControl::Click();
     // The action or OnClick may have freed the button or its toolbar.
