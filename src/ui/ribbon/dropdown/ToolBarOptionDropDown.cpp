@@ -54,6 +54,22 @@ private:
 
 namespace {
 
+// The right handle's rectangle, as the toolbar's own hit test finds it: the end of a toolbar
+// lying across, the bottom of an upright one.
+plat::TRect RightHandleRect(const TDizCustomToolBar& B)
+{
+    if (B.Position() == TDockAlign::daTop || B.Position() == TDockAlign::daBottom) {
+        int left = B.Width();
+        while (left > 0 && B.PtOnRightHandle({ left - 1, B.Height() / 2 }))
+            --left;
+        return plat::Rect(left, 0, B.Width(), B.Height());
+    }
+    int top = B.Height();
+    while (top > 0 && B.PtOnRightHandle({ B.Width() / 2, top - 1 }))
+        --top;
+    return plat::Rect(0, top, B.Width(), B.Height());
+}
+
 plat::TPoint OptionAnchor(const TDizCustomToolBar& B)
 {
     if (B.ToolBarState() == TToolBarState::tsFloating)
@@ -255,8 +271,8 @@ void TToolBarDropDown::ShowOptionWindow(int X, int Y, bool AtPoint)
     if (FState.FOptionWindowPanel->IsEmpty())
         return;
     // A press on the handle (or a floating toolbar's option button) closes it again.
-    window->SetOpener(&B,
-        B.ToolBarState() == TToolBarState::tsFloating ? B.GetCustomizeButtonRect() : B.GetRightHandleRect());
+    window->SetOpener(
+        &B, B.ToolBarState() == TToolBarState::tsFloating ? B.GetCustomizeButtonRect() : RightHandleRect(B));
     window->ShowPopup(X, Y);
 }
 

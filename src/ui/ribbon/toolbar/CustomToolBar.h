@@ -100,7 +100,6 @@ public:
     plat::TRect GetControlsAreaRect() const;
     plat::TRect GetCloseButtonRect() const;
     plat::TRect GetCustomizeButtonRect() const;
-    plat::TRect GetRightHandleRect() const;
     plat::TRect GetCaptionOptionIndicatorRect() const;
     bool PtOnDragGrip(plat::TPoint P) const;
     bool PtOnRightHandle(plat::TPoint P) const;

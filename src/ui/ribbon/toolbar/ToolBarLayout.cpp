@@ -503,17 +503,14 @@ bool TDizCustomToolBar::PtOnDragGrip(plat::TPoint P) const
     return grip.Contains(P.X, P.Y);
 }
 
-plat::TRect TDizCustomToolBar::GetRightHandleRect() const
-{
-    if (!FShowPopupIndicator || !FShowRightHandle)
-        return {};
-    return Horizontal() ? plat::Rect(Width() - FPopupIndicatorWidth, 0, Width(), Height())
-                        : plat::Rect(0, Height() - FPopupIndicatorWidth, Width(), Height());
-}
-
 bool TDizCustomToolBar::PtOnRightHandle(plat::TPoint P) const
 {
-    return GetRightHandleRect().Contains(P.X, P.Y);
+    if (!FShowPopupIndicator || !FShowRightHandle)
+        return false;
+    const plat::TRect handle = Horizontal()
+        ? plat::Rect(Width() - FPopupIndicatorWidth, 0, Width(), Height())
+        : plat::Rect(0, Height() - FPopupIndicatorWidth, Width(), Height());
+    return handle.Contains(P.X, P.Y);
 }
 
 bool TDizCustomToolBar::PtOnFloatingCaption(plat::TPoint P) const

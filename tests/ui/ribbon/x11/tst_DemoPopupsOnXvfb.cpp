@@ -441,6 +441,54 @@ QMenu* OpenMenu()
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// The Standard toolbar's option drop-down, or its "Add or Remove Buttons" submenu.
+DemoPopup MakeDropDownPopup(OnX& X, PopupKind Kind)
+{
+    DemoPopup p;
+    TRibbonDemoForm& form = X.form;
+    const auto arrow = [&form](const std::string& Name) {
+        TZuzAdirAdo* bar = form.ToolBar(Name);
+        return bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
+    };
+    const auto window
+        = [&form](const std::string& Name) { return ToolBarDropDown(*form.ToolBar(Name)).OptionWindow(); };
+    const auto panel = [&form] { return ToolBarDropDown(*form.ToolBar("Standard")).OptionWindowPanel(); };
+    const auto submenu = [panel] { return panel() ? panel()->AddAndRemovePopup() : nullptr; };
+    const auto onAddOrRemove = [&X, panel] {
+        const plat::TRect b = panel()->AddAndRemoveBtn().BRect;
+        return X.OnScreen(panel(), QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    };
+    if (Kind == PopupKind::OptionDropDown) {
+        p.button = [arrow] { return arrow("Standard"); };
+        p.shown = [window] { return ShownPopup(window("Standard")); };
+        p.hidden = [window, submenu] { return HiddenPopup(window("Standard")) && HiddenPopup(submenu()); };
+        // The customize entry under Options runs the customizer.
+        p.command = [&X, panel] {
+            const plat::TRect b = panel()->OptionsBtn().BRect;
+            testenv::XdoTool("mousemove "
+                + std::to_string(X.OnScreen(panel(), QPoint(b.Left + 10, b.Top + 5)).x()) + " "
+                + std::to_string(X.OnScreen(panel(), QPoint(b.Left + 10, b.Top + 5)).y()));
+            testenv::waitUntil([panel] { return ShownPopup(panel()->CustomizeOptionWindow()); }, 20s);
+            return Centre(panel()->CustomizeOptionPanel());
+        };
+        p.second = [arrow] { return arrow("Formatting"); };
+        p.secondShown = [window] { return ShownPopup(window("Formatting")); };
+    } else {
+        // Its button: the item it opens beside.
+        p.button = onAddOrRemove;
+        p.shown = [submenu] { return ShownPopup(submenu()); };
+        p.hidden = [submenu] { return HiddenPopup(submenu()); };
+        // The second: the customize entry under Options, the other submenu.
+        p.second = [&X, panel] {
+            const plat::TRect b = panel()->OptionsBtn().BRect;
+            return X.OnScreen(panel(), QPoint(b.Left + 10, (b.Top + b.Bottom) / 2));
+        };
+        p.secondShown = [panel] { return ShownPopup(panel()->CustomizeOptionWindow()); };
+        p.byHover = true;
+    }
+    return p;
+}
+
 DemoPopup MakePopup(OnX& X, PopupKind Kind)
 {
     DemoPopup p;
@@ -459,51 +507,8 @@ DemoPopup MakePopup(OnX& X, PopupKind Kind)
         break;
     }
     case PopupKind::OptionDropDown:
-    case PopupKind::AddOrRemove: {
-        const auto arrow = [&form](const std::string& Name) {
-            TZuzAdirAdo* bar = form.ToolBar(Name);
-            return bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
-        };
-        const auto window = [&form](const std::string& Name) {
-            return ToolBarDropDown(*form.ToolBar(Name)).OptionWindow();
-        };
-        const auto panel = [&form] { return ToolBarDropDown(*form.ToolBar("Standard")).OptionWindowPanel(); };
-        const auto submenu = [panel] { return panel() ? panel()->AddAndRemovePopup() : nullptr; };
-        const auto onAddOrRemove = [&X, panel] {
-            const plat::TRect b = panel()->AddAndRemoveBtn().BRect;
-            return X.OnScreen(panel(), QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
-        };
-        if (Kind == PopupKind::OptionDropDown) {
-            p.button = [arrow] { return arrow("Standard"); };
-            p.shown = [window] { return ShownPopup(window("Standard")); };
-            p.hidden
-                = [window, submenu] { return HiddenPopup(window("Standard")) && HiddenPopup(submenu()); };
-            // The customize entry under Options runs the customizer.
-            p.command = [&X, panel] {
-                const plat::TRect b = panel()->OptionsBtn().BRect;
-                testenv::XdoTool("mousemove "
-                    + std::to_string(X.OnScreen(panel(), QPoint(b.Left + 10, b.Top + 5)).x()) + " "
-                    + std::to_string(X.OnScreen(panel(), QPoint(b.Left + 10, b.Top + 5)).y()));
-                testenv::waitUntil([panel] { return ShownPopup(panel()->CustomizeOptionWindow()); }, 20s);
-                return Centre(panel()->CustomizeOptionPanel());
-            };
-            p.second = [arrow] { return arrow("Formatting"); };
-            p.secondShown = [window] { return ShownPopup(window("Formatting")); };
-        } else {
-            // Its button: the item it opens beside.
-            p.button = onAddOrRemove;
-            p.shown = [submenu] { return ShownPopup(submenu()); };
-            p.hidden = [submenu] { return HiddenPopup(submenu()); };
-            // The second: the customize entry under Options, the other submenu.
-            p.second = [&X, panel] {
-                const plat::TRect b = panel()->OptionsBtn().BRect;
-                return X.OnScreen(panel(), QPoint(b.Left + 10, (b.Top + b.Bottom) / 2));
-            };
-            p.secondShown = [panel] { return ShownPopup(panel()->CustomizeOptionWindow()); };
-            p.byHover = true;
-        }
-        break;
-    }
+    case PopupKind::AddOrRemove:
+        return MakeDropDownPopup(X, Kind);
     case PopupKind::QuickAccessOverflow: {
         TDizQuickAccessToolBar* bar = form.QuickAccess();
         p.prepare = [&X, bar] { return NarrowUntil(X, [bar] { return bar->IsOverflowButtonVisible(); }); };
