@@ -516,6 +516,7 @@ QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
 // Outlines far larger than the target take the rasterizer seconds (it walks all of them): such a
 // shape is flattened in device pixels and cut to the target before it is filled.
 constexpr double kHugeShape = 16384; // device pixels
+constexpr double kFillBand = 4096; // device pixel rows
 
 bool Dc::Huge(const QPainterPath& shape) const
 {
@@ -534,7 +535,22 @@ void Dc::FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush)
     brush.setTransform(brush.transform() * painter.combinedTransform());
     painter.save();
     painter.resetTransform();
-    painter.fillPath(cut, brush);
+    const QRectF extent = cut.boundingRect();
+    if (extent.height() <= kFillBand) {
+        painter.fillPath(cut, brush);
+    } else {
+        // The rasterizer's time grows with the square of a shape's height: in a tall target (a
+        // narrow, very long picture) it is filled in bands of whole pixel rows.
+        for (double top = std::floor(extent.top()); top < extent.bottom(); top += kFillBand) {
+            const QRectF band(visible.left(), top, visible.width(), kFillBand);
+            QPainterPath piece;
+            piece.setFillRule(rule);
+            for (const QPolygonF& polygon : cut.toSubpathPolygons())
+                if (const QPolygonF inside = ClipPolygon(polygon, band); inside.size() >= 3)
+                    piece.addPolygon(inside);
+            painter.fillPath(piece, brush);
+        }
+    }
     painter.restore();
 }
 
@@ -910,6 +926,10 @@ void Dc::ApplyClip()
     } else {
         painter.setClipPath(s.clip, Qt::ReplaceClip);
     }
+    // Every clip is cut to the frame, but combining outlines whose edges nearly coincide can give a
+    // path reaching far outside both: the painter then cuts it to the frame itself.
+    if (!frame.boundingRect().contains(s.clip.boundingRect()))
+        painter.setClipPath(frame, Qt::IntersectClip);
 }
 
 } // namespace plat::metafile
