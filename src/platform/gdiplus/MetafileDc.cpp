@@ -516,7 +516,7 @@ QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
 // Outlines far larger than the target take the rasterizer seconds (it walks all of them): such a
 // shape is flattened in device pixels and cut to the target before it is filled.
 constexpr double kHugeShape = 16384; // device pixels
-constexpr double kFillBand = 4096; // device pixel rows
+constexpr double kFillBand = 256; // device pixel rows
 
 bool Dc::Huge(const QPainterPath& shape) const
 {

@@ -673,6 +673,41 @@ TEST(GdiplusMetafile, BoundedWidePensCoverWhatTheyWouldCover)
 // Shapes millions of pixels across are stroked only where they show (their whole outline once took
 // the rasterizer seconds): a line through the picture, thick and hair-thin, and the top of a huge
 // ellipse, drawn counter-clockwise from its right end to its left.
+// Clipping to a sheared rectangle twice: the second cut, along edges that nearly coincide with the
+// first, once gave an outline reaching far past the target, and the fill after it drew outside.
+// Cutting again to the same rectangle draws what the first cut draws, and only inside the target.
+TEST(GdiplusMetafile, ARepeatedShearedClipStaysInsideTheTarget)
+{
+    const auto sheared = [](int times) {
+        QList<QByteArray> records { EmfRecord(17, Le().u32(8).b), EmfRecord(9, Le().u32(100).u32(100).b),
+            EmfRecord(11, Le().u32(0x200030).u32(8).b) };
+        for (int i = 0; i < times; ++i) {
+            records << EmfRecord(35, Le().f32(1).f32(0.2f).f32(-0.2f).f32(1).f32(2).f32(1).b)
+                    << EmfRecord(36, Le().f32(0.9f).f32(0).f32(0).f32(0.9f).f32(0).f32(0).u32(2).b)
+                    << EmfRecord(30, Le().rect(5, 5, 90, 90).b);
+        }
+        records << EmfRecord(37, Le().u32(0x80000004).b) // black brush
+                << EmfRecord(43, Le().rect(-1000, -1000, 1000, 1000).b);
+        QImage drawn(40, 30, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf(records), QRectF(1, 2, 37, 25));
+        }
+        return drawn;
+    };
+    const QImage once = sheared(1), twice = sheared(2);
+    int outside = 0, dark = 0;
+    for (int y = 0; y < twice.height(); ++y)
+        for (int x = 0; x < twice.width(); ++x) {
+            outside += (x < 1 || x >= 38 || y < 2 || y >= 27) && twice.pixel(x, y) != qRgb(255, 255, 255);
+            dark += qGray(once.pixel(x, y)) < 100;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(dark, 0); // the clip lets some of the fill through
+    EXPECT_EQ(Differing(once, twice), 0);
+}
+
 TEST(GdiplusMetafile, HugeShapesAreStrokedWhereTheyShow)
 {
     struct Row {

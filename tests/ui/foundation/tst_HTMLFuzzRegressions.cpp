@@ -60,19 +60,28 @@ TEST(HTMLFuzzRegressions, Seeds)
     Replay("", FuzzPicture, corpus + "fuzz_html_pictures");
 }
 
-// Metafile pictures that once froze every paint for seconds: loaded, drawn twice and drawn as an
-// HTML picture, each now finishes well within a second.
+// Metafile pictures that once froze every paint for seconds or minutes: loaded, drawn twice and
+// drawn as an HTML picture, each now finishes within its bound.
 TEST(HTMLFuzzRegressions, SlowPicturesDrawWithinABound)
 {
-    // A pen millions of pixels wide, and an arc of an ellipse millions of pixels tall in a path.
-    for (const char* name :
-        { "picture_emf_wide_solid_miter_pen.emf", "picture_emf_huge_arc_in_path_clipped.emf" }) {
-        SCOPED_TRACE(name);
-        const std::string bytes = testenv::readFile(RegressionFolder() + "/" + name);
+    struct Row {
+        const char* name;
+        double seconds;
+    };
+    const Row rows[] = {
+        { "picture_emf_wide_solid_miter_pen.emf", 1.0 }, // a pen millions of pixels wide
+        { "picture_emf_huge_arc_in_path_clipped.emf", 1.0 }, // an arc millions of pixels tall in a path
+        // An ellipse filled down a picture 38 pixels wide and 438,000 tall: at the full decode
+        // budget the harness's several decodes take half a second with no records at all.
+        { "picture_emf_tall_thin_ellipse.emf", 3.0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string bytes = testenv::readFile(RegressionFolder() + "/" + row.name);
         ASSERT_FALSE(bytes.empty());
         const auto start = std::chrono::steady_clock::now();
         FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+        EXPECT_LT(took.count(), row.seconds * testenv::timeFactor());
     }
 }
