@@ -527,11 +527,14 @@ bool Dc::Huge(const QPainterPath& shape) const
 void Dc::FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush)
 {
     const QRectF visible = outer.mapRect(frame.boundingRect()).adjusted(-2, -2, 2, 2);
+    std::vector<QPolygonF> polygons;
     QPainterPath cut;
     cut.setFillRule(rule);
     for (const QPolygonF& polygon : device.toSubpathPolygons())
-        if (const QPolygonF inside = ClipPolygon(polygon, visible); inside.size() >= 3)
+        if (QPolygonF inside = ClipPolygon(polygon, visible); inside.size() >= 3) {
             cut.addPolygon(inside);
+            polygons.push_back(std::move(inside));
+        }
     brush.setTransform(brush.transform() * painter.combinedTransform());
     painter.save();
     painter.resetTransform();
@@ -545,7 +548,7 @@ void Dc::FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush)
             const QRectF band(visible.left(), top, visible.width(), kFillBand);
             QPainterPath piece;
             piece.setFillRule(rule);
-            for (const QPolygonF& polygon : cut.toSubpathPolygons())
+            for (const QPolygonF& polygon : polygons)
                 if (const QPolygonF inside = ClipPolygon(polygon, band); inside.size() >= 3)
                     piece.addPolygon(inside);
             painter.fillPath(piece, brush);
