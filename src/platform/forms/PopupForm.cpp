@@ -63,6 +63,17 @@ Presses& SeenPresses()
     return presses;
 }
 
+// When the program last saw a key go down: a key the program handles (Escape in a popup that
+// gives the focus back to its form) moves the activation too, and no press is on its way then.
+std::chrono::steady_clock::time_point& LastKeyPress()
+{
+    static std::chrono::steady_clock::time_point last;
+    return last;
+}
+
+// How long the activation change a key asked for may take to arrive.
+constexpr std::chrono::milliseconds kKeyLag { 500 };
+
 // A press the program is handling now: the popup it opens was opened by a press.
 bool PressUnderWay()
 {
@@ -93,6 +104,8 @@ public:
     bool eventFilter(QObject* target, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && target->isWindowType())
+            LastKeyPress() = std::chrono::steady_clock::now();
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
             && type != QEvent::MouseButtonRelease)
             return false;
@@ -389,7 +402,10 @@ void TPopupForm::DeferredHide()
     TPopupForm* parent = ParentPopup();
     const TAliveToken parentAlive = parent ? parent->AliveToken() : TAliveToken();
     const QPoint pointer = QCursor::pos();
-    if (Opener() && !FOpenerDecides && QApplication::activeWindow() && OnOpener({ pointer.x(), pointer.y() }))
+    const auto now = std::chrono::steady_clock::now();
+    const bool byKey = now < LastKeyPress() + kKeyLag && LastKeyPress() > SeenPresses().last;
+    if (Opener() && !FOpenerDecides && !byKey && QApplication::activeWindow()
+        && OnOpener({ pointer.x(), pointer.y() }))
         RecentClose() = { this, AliveToken(), std::chrono::steady_clock::now() + kPressLag };
     const TAliveToken alive = AliveToken();
     Hide();

@@ -391,6 +391,21 @@ TEST(PopupForm, ThePressThatTookTheActivationOnItsOpenerIsTaken)
     EXPECT_EQ(c.openerPresses, 1);
 }
 
+// A key that gave the focus back to the form (Escape in a popup whose own control takes it) moved
+// the activation, not a press: with the pointer still resting on the opener, the next press opens.
+TEST(PopupForm, AfterAKeyMovedTheActivationThePressOnItsOpenerReachesIt)
+{
+    Chain c;
+    c.Open();
+    QCursor::setPos(c.owner.Widget()->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(testenv::waitUntil([] { return QCursor::pos() != QPoint(); }));
+    QTest::keyClick(c.popup->Widget()->windowHandle(), Qt::Key_Tab);
+    c.owner.Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return !c.Shown(c.popup); }));
+    Chain::Press(&c.owner, QPoint(20, 20));
+    EXPECT_EQ(c.openerPresses, 1);
+}
+
 // Placed from the screen point it was given: a control inside counts from there.
 TEST(PopupForm, ScreenPointsInsideAPopupCountFromWhereItWasPut)
 {
