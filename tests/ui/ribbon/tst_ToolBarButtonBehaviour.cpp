@@ -22,13 +22,17 @@ using namespace toolbartest;
 
 namespace {
 
-struct Shown : StyledBar {
+// The tick source outlives the form: buttons a test adds keep timers on it until the form goes.
+struct TicksFirst {
+    plat::TManualTickSource ticks;
+};
+
+struct Shown : TicksFirst, StyledBar {
     Shown()
     {
         form.Show();
         testenv::waitUntil([&] { return form.Widget()->isVisible(); }, std::chrono::seconds(2));
     }
-    plat::TManualTickSource ticks;
 };
 
 void Press(plat::TControl* c, int x, int y)
