@@ -131,17 +131,14 @@ void TDizCustomToolBar::MakeMenuButtons()
 {
     plat::TMenuItem* root = FMenu->Items();
     for (int i = 0; i < root->Count(); ++i) {
-        auto* b = new TZuzAdirAdoMenuButton(this);
-        try {
-            b->SetParent(this);
-            b->SetShowCaption(true);
-            b->SetMenuItem(root->Items(i));
-            b->FToolBarCreated = true;
-            b->SetAutoSize(true);
-        } catch (...) {
-            plat::Free(b);
-            throw;
-        }
+        // Freed if a setter throws; the toolbar owns it once it is set up.
+        std::unique_ptr<TZuzAdirAdoMenuButton, plat::ComponentDeleter> b(new TZuzAdirAdoMenuButton(this));
+        b->SetParent(this);
+        b->SetShowCaption(true);
+        b->SetMenuItem(root->Items(i));
+        b->FToolBarCreated = true;
+        b->SetAutoSize(true);
+        b.release();
     }
     int item = 0;
     for (int i = 0; i < GetToolBarControlCount() && item < root->Count(); ++i) {
