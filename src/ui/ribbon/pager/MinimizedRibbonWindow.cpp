@@ -161,3 +161,8 @@ void TMinimizedRibbonWindow::HideTimerTick()
     if (pager)
         pager->FormSide().FreeMinimizedRibbonWindow();
 }
+
+TCustomZuzAdirAdoStyler* TMinimizedRibbonWindow::HostStyler() const
+{
+    return PagerLentStyler(ZuzAdirAdoPager);
+}

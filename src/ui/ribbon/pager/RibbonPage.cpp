@@ -64,7 +64,8 @@ void TDizPage::Loaded()
 
 void TDizPage::SetParent(plat::TControl* AParent)
 {
-    if (toolbarhost::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent))
+    if (ToolBarHostOf(AParent).HostKind() == TToolBarHostKind::DockPanel
+        || dynamic_cast<TDizCustomToolBar*>(AParent))
         throw plat::Exception("Invalid Parent");
     auto* onPage = dynamic_cast<TDizPage*>(AParent);
     auto* onPager = dynamic_cast<TZuzAdirAdoPager*>(AParent);

@@ -64,6 +64,7 @@ public:
     // was typed).
     bool CompactKeyTipsShowing() const { return FState.FCompactShortCutHintShowing; }
     void HookButton(TDizCustomGlowButton& Button) override;
+    void HookKeyDown(plat::TControl* Control) override;
 
 private:
     // Runs a glow button whose key tip was typed (the toolbar's own, or one nested in a control

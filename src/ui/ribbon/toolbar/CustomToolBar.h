@@ -14,6 +14,7 @@
 #include "ui/ribbon/toolbar/ToolBarDockingSite.h"
 #include "ui/ribbon/toolbar/ToolBarDropDownPart.h"
 #include "ui/ribbon/toolbar/ToolBarDropDownSite.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
 #include "ui/ribbon/toolbar/ToolBarKeyTipsPart.h"
 #include "ui/ribbon/toolbar/ToolBarMenuBarPart.h"
@@ -107,6 +108,8 @@ public:
     bool PtOnCloseButton(plat::TPoint P) const;
     bool PtOnCustomizeButton(plat::TPoint P) const;
     TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+    // The control holding the toolbar as its host (ToolBarHost.h); NoToolBarHost() on any other.
+    IToolBarHost& Host() const { return ToolBarHostOf(Parent()); }
     // On a ribbon page (ToolBarOnPage.cpp); ToolBarIndex is -1 elsewhere, a write is clamped.
     TZuzAdirAdoPager* GetPager() const;
     bool UsesColorTones() const;
@@ -318,7 +321,6 @@ private:
     void ShowingChanged();
     // Layout steps.
     bool IsPageHost() const;
-    bool IsColumnHost() const;
     bool HasGrip() const;
     int GripStart() const;
     int CaptionOffset() const;
@@ -416,7 +418,7 @@ private:
     plat::TControl* FHintCtrl = nullptr;
     bool FChangingParent = false;
     bool FAutoPositionMultiRow = false;
-    std::unique_ptr<IToolBarCompact> FCompactMode = toolbarhost::MakeCompactMode(*this, *this);
+    std::unique_ptr<IToolBarCompact> FCompactMode = toolbarparts::MakeCompactMode(*this, *this);
     TToolBarSizeSteps FSizeSteps { *this, *this };
     TToolBarParts FPainting { *this };
     TToolBarHoverGlow FHoverGlow { *this };

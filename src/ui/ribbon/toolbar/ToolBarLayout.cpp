@@ -53,17 +53,12 @@ void PlaceAt(plat::TControl* C, int X, int Y)
 
 bool TDizCustomToolBar::IsPageHost() const
 {
-    return toolbarhost::IsRibbonPage(Parent());
-}
-
-bool TDizCustomToolBar::IsColumnHost() const
-{
-    return IsPageHost() || toolbarhost::IsCompactWindow(Parent());
+    return Host().HostKind() == TToolBarHostKind::RibbonPage;
 }
 
 bool TDizCustomToolBar::HasGrip() const
 {
-    return !IsColumnHost() && DragGripStyle() != TDragGripStyle::dsNone;
+    return !IsColumnHostKind(Host().HostKind()) && DragGripStyle() != TDragGripStyle::dsNone;
 }
 
 int TDizCustomToolBar::GripStart() const
@@ -91,7 +86,7 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
     if (ComponentState().csLoading || FUpdateCount > 0 || !FZADControls)
         return;
     if (!FAutoPositionControls && FToolBarState == TToolBarState::tsFixed
-        && !toolbarhost::IsDockPanel(Parent()))
+        && Host().HostKind() != TToolBarHostKind::DockPanel)
         return;
     NoteToolBarCall(this, TToolBarCall::ArrangeControls);
     if (Resize)
@@ -110,7 +105,7 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
     }
     if (IsPageHost() && !FAutoSize && FAutoPositionMultiRow)
         ArrangeMultiRow();
-    else if (Horizontal() && IsColumnHost())
+    else if (Horizontal() && IsColumnHostKind(Host().HostKind()))
         ArrangeColumns();
     else
         ArrangeInLine();
@@ -289,7 +284,7 @@ void TDizCustomToolBar::FitHorizontal()
                 last = c;
         if (!last)
             minL = 15;
-        else if (IsColumnHost())
+        else if (IsColumnHostKind(Host().HostKind()))
             minL = TrailingColumnEdge(FMinLength);
         else
             minL = last->Left() + last->Width();
@@ -309,7 +304,7 @@ void TDizCustomToolBar::FitHorizontal()
             }
     if (FShowPopupIndicator)
         maxL += FPopupIndicatorWidth;
-    maxL = IsColumnHost() ? minL : std::max(maxL, minL);
+    maxL = IsColumnHostKind(Host().HostKind()) ? minL : std::max(maxL, minL);
     if (!Visible() || (IsPageHost() && !designing && HideOnEmpty && !anyVisible))
         minL = maxL = 0;
     FMaxLength = maxL;
@@ -335,7 +330,8 @@ void TDizCustomToolBar::FitHorizontal()
     if (FShowCaption)
         thickness += FCaptionHeight;
     // A compact window's clone is as thick as its group on the page.
-    if (toolbarhost::IsCompactWindow(Parent()) && FCompactMode->SelfClone() && !ComponentState().csDesigning)
+    if (Host().HostKind() == TToolBarHostKind::CompactWindow && FCompactMode->SelfClone()
+        && !ComponentState().csDesigning)
         thickness = FCompactMode->SelfClone()->Height();
     if (Height() != thickness)
         SetHeight(thickness);
@@ -410,7 +406,7 @@ void TDizCustomToolBar::BuildControlList()
     const bool horizontal = Horizontal();
     for (int i = 0; i < ControlCount(); ++i) {
         plat::TControl* c = Controls(i);
-        if (toolbarhost::IsToolBarDropDownForm(c))
+        if (IsToolBarDropDownForm(c))
             continue;
         if (page)
             InsertSorted(*FZADControls, c, ByLeftThenTop);

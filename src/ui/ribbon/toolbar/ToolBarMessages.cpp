@@ -6,7 +6,8 @@ void TDizCustomToolBar::SetAutoSize(bool Value)
     if (Value == FAutoSize)
         return;
     FAutoSize = Value;
-    const bool fixedFree = FToolBarState == TToolBarState::tsFixed && !toolbarhost::IsDockPanel(Parent());
+    const bool fixedFree
+        = FToolBarState == TToolBarState::tsFixed && Host().HostKind() != TToolBarHostKind::DockPanel;
     if (!Value && !fixedFree)
         return;
     ArrangeControls(true);
@@ -49,7 +50,7 @@ void TDizCustomToolBar::ShowingChanged()
 
 void TDizCustomToolBar::HintShow(plat::THintInfo& Info)
 {
-    if (toolbarhost::ShowDisabledControlsHint(GetPager()) && !ComponentState().csDesigning
+    if (Host().HostShowsDisabledHints(*this) && !ComponentState().csDesigning
         && (Info.HintStr.empty() || Info.HintStr == Hint()) && FHintCtrl && !FHintCtrl->Enabled()
         && FHintCtrl->ShowHint) {
         Info.HintStr = FHintCtrl->Hint();

@@ -15,9 +15,12 @@
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
     TCustomZuzAdirAdoStyler* result = Value;
-    if (TCustomZuzAdirAdoStyler* dock = toolbarhost::DockStyler(LastDock()))
+    if (TCustomZuzAdirAdoStyler* dock = FDocking->LastDockHost().HostStyler())
         result = dock;
-    TCustomZuzAdirAdoStyler* pager = toolbarhost::PagerStyler(this);
+    // A ribbon page lends its pager's.
+    const IToolBarHost& host = Host();
+    TCustomZuzAdirAdoStyler* pager
+        = host.HostKind() == TToolBarHostKind::RibbonPage ? host.HostStyler() : nullptr;
     return pager ? pager : result;
 }
 
@@ -64,7 +67,7 @@ void TDizCustomToolBar::StylerChanged(int Code)
             UpdateOverflow();
         }
         if (docked)
-            toolbarhost::ArrangeDockRow(DizDockPanel(), Row());
+            FDocking->DockHost().ArrangeRowOf(*this);
         break;
     }
     case 6:

@@ -276,14 +276,14 @@ TEST(ToolBarOnPage, OptionPicturesComeFromThePagerOfThePage)
     Ribbon r;
     TDizPage* page = r.Add("T40");
     auto* bar = page->CreateZuzAdirAdo();
-    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, false), &r.pager->OptionPicture());
-    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, true), &r.pager->OptionDisabledPicture());
+    EXPECT_EQ(bar->Host().HostOptionPicture(*bar, false), &r.pager->OptionPicture());
+    EXPECT_EQ(bar->Host().HostOptionPicture(*bar, true), &r.pager->OptionDisabledPicture());
     r.pager->OptionDisabledPicture().Assign(nullptr); // an empty disabled picture: the normal one
-    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, true), &r.pager->OptionPicture());
+    EXPECT_EQ(bar->Host().HostOptionPicture(*bar, true), &r.pager->OptionPicture());
     auto* loose = new TZuzAdirAdo(&r.form);
     loose->SetParent(&r.form);
-    EXPECT_EQ(toolbarhost::PagerOptionPicture(loose, false), nullptr);
-    EXPECT_FALSE(toolbarhost::PagerColorTones(bar));
+    EXPECT_EQ(loose->Host().HostOptionPicture(*loose, false), nullptr);
+    EXPECT_FALSE(bar->UsesColorTones());
     r.pager->SetColorTones(TColorTones {});
-    EXPECT_TRUE(toolbarhost::PagerColorTones(bar));
+    EXPECT_TRUE(bar->UsesColorTones());
 }
