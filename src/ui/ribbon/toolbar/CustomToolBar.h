@@ -22,7 +22,7 @@
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
-#include "ui/support/ToolBarHost.h"
+#include "ui/support/RibbonToolBar.h"
 
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/StdCtrls.h"
@@ -33,7 +33,7 @@
 
 class TDizCustomToolBar : public plat::TCustomControl,
                           public ICustomizedToolBar,
-                          public IRibbonToolBarHost,
+                          public IRibbonToolBar,
                           private IToolBarDockingSite,
                           private IToolBarDropDownSite,
                           private IToolBarCompactSite,
