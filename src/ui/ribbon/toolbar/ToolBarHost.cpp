@@ -4,6 +4,10 @@
 
 #include "platform/forms/Control.h"
 
+#include <cstddef>
+#include <typeinfo>
+#include <vector>
+
 IToolBarHost& NoToolBarHost()
 {
     static TNoToolBarHost none;
@@ -12,7 +16,25 @@ IToolBarHost& NoToolBarHost()
 
 IToolBarHost& ToolBarHostOf(const plat::TControl* Control)
 {
-    auto* host = dynamic_cast<IToolBarHost*>(const_cast<plat::TControl*>(Control));
+    if (!Control)
+        return NoToolBarHost();
+    // Every layout pass and paint of a toolbar asks; a cross cast walks the whole class tree of the
+    // parent each time, while the host part's place in a class never changes: it is found once
+    // per class (the classes have no virtual bases).
+    struct TKnownClass {
+        const std::type_info* Type;
+        std::ptrdiff_t Offset;
+        bool Host;
+    };
+    thread_local std::vector<TKnownClass> known;
+    auto* control = const_cast<plat::TControl*>(Control);
+    const std::type_info& type = typeid(*control);
+    auto* bytes = reinterpret_cast<char*>(control);
+    for (const TKnownClass& k : known)
+        if (*k.Type == type)
+            return k.Host ? *reinterpret_cast<IToolBarHost*>(bytes + k.Offset) : NoToolBarHost();
+    auto* host = dynamic_cast<IToolBarHost*>(control);
+    known.push_back({ &type, host ? reinterpret_cast<char*>(host) - bytes : 0, host != nullptr });
     return host ? *host : NoToolBarHost();
 }
 
