@@ -8,6 +8,10 @@
 
 #include "TestEnv.h"
 
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/dock/FloatingWindow.h"
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/classes/SysUtils.h"
@@ -286,4 +290,53 @@ TEST(ToolBarOnPage, OptionPicturesComeFromThePagerOfThePage)
     EXPECT_FALSE(bar->UsesColorTones());
     r.pager->SetColorTones(TColorTones {});
     EXPECT_TRUE(bar->UsesColorTones());
+}
+
+// Each host answers for itself, by its parent alone; any other parent, and none, gives the
+// no-host answers, and a toolbar there lends, asks and moves nothing.
+TEST(ToolBarHost, TheToolBarsHostIsItsParentOrNone)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T41");
+    auto* loosePage = new TDizPage(&r.form);
+    loosePage->SetParent(&r.form);
+    auto* dock = new TDizDockPanel(&r.form);
+    dock->SetParent(&r.form);
+    auto* floating = new TFloatingWindow(&r.form);
+    auto* compact = new TCompactWindow(&r.form);
+    auto* window = new TMinimizedRibbonWindow(&r.form);
+    window->ZuzAdirAdoPager = r.pager;
+    using K = TToolBarHostKind;
+    const struct {
+        const plat::TControl* parent;
+        K kind;
+        bool onPager;
+    } cases[] = { { page, K::RibbonPage, true }, { loosePage, K::RibbonPage, false },
+        { dock, K::DockPanel, false }, { floating, K::FloatingWindow, false },
+        { compact, K::CompactWindow, false }, { window, K::FloatingRibbon, false },
+        { &r.form, K::None, false }, { nullptr, K::None, false } };
+    for (int round = 0; round < 2; ++round) // the second round takes the classes already known
+        for (const auto& c : cases) {
+            const IToolBarHost& host = ToolBarHostOf(c.parent);
+            EXPECT_EQ(host.HostKind(), c.kind) << round;
+            EXPECT_EQ(host.OnPager(), c.onPager) << round;
+        }
+
+    auto* bar = page->CreateZuzAdirAdo();
+    EXPECT_EQ(&bar->Host(), static_cast<IToolBarHost*>(page));
+    EXPECT_EQ(bar->GetPager(), r.pager);
+    EXPECT_EQ(bar->ToolBarIndex(), 0);
+    ASSERT_NE(bar->Host().HostStyler(), nullptr);
+    EXPECT_EQ(ToolBarHostOf(window).HostStyler(), bar->Host().HostStyler())
+        << "the floating ribbon lends the pager's";
+    EXPECT_EQ(ToolBarHostOf(loosePage).HostStyler(), nullptr);
+
+    bar->SetParent(&r.form);
+    EXPECT_EQ(&bar->Host(), &NoToolBarHost());
+    EXPECT_EQ(bar->GetPager(), nullptr);
+    EXPECT_EQ(bar->ToolBarIndex(), -1);
+    EXPECT_EQ(bar->Host().HostStyler(), nullptr);
+    EXPECT_EQ(bar->Host().HostBackgroundPixel({ 0, 0 }), plat::clNone);
+    bar->SetToolBarIndex(3);
+    EXPECT_EQ(page->ZuzAdirAdoCount(), 0);
 }
