@@ -494,16 +494,11 @@ void TForm1::BuildUpdate()
         if (Text.rfind(NuStatusText(926), 0) == 0)
             FControlFileRead = true;
         const std::string line
-            = UpdateLogLine(Text, ErrCode, FControlFileRead, FUpdateErrorLogged, FControlBytes);
+            = UpdateLogLine(Text, ErrCode, FControlFileRead, FUpdateErrorLogged, NetUpdate1->LengthFault());
         if (!line.empty()) {
             FUpdateErrorLogged = true;
             LogWarning("tessaly: update: " + line);
         }
-    };
-    // How much of the control file came: says whether one whose size was wrong was too large.
-    NetUpdate1->OnFileProgress = [this](TObject*, const std::string&, int64_t Pos, int64_t) {
-        if (!FControlFileRead)
-            FControlBytes = std::max<int64_t>(FControlBytes, Pos);
     };
     // Closing the window during the check ends its transfer.
     NetUpdate1->OnProgressCancel = [this](TObject*, bool& Cancel) { Cancel = Cancel || FCloseAfterCheck; };
@@ -524,18 +519,14 @@ void TForm1::BuildUpdate()
 }
 
 std::string UpdateLogLine(
-    const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, int64_t ControlBytes)
+    const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, TNuLengthFault LengthFault)
 {
     const auto starts = [&Text](int Id) {
         const std::string status = NuStatusText(Id);
         return Text.rfind(status.substr(0, status.find('%')), 0) == 0;
     };
-    if (!ControlFileRead && starts(908)) {
-        // Nothing read: its announced length was beyond the bound already.
-        if (ControlBytes == 0 || ControlBytes > TNetUpdate::kMaxTextBytes)
-            return at::ControlFileTooLarge;
-        return at::ControlFileCut;
-    }
+    if (!ControlFileRead && starts(908))
+        return LengthFault == TNuLengthFault::TooLarge ? at::ControlFileTooLarge : at::ControlFileCut;
     // Fetched, but no control file: unless the fetch failed (said already), it said nothing else.
     if (starts(925) && !ErrorLogged)
         return at::NotAControlFile;
@@ -599,7 +590,6 @@ void TForm1::CheckForUpdate()
     NetUpdate1->URL = UpdateControlURL();
     FControlFileRead = false;
     FUpdateErrorLogged = false;
-    FControlBytes = 0;
     FUpdateChecking = true;
     // On the component's worker: a look-up or a connect that takes long holds neither the window
     // nor the clock's poll.

@@ -2,6 +2,7 @@
 // The main window: the clock's address, the device link and its state poll, every clock setting,
 // and the tab that receives the firmware window.
 
+#include "netupdate/NUpdate/NUpdateTypes.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/ExtCtrls.h"
@@ -181,12 +182,11 @@ private:
     std::atomic<bool> FCloseAfterCheck { false };
     std::atomic<bool> FControlFileRead { false };
     std::atomic<bool> FUpdateErrorLogged { false };
-    std::atomic<int64_t> FControlBytes { 0 };
 };
 
 // The program's log line of an update status ("" for none): every failure, and the control file's
 // own in words that say what was wrong with it.
 std::string UpdateLogLine(
-    const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, int64_t ControlBytes);
+    const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, TNuLengthFault LengthFault);
 
 extern TForm1* Form1;

@@ -277,9 +277,10 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
             FModsList.Delete(k);
             continue;
         }
+        // The module's settings answer goes into its line as cleaned as its name.
         std::string entry = FModsList[k];
         const size_t comma = entry.find(',');
-        entry.insert(comma == std::string::npos ? entry.size() : comma + 1, slot);
+        entry.insert(comma == std::string::npos ? entry.size() : comma + 1, plat::SingleLineText(slot));
         FModsList.SetString(k, entry);
     }
     FModsList.Sort();

@@ -460,6 +460,12 @@ void TZVBaseArchiver::EntryProgress(const std::string& Name, TZVProcessOperation
 {
     if (!FProgressEnabled)
         return;
+    // Without handlers the events would only clear the cancel flag: the small entries of a large
+    // archive do not pay for them.
+    if (!OnFileProgress && !OnOverallProgress) {
+        FProgressCancel = FClosePending;
+        return;
+    }
     DoFileProgress(Name, Operation, FProgressCancel, TZVProgressPhase::ppProcess, Share * 100.0);
     if (!FProgressCancel && FProcessedFileCount > 0)
         DoOverallProgress(Operation, TZVProgressPhase::ppProcess, FProgressCancel,

@@ -254,8 +254,13 @@ private:
     static TInternalSearchRec MaskSearch(
         const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
     bool EntryMatchesSearch(const TDirItem& item, const TInternalSearchRec& rec) const;
+    // What a wildcard or recursive search finds: the entry matches the masks and attributes,
+    // and lies right in MaskFolder when that is given (a search that does not recurse).
+    bool ScanMatches(
+        const TDirItem& item, const TInternalSearchRec& rec, const std::string* MaskFolder) const;
     void FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) const;
-    void TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    // Answers how many entries it tagged.
+    int TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
     void TagByProperties();
     int FindEntryByName(const std::string& FileName);
 
@@ -267,7 +272,8 @@ private:
     void ReadNamed(const std::string& FileName, bool WithProgress, const std::function<void(int)>& Deliver);
 
     // The per-entry loop and its steps.
-    void ProcessTaggedEntries(TZVProcessOperation Operation, int Index);
+    // Tagged: how many entries are tagged when the caller knows (-1: they are counted).
+    void ProcessTaggedEntries(TZVProcessOperation Operation, int Index, int Tagged = -1);
     bool ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action);
     void TestEntry(int index);
     TZVEntryStatus ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count);
@@ -364,6 +370,7 @@ private:
     std::unique_ptr<plat::TStream> FOwnedStream; // the archive stream when the component made it
     plat::TStream* FCompressedStream = nullptr;
     int FFailedEntries = 0;
+    std::string FSpareName; // storage for the name of the entry being processed, kept between entries
     std::unique_ptr<TZVEntryReader> FReader;
     // Kept for one extraction or test: the buffered archive and the writing of entry files.
     TZVReadBuffer* FReadBuffer = nullptr;

@@ -146,7 +146,8 @@ TDirItem TZVBaseArchiver::NewDirItem(const TNewEntry& E, const std::string& Name
         : FCompressionMethod == kMethodUnset                     ? kMethodDeflate
                                                                  : FCompressionMethod;
     cd.compMethod = item.CompressionMethod;
-    item.Password = FPassword;
+    if (!FPassword.empty())
+        item.MakeSource().Password = FPassword;
     cd.genPurposeFlag = E.IsFolder ? kFolderFlags : 0;
     cd.lastModDate = static_cast<uint16_t>(E.DosTime >> 16);
     cd.lastModTime = static_cast<uint16_t>(E.DosTime);
@@ -161,7 +162,8 @@ TDirItem TZVBaseArchiver::NewDirItem(const TNewEntry& E, const std::string& Name
     cd.externalAttr = EntryAttributes(static_cast<uint32_t>(Attr), E.IsFolder);
     item.Comment = Comment.substr(0, kLimit16);
     cd.commentLength = static_cast<uint16_t>(item.Comment.size());
-    item.SrcFileName = E.SrcFileName;
+    if (!E.SrcFileName.empty())
+        item.MakeSource().SrcFileName = E.SrcFileName;
     item.Modified = true;
     item.Operation = Operation;
     item.Name = Name;
@@ -209,8 +211,8 @@ void TZVBaseArchiver::AddFromStream(const std::string& FileName, plat::TStream& 
             return;
         TDirItem& item = DMHandle->CDir.GetItemPtr(index);
         if (!e.IsFolder) {
-            item.Stream = source;
-            item.Position = start;
+            item.MakeSource().Stream = source;
+            item.MakeSource().Position = start;
         }
     });
 }

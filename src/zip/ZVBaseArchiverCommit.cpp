@@ -221,8 +221,10 @@ void TZVBaseArchiver::BeginUpdate()
             throw EZVException(zneReadOnlyUpdate, this);
         TZVDirArray& dir = DMHandle->CDir;
         for (int i = 0; i < dir.Count(); ++i) {
-            dir.GetItemPtr(i).Modified = false;
-            dir.GetItemPtr(i).OldName.clear();
+            TDirItem& item = dir.GetItemPtr(i);
+            item.Modified = false;
+            if (!item.Source().OldName.empty())
+                item.MakeSource().OldName.clear();
         }
         DMHandle->RBCDir.Assign(dir);
         FOldComment = DMHandle->ArchiveComment;
@@ -265,7 +267,8 @@ void TZVBaseArchiver::FinishTransaction()
         TZVDirArray& dir = DMHandle->CDir;
         for (int i = 0; i < dir.Count(); ++i) {
             TDirItem& item = dir.GetItemPtr(i);
-            item.Stream = nullptr;
+            if (item.Source().Stream)
+                item.MakeSource().Stream = nullptr;
             item.Modified = false;
         }
     }

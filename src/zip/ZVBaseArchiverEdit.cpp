@@ -185,7 +185,8 @@ void TZVBaseArchiver::UpdateEntryIfNewer(int Index, const std::string& Target)
         ? TZVProcessOperation::poAdd
         : TZVProcessOperation::poUpdate;
     TDirItem fresh = NewDirItem(e, item.Name, e.Attr, item.Comment, operation);
-    fresh.OldName = item.OldName;
+    if (!item.Source().OldName.empty())
+        fresh.MakeSource().OldName = item.Source().OldName;
     dir.SetItem(Index, std::move(fresh));
 }
 
@@ -244,8 +245,8 @@ void TZVBaseArchiver::RenameFile(const std::string& OldName, const std::string& 
         // name first, so that two entries may trade places in the index.
         for (const auto& [index, name] : renames) {
             TDirItem& item = dir.GetItemPtr(index);
-            if (item.OldName.empty())
-                item.OldName = item.Name;
+            if (item.Source().OldName.empty())
+                item.MakeSource().OldName = item.Name;
             dir.SetItemName(index, name + std::string(1, '\0') + std::to_string(index));
         }
         for (const auto& [index, name] : renames)
@@ -265,6 +266,7 @@ void TZVBaseArchiver::RenameEntry(int Index, const std::string& NewName)
         item.Operation = TZVProcessOperation::poRename;
     }
     item.StoredName.clear();
+    item.StoredAsName = false;
     // The name fields of the extra data described the old name.
     std::erase_if(item.ExtraFields, [](const TZVExtraFieldDataBlock& b) {
         return b.headerID == kExtraUnicodePath || b.headerID == kExtraUnicodeName;

@@ -147,6 +147,9 @@ bool TZVBaseArchiver::EntryMatchesSearch(const TDirItem& item, const TInternalSe
             match = !NameMatchesMask(name, ToNative(FExclusionMasks[i]));
         return match;
     }
+    // The common masks match every name: the names need not be read.
+    if ((rec.CFindMask == "*.*" || rec.CFindMask == "*") && rec.ExclusionMask.empty())
+        return true;
     const std::string_view name = WithoutTrailingSeparator(item.Name);
     bool match = NameMatchesMask(name, rec.CFindMask)
         || NameMatchesMask(name.substr(LastPartStart(name)), rec.CFindMask);
@@ -198,6 +201,13 @@ bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
     return true;
 }
 
+bool TZVBaseArchiver::ScanMatches(
+    const TDirItem& item, const TInternalSearchRec& rec, const std::string* MaskFolder) const
+{
+    return (!MaskFolder || InFolder(item.Name, *MaskFolder)) && EntryMatchesSearch(item, rec)
+        && AttributesMatch(item.CentralDir.externalAttr, rec.FFindAttr);
+}
+
 int TZVBaseArchiver::FindMatch(TInternalSearchRec& rec)
 {
     TZVDirArray& dir = DMHandle->CDir;
@@ -206,13 +216,9 @@ int TZVBaseArchiver::FindMatch(TInternalSearchRec& rec)
         const bool maskFolderOnly = !FOptions.Recurse();
         const std::string maskFolder
             = maskFolderOnly ? plat::ExtractFilePath(ToNative(rec.CFindMask)) : std::string();
-        for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i) {
-            const TDirItem& item = dir.GetItemPtr(i);
-            if (maskFolderOnly && !InFolder(item.Name, maskFolder))
-                continue;
-            if (EntryMatchesSearch(item, rec) && AttributesMatch(item.CentralDir.externalAttr, rec.FFindAttr))
+        for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i)
+            if (ScanMatches(dir.GetItemPtr(i), rec, maskFolderOnly ? &maskFolder : nullptr))
                 found = i;
-        }
     } else {
         int index = -1;
         if (dir.FileExists(rec.CFindMask, index) && index >= rec.ItemNo)
@@ -247,14 +253,32 @@ bool TZVBaseArchiver::FindNext(TZVArchiveItem& F)
     return FindEntry(F);
 }
 
-void TZVBaseArchiver::TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+int TZVBaseArchiver::TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
-    DMHandle->CDir.ClearTags();
-    // FindFirst and FindNext without the search record: only the matches' places are wanted.
     CheckActive();
+    TZVDirArray& dir = DMHandle->CDir;
     TInternalSearchRec rec = MaskSearch(FileMask, SearchAttr, ExclusionMask);
-    for (int found = FindMatch(rec); found >= 0; ++rec.ItemNo, found = FindMatch(rec))
-        DMHandle->CDir.GetItemPtr(found).Tagged = true;
+    if (rec.FWildCards || FOptions.Recurse()) {
+        // One pass: each entry's tag is whether the search finds it.
+        const bool maskFolderOnly = !FOptions.Recurse();
+        const std::string maskFolder
+            = maskFolderOnly ? plat::ExtractFilePath(ToNative(rec.CFindMask)) : std::string();
+        int tagged = 0;
+        for (int i = 0; i < dir.Count(); ++i) {
+            TDirItem& item = dir.GetItemPtr(i);
+            item.Tagged = ScanMatches(item, rec, maskFolderOnly ? &maskFolder : nullptr);
+            tagged += item.Tagged ? 1 : 0;
+        }
+        return tagged;
+    }
+    // FindFirst and FindNext without the search record: only the matches' places are wanted.
+    dir.ClearTags();
+    int tagged = 0;
+    for (int found = FindMatch(rec); found >= 0; ++rec.ItemNo, found = FindMatch(rec)) {
+        dir.GetItemPtr(found).Tagged = true;
+        ++tagged;
+    }
+    return tagged;
 }
 
 void TZVBaseArchiver::TagByProperties()
@@ -291,6 +315,7 @@ void TZVBaseArchiver::CheckReadable() const
 void TZVBaseArchiver::ReadMatching(TZVProcessOperation Operation, const TSearchQuery* Query)
 {
     CheckReadable();
+    int tagged = -1;
     if (!Query) {
         TagByProperties();
     } else if (Operation == TZVProcessOperation::poExtract && !FOptions.Recurse()
@@ -304,9 +329,9 @@ void TZVBaseArchiver::ReadMatching(TZVProcessOperation Operation, const TSearchQ
         }
         return;
     } else {
-        TagByMask(Query->FileMask, Query->SearchAttr, Query->ExclusionMask);
+        tagged = TagByMask(Query->FileMask, Query->SearchAttr, Query->ExclusionMask);
     }
-    ProcessTaggedEntries(Operation, -1);
+    ProcessTaggedEntries(Operation, -1, tagged);
 }
 
 void TZVBaseArchiver::ReadNamed(
@@ -357,7 +382,7 @@ std::string TZVBaseArchiver::TargetFolder()
     return ResolveBaseFolder(FBaseDir, FCurrentDir);
 }
 
-void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int Index)
+void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int Index, int Tagged)
 {
     std::lock_guard<plat::TCriticalSection> lock(ZVEngineLock());
     TBusy busy(*this);
@@ -366,7 +391,9 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
     TZVDirArray& dir = DMHandle->CDir;
     FProcessedFileNo = 0;
     FProcessedFileCount = 0;
-    if (Index == -1) {
+    if (Index == -1 && Tagged >= 0) {
+        FProcessedFileCount = Tagged;
+    } else if (Index == -1) {
         for (int i = 0; i < dir.Count(); ++i)
             FProcessedFileCount += dir.GetItemPtr(i).Tagged ? 1 : 0;
     } else {
@@ -448,18 +475,27 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
 
 bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
 {
-    const std::string stored = DMHandle->CDir.GetItemPtr(index).Name;
-    const std::string name = ToNative(stored);
+    // The name as the entry had it when its processing began: a handler may rename it meanwhile.
+    // Copied into storage lent from entry to entry (a nested operation takes storage of its own).
+    struct TLentName {
+        std::string& Home;
+        std::string Name;
+        ~TLentName() { Home = std::move(Name); }
+    } lent { FSpareName, std::move(FSpareName) };
+    lent.Name.assign(DMHandle->CDir.GetItemPtr(index).Name);
+    const std::string& stored = lent.Name;
     try {
         bool confirm = true;
-        DoConfirmProcessFile(name, Operation, confirm);
+        if (OnConfirmProcessFile)
+            DoConfirmProcessFile(ToNative(stored), Operation, confirm);
         if (!confirm || FClosePending)
             return false;
         if (Operation == TZVProcessOperation::poDelete) {
             DeleteTaggedEntry(index);
             return true;
         }
-        const std::string target = TargetFolder();
+        // A test writes nowhere.
+        const std::string target = Operation == TZVProcessOperation::poTest ? std::string() : TargetFolder();
         if (Operation == TZVProcessOperation::poUpdate) {
             UpdateEntryIfNewer(index, target);
             return true;
@@ -477,7 +513,8 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
         return true;
     } catch (const EZVException& e) {
         ++FFailedEntries;
-        DoProcessFileFailure(name, Operation, e.NativeError(), e.ErrorCode(), e.Message(), Action);
+        DoProcessFileFailure(
+            ToNative(stored), Operation, e.NativeError(), e.ErrorCode(), e.Message(), Action);
         return false;
     }
 }
@@ -495,7 +532,8 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
 {
     if (index < 0 || index >= DMHandle->CDir.Count())
         throw EZVException(zneEntryIndex, this);
-    const TDirItem item = DMHandle->CDir.GetItem(index);
+    // Read in place: the directory stays as it is while a reading runs.
+    const TDirItem& item = DMHandle->CDir.GetItemPtr(index);
     // The operation's read buffer, lent for this entry (an event handler reading meanwhile gets
     // its own); volumes are read as they come.
     TZVReadBuffer* const shared = FReadBuffer;

@@ -146,10 +146,10 @@ void TZVDirManager::MergeWith(TZVDirManager& Other)
         item.Tagged = true;
         item.Modified = true;
         item.Operation = TZVProcessOperation::poMerge;
-        item.Stream = Other.FCompressedStream;
+        item.MakeSource().Stream = Other.FCompressedStream;
         item.bDestroyStream = false;
-        item.Position = static_cast<int64_t>(theirs.LocalHeaderOffset());
-        item.OldName.clear();
+        item.MakeSource().Position = static_cast<int64_t>(theirs.LocalHeaderOffset());
+        item.MakeSource().OldName.clear();
         int at = -1;
         if (!CDir.FileExists(item.Name, at)) {
             at = CDir.Count();

@@ -43,7 +43,7 @@ bool TZVCommitRewrite::KeepOldOrDrop(TZVCommit& C, int& Index)
     const TDirItem& item = dir.GetItemPtr(Index);
     int j = -1;
     const bool replaced = WritesData(item) && item.Operation != TZVProcessOperation::poAdd
-        && FDir.RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j);
+        && FDir.RBCDir.FileExists(item.Source().OldName.empty() ? item.Name : item.Source().OldName, j);
     if (!replaced) {
         dir.DeleteItem(Index);
         return false;
@@ -72,17 +72,18 @@ bool TZVCommitRewrite::WriteOneEntry(TZVCommit& C, int Index, TZVAction& Action)
     const int64_t start = C.Out->Position();
     try {
         if (C.Writer->StoreEntry(item, *C.Out)) {
-            if (item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
-                C.Moved.emplace_back(item.SrcFileName, item.IsFolder());
+            if (item.Operation == TZVProcessOperation::poMove && !item.Source().SrcFileName.empty())
+                C.Moved.emplace_back(item.Source().SrcFileName, item.IsFolder());
             return true;
         }
     } catch (const EZVException& e) {
         // Whatever the entry wrote so far goes; the next one starts where it started.
         C.Out->SetSize(start);
         C.Out->SetPosition(start);
-        const std::string name = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty()
+        const std::string name
+            = item.Operation == TZVProcessOperation::poUpdate || item.Source().SrcFileName.empty()
             ? item.Name
-            : item.SrcFileName;
+            : item.Source().SrcFileName;
         Action = FContext.EntryFailed(name, item.Operation, e.NativeError(), e.ErrorCode(), e.what());
         return false;
     }
@@ -123,10 +124,11 @@ bool TZVCommitRewrite::CopyMergedEntry(TZVCommit& C, int Index, TZVAction& Actio
         FContext.EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppStart);
         if (FContext.Cancelled())
             return false;
-        const int64_t span = StoredEntrySpan(*item.Stream, item.Position, item, FContext.ErrorSource());
+        const int64_t span
+            = StoredEntrySpan(*item.Source().Stream, item.Source().Position, item, FContext.ErrorSource());
         VerifyMergedData(item, span);
-        item.Stream->SetPosition(item.Position);
-        C.Out->CopyFrom(*item.Stream, span);
+        item.Source().Stream->SetPosition(item.Source().Position);
+        C.Out->CopyFrom(*item.Source().Stream, span);
         SetLocalHeaderOffset(item, start);
         FContext.EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppEnd);
         return !FContext.Cancelled();
@@ -147,10 +149,10 @@ void TZVCommitRewrite::VerifyMergedData(const TDirItem& Item, int64_t Span)
     // password belongs to the other archive.
     if (Item.IsEncrypted())
         return;
-    Item.Stream->SetPosition(Item.Position);
+    Item.Source().Stream->SetPosition(Item.Source().Position);
     TNullStream none;
     const TZVEntryStatus status
-        = FReader.DecompressEntry(*Item.Stream, none, 0, 0, Item, Item.Position + Span);
+        = FReader.DecompressEntry(*Item.Source().Stream, none, 0, 0, Item, Item.Source().Position + Span);
     if (status == TZVEntryStatus::esDeflate64)
         throw EZVException(zneDeflate64, FContext.ErrorSource());
     if (IsEntryFailure(status))

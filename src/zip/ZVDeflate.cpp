@@ -1,5 +1,8 @@
 #include "zip/ZVDeflate.h"
 
+#include "zip/ZVTypes.h"
+
+#include <array>
 #include <string>
 #include <zlib.h>
 #if defined(__x86_64__)
@@ -79,6 +82,40 @@ std::array<uint8_t, 2> ZlibHeaderForMode(uint8_t mode)
 
 namespace {
 
+// The byte table and the seven tables that take a byte's contribution one to seven bytes
+// further, for reading eight bytes a step.
+constexpr std::array<std::array<uint32_t, 256>, 8> MakeCrcTables()
+{
+    std::array<std::array<uint32_t, 256>, 8> t {};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        t[0][i] = c;
+    }
+    for (size_t s = 1; s < 8; ++s)
+        for (size_t i = 0; i < 256; ++i)
+            t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+    return t;
+}
+
+constexpr auto kCrcTables = MakeCrcTables();
+
+// Short buffers (the data of small entries, names): eight bytes a step, without zlib's set-up
+// for each call, which costs more than the bytes of a small entry.
+uint32_t SlicedCrc32(uint32_t crc, const uint8_t* p, size_t count)
+{
+    const auto& t = kCrcTables;
+    for (; count >= 8; p += 8, count -= 8) {
+        const uint32_t lo = crc ^ GetLE32(p), hi = GetLE32(p + 4);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24]
+            ^ t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
+    for (; count > 0; --count)
+        crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
 // zlib's crc32 inverts before and after; undo both to update the bare register.
 uint32_t ZlibCrc32(uint32_t crc, const uint8_t* p, size_t count)
 {
@@ -138,6 +175,8 @@ uint32_t UpdateCrc32(uint32_t crc, const void* buffer, size_t count)
     if (count >= 256 && kFolding)
         return FoldedCrc32(crc, p, count);
 #endif
+    if (count < 256)
+        return SlicedCrc32(crc, p, count);
     return ZlibCrc32(crc, p, count);
 }
 

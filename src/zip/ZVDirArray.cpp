@@ -8,8 +8,28 @@
 
 TZVDirArray::~TZVDirArray() = default;
 
+TZVHashedStringList& TZVDirArray::Keys()
+{
+    if (FKeysFromItems) {
+        FKeysFromItems = false;
+        FItemNamesList.Clear();
+        for (int i = 0; i < ItemCount; ++i)
+            FItemNamesList.Add(FItems[static_cast<size_t>(i)].Name);
+    }
+    return FItemNamesList;
+}
+
+void TZVDirArray::KeyItemNames()
+{
+    FItemNamesList.Clear();
+    FKeysFromItems = true;
+}
+
 void TZVDirArray::SetCount(int N)
 {
+    // The keys stay those of the entries before the resize.
+    if (N != ItemCount)
+        Keys();
     // The slot count grows in steps; the slots themselves are made when first used, so a
     // small directory does not pay for a thousand empty ones. Their storage grows
     // geometrically: a directory growing one entry at a time is not copied again and again.
@@ -24,6 +44,18 @@ void TZVDirArray::SetCount(int N)
     if (static_cast<size_t>(N) > FItems.size())
         FItems.resize(static_cast<size_t>(N));
     ItemCount = N;
+}
+
+TDirItem& TZVDirArray::AddItem()
+{
+    // What SetCount does for one more entry at the end of the slots, without its bookkeeping.
+    if (!FKeysFromItems && ItemCount < FAllocItemCount && static_cast<size_t>(ItemCount) == FItems.size()) {
+        FItems.emplace_back();
+        ++ItemCount;
+        return FItems.back();
+    }
+    SetCount(ItemCount + 1);
+    return FItems[static_cast<size_t>(ItemCount - 1)];
 }
 
 TDirItem TZVDirArray::GetItem(int Index) const
@@ -44,11 +76,12 @@ void TZVDirArray::SetNameKey(int Index, const std::string& Name)
 {
     if (Index < 0 || Index >= ItemCount)
         throw EZVException(zneSetItemIndex, nullptr);
+    TZVHashedStringList& keys = Keys();
     std::string key = Name;
-    if (Index < FItemNamesList.Count())
-        FItemNamesList.Update(Index, key);
-    else if (Index == FItemNamesList.Count())
-        FItemNamesList.Add(std::move(key));
+    if (Index < keys.Count())
+        keys.Update(Index, key);
+    else if (Index == keys.Count())
+        keys.Add(std::move(key));
     else
         throw EZVException(zneNameKeyGap, nullptr);
 }
@@ -70,12 +103,12 @@ void TZVDirArray::DeleteItem(int Index)
     if (Index < 0 || Index >= ItemCount)
         throw EZVException(zneDeleteItemIndex, nullptr);
     TDirItem& item = FItems[static_cast<size_t>(Index)];
-    if (item.bDestroyStream && item.Stream) {
-        delete item.Stream;
-        item.Stream = nullptr;
+    if (item.bDestroyStream && item.Source().Stream) {
+        delete item.Source().Stream;
+        item.MakeSource().Stream = nullptr;
     }
     // Key Index belongs to this entry even when an earlier entry has the same name.
-    if (Index < FItemNamesList.Count())
+    if (Index < Keys().Count())
         FItemNamesList.Delete(Index);
     FItems.erase(FItems.begin() + Index);
     SetCount(ItemCount - 1);
@@ -83,24 +116,34 @@ void TZVDirArray::DeleteItem(int Index)
 
 void TZVDirArray::DeleteItems(const std::vector<bool>& Gone)
 {
+    // Keys that are the entries' names stay so: the names kept are the keys kept.
+    const bool keysFromItems = FKeysFromItems;
+    FKeysFromItems = false;
     size_t kept = 0;
     for (size_t i = 0; i < static_cast<size_t>(ItemCount); ++i) {
         TDirItem& item = FItems[i];
         if (i < Gone.size() && Gone[i]) {
-            if (item.bDestroyStream && item.Stream)
-                delete item.Stream;
-            item.Stream = nullptr;
+            if (item.bDestroyStream && item.Source().Stream) {
+                delete item.Source().Stream;
+                item.MakeSource().Stream = nullptr;
+            }
             continue;
         }
         if (kept != i)
             FItems[kept] = std::move(item);
         ++kept;
     }
-    if (kept == static_cast<size_t>(ItemCount))
+    if (kept == static_cast<size_t>(ItemCount)) {
+        FKeysFromItems = keysFromItems;
         return;
+    }
     const bool aligned = FItemNamesList.Count() == ItemCount;
     FItems.resize(kept);
     SetCount(static_cast<int>(kept));
+    if (keysFromItems) {
+        KeyItemNames();
+        return;
+    }
     if (aligned) {
         FItemNamesList.Delete(Gone);
         return;
@@ -112,20 +155,25 @@ void TZVDirArray::DeleteItems(const std::vector<bool>& Gone)
 
 bool TZVDirArray::FileExists(const std::string& FileName, int& ItemNo)
 {
-    ItemNo = FItemNamesList.IndexOf(FileName);
+    ItemNo = Keys().IndexOf(FileName);
     return ItemNo >= 0;
 }
 
 void TZVDirArray::SetItemName(int Index, const std::string& Name)
 {
     TDirItem& item = FItems.at(static_cast<size_t>(Index));
-    const int found = FItemNamesList.IndexOf(item.Name);
+    const int found = Keys().IndexOf(item.Name);
     if (found < 0)
         FItemNamesList.Add(Name);
     else if (found != Index)
         throw EZVException(zneNameTaken, nullptr);
     else
         FItemNamesList.Update(Index, Name);
+    // The bytes the archive holds stay what they were.
+    if (item.StoredAsName) {
+        item.StoredName = item.Name;
+        item.StoredAsName = false;
+    }
     item.Name = Name;
 }
 
@@ -135,6 +183,7 @@ void TZVDirArray::Clear()
         FItems[static_cast<size_t>(i)].ExtraFields.clear();
     ItemCount = 0;
     FItemNamesList.Clear();
+    FKeysFromItems = false;
 }
 
 void TZVDirArray::Assign(const TZVDirArray& Other)
@@ -142,6 +191,12 @@ void TZVDirArray::Assign(const TZVDirArray& Other)
     if (&Other == this)
         return;
     Clear();
+    if (Other.FKeysFromItems) {
+        FItems.assign(Other.FItems.begin(), Other.FItems.begin() + Other.Count());
+        SetCount(Other.Count());
+        KeyItemNames();
+        return;
+    }
     if (Other.FItemNamesList.Count() != Other.Count()) {
         SetCount(Other.Count());
         for (int i = 0; i < Other.Count(); ++i)

@@ -6,6 +6,7 @@
 #include "zip/ZVHashedStringList.h"
 #include "zip/ZVTypes.h"
 
+#include <algorithm>
 #include <vector>
 
 class TZVDirArray {
@@ -19,6 +20,10 @@ public:
     // Resizing alone never touches the name index.
     void SetCount(int N);
     int AllocItemCount() const { return FAllocItemCount; }
+    // Room for N entries, and one more entry made at the end: a directory read entry by entry
+    // makes each slot once.
+    void Reserve(int N) { FItems.reserve(static_cast<size_t>(std::max(N, 0))); }
+    TDirItem& AddItem();
 
     TDirItem GetItem(int Index) const;
     TDirItem& GetItemPtr(int Index);
@@ -37,14 +42,21 @@ public:
     // Indexes the name of the entry at Index, filled in place through GetItemPtr (the next
     // index to key, or one keyed before).
     void SetNameKey(int Index, const std::string& Name);
+    // Keys every entry by its name as it stands, the index made only when first needed: a
+    // directory that is read and not searched by name never copies its names.
+    void KeyItemNames();
 
     int AllocBy = 500;
     int deAllocBy = 100;
     int MaxAllocBy = 10000;
 
 private:
+    // Makes the index that KeyItemNames put off; every use of the index comes through here.
+    TZVHashedStringList& Keys();
+
     std::vector<TDirItem> FItems;
     TZVHashedStringList FItemNamesList;
+    bool FKeysFromItems = false; // the keys are the entries' names; FItemNamesList is empty
     int ItemCount = 0;
     int FAllocItemCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
+#include "zip/ZVReadBuffer.h"
 #include "zip/ZVSignatureScanner.h"
 #include "zip/ZVUnicodeExtendedInfo.h"
 #include "zip/ZVUtils.h"
@@ -104,8 +105,8 @@ std::string TZVDirManager::EncodeName(const TDirItem& item, uint16_t& flags) con
 {
     // An entry keeps the bytes it was read with, so its central name stays its local name.
     const bool renamed = item.Modified && item.Operation == TZVProcessOperation::poRename;
-    if (!item.StoredName.empty() && !renamed)
-        return item.StoredName;
+    if (!item.StoredBytes().empty() && !renamed)
+        return item.StoredBytes();
     return StoredNameBytes(item.Name, flags);
 }
 
@@ -287,6 +288,7 @@ void TZVDirManager::LoadDir()
         LoadEntries(start, countUnknown ? kWalkDirectory : count,
             spanning ? FCompressedStream->Size() : EndPos, spanning);
     } catch (const std::exception&) {
+        FSpans = {};
         if (countUnknown) {
             RebuildDirectory(0);
             return;
@@ -307,17 +309,11 @@ void TZVDirManager::LoadDir()
 void TZVDirManager::RefuseOverlaps()
 {
     // Entries whose data reaches into another's header are the building blocks of archive
-    // bombs: many entries inflating one stored block. No writer makes them.
-    std::vector<std::pair<uint64_t, uint64_t>> spans; // local header offset, end of the data
-    spans.reserve(static_cast<size_t>(CDir.Count()));
-    for (int i = 0; i < CDir.Count(); ++i) {
-        const TDirItem& item = CDir.GetItemPtr(i);
-        if (item.Damaged || item.IsFolder())
-            continue; // a folder's data is never read (nor its offset moved past a stub)
-        const uint64_t at = item.LocalHeaderOffset();
-        const uint64_t size = std::min<uint64_t>(item.CompressedSize(), INT64_MAX);
-        spans.emplace_back(at, at + TZVLocalHeader::kSize + item.CentralDir.nameLength + size);
-    }
+    // bombs: many entries inflating one stored block. No writer makes them. The spans (local
+    // header offset, end of the data) were taken as the entries were loaded; a stub's shift
+    // moves them all alike. A folder's data is never read (nor its offset moved past a stub).
+    std::vector<std::pair<uint64_t, uint64_t>> spans = std::move(FSpans);
+    FSpans = {};
     if (!std::is_sorted(spans.begin(), spans.end())) // writers place entries in directory order
         std::sort(spans.begin(), spans.end());
     for (size_t i = 1; i < spans.size(); ++i)
@@ -337,15 +333,17 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         || (!walk && count > static_cast<uint64_t>(INT32_MAX)))
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     FCompressedStream->SetPosition(start);
-    // Without volumes the whole directory is read at once (into memory that is not cleared
-    // first) and parsed from memory.
+    // Without volumes the directory is read through a buffer a fraction of its size: a large
+    // directory takes no memory (nor pages to fault in) of its own size.
     const size_t wholeSize = spanning ? 0 : static_cast<size_t>(dirEnd - start);
-    const std::unique_ptr<uint8_t[]> whole = std::make_unique_for_overwrite<uint8_t[]>(wholeSize);
+    std::unique_ptr<TZVReadBuffer> window;
+    if (!spanning)
+        window = std::make_unique<TZVReadBuffer>(*FCompressedStream);
     size_t at = 0;
-    if (wholeSize > 0)
-        FCompressedStream->ReadBuffer(whole.get(), static_cast<int64_t>(wholeSize));
-    if (walk)
-        count = CountCentralHeaders(whole.get(), wholeSize);
+    if (walk) {
+        count = CountCentralHeaders(*window, wholeSize);
+        window->SetPosition(start);
+    }
     auto take = [&](void* out, size_t n) {
         if (n == 0)
             return;
@@ -368,9 +366,8 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
                 FCompressedStream->SetPosition(0);
             }
         } else {
-            if (n > wholeSize - at)
+            if (n > wholeSize - at || window->Read(out, static_cast<int64_t>(n)) != static_cast<int64_t>(n))
                 throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
-            std::memcpy(out, whole.get() + at, n);
             at += n;
         }
     };
@@ -380,9 +377,18 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         return bytes;
     };
     // Across volumes the count cannot be checked against the bytes first: the array grows as
-    // entries are read, and the volumes running out ends a count that is too large.
-    CDir.SetCount(spanning ? 0 : static_cast<int>(count));
+    // entries are read, and the volumes running out ends a count that is too large. Each slot is
+    // made as its entry is read, so a directory of many small entries is not written twice.
+    CDir.SetCount(0);
+    if (!spanning)
+        CDir.Reserve(static_cast<int>(count));
+    // What the checks after the loading need of each entry, taken while it is at hand.
+    FFirstEntry = -1;
+    FSpans.clear();
+    if (!spanning)
+        FSpans.reserve(static_cast<size_t>(count));
     std::vector<uint8_t> extra;
+    std::string stored;
     for (int k = 0; k < static_cast<int>(count); ++k) {
         if (spanning) {
             const TZVVolumeNumberInfo& current = FContext.VolumeNumbers();
@@ -393,15 +399,12 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
                 OpenDirVolume(next);
                 FCompressedStream->SetPosition(0);
             }
-            CDir.SetCount(k + 1);
         }
         if (k == 0)
             CentralDirOffset = spanning ? FCompressedStream->Position() : start;
         uint8_t raw[TZVZipCentralDir::kSize];
         take(raw, sizeof raw);
-        // Read into its slot (made empty above): a directory of many small entries is not
-        // written twice.
-        TDirItem& item = CDir.GetItemPtr(k);
+        TDirItem& item = CDir.AddItem();
         item.CentralDir.Load(raw);
         if (item.CentralDir.signature != kCentralHeaderSignature)
             throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
@@ -409,37 +412,55 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
             && item.CentralDir.extractVersion < kStrongEncryptionVersion)
             item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
         item.CompressionMethod = item.CentralDir.compMethod;
-        item.StoredName = takeString(item.CentralDir.nameLength);
-        item.Name
-            = DecodeName(item.StoredName, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
+        // The name's bytes go to storage kept from entry to entry; a name that reads as its bytes
+        // (nearly every one) is kept once.
+        stored.resize(item.CentralDir.nameLength);
+        take(stored.data(), stored.size());
+        item.Name = DecodeName(stored, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
         extra.resize(item.CentralDir.extraLength);
         take(extra.data(), extra.size());
-        ParseExtraFields(item, extra.data(), extra.size(), item.StoredName);
+        ParseExtraFields(item, extra.data(), extra.size(), stored);
+        if (item.Name == stored)
+            item.StoredAsName = true;
+        else
+            item.StoredName = stored;
         item.Comment = takeString(item.CentralDir.commentLength);
-        CDir.SetNameKey(k, item.Name);
+        const uint64_t offset = item.LocalHeaderOffset();
+        if (FFirstEntry < 0 || offset < CDir.GetItemPtr(FFirstEntry).LocalHeaderOffset())
+            FFirstEntry = k;
+        if (!spanning && !item.Damaged && !item.IsFolder())
+            FSpans.emplace_back(offset,
+                offset + TZVLocalHeader::kSize + item.CentralDir.nameLength
+                    + std::min<uint64_t>(item.CompressedSize(), INT64_MAX));
     }
+    CDir.KeyItemNames();
     // Fewer entries than the directory's bytes hold: the end record's count is wrong, and
     // trusting it would hide entries.
     if (!spanning && at != wholeSize)
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+    if (!spanning)
+        FCompressedStream->SetPosition(dirEnd);
 }
 
-uint64_t TZVDirManager::CountCentralHeaders(const uint8_t* Dir, size_t Size) const
+uint64_t TZVDirManager::CountCentralHeaders(TZVReadBuffer& Dir, size_t Size) const
 {
     // The headers must follow one another without a gap and end where the directory ends, and
     // be at least as many as the count that stands for "this many or more".
     uint64_t n = 0;
     size_t at = 0;
     while (at < Size) {
-        if (Size - at < TZVZipCentralDir::kSize || GetLE32(Dir + at) != kCentralHeaderSignature)
+        uint8_t raw[TZVZipCentralDir::kSize];
+        if (Size - at < TZVZipCentralDir::kSize || Dir.Read(raw, sizeof raw) != sizeof raw
+            || GetLE32(raw) != kCentralHeaderSignature)
             throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
         TZVZipCentralDir cd;
-        cd.Load(Dir + at);
+        cd.Load(raw);
         const size_t length
             = TZVZipCentralDir::kSize + size_t(cd.nameLength) + cd.extraLength + cd.commentLength;
         if (length > Size - at)
             throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
         at += length;
+        Dir.Seek(static_cast<int64_t>(length - TZVZipCentralDir::kSize), plat::TSeekOrigin::soCurrent);
         ++n;
     }
     if (n < kMarker16 || n > static_cast<uint64_t>(INT32_MAX))
@@ -523,7 +544,7 @@ void TZVDirManager::ParseExtraFields(
                 *value = UINT64_MAX;
     }
     // Writers on DOS hosts separate folders with "\": the engine lists, finds, matches and
-    // extracts every name with "/" (the bytes written back stay in StoredName).
+    // extracts every name with "/" (the bytes written back stay as stored).
     if (item.Name.find('\\') != std::string::npos)
         item.Name = ToNative(std::move(item.Name));
 }
@@ -549,11 +570,12 @@ bool TZVDirManager::LocalHeaderMatches(int64_t Q, const TDirItem& Item)
         return false;
     TZVLocalHeader lh;
     lh.Load(raw);
-    if (lh.signature != kLocalHeaderSignature || lh.nameLength != Item.StoredName.size())
+    const std::string& stored = Item.StoredBytes();
+    if (lh.signature != kLocalHeaderSignature || lh.nameLength != stored.size())
         return false;
     std::string name(lh.nameLength, '\0');
     if (!Scanner().Peek(Q + TZVLocalHeader::kSize, reinterpret_cast<uint8_t*>(name.data()), lh.nameLength)
-        || name != Item.StoredName)
+        || name != stored)
         return false;
     const TZVZipCentralDir& cd = Item.CentralDir;
     // Sizes behind a Zip64 marker, and CRC and sizes of a streamed entry, are not in the header.
@@ -572,12 +594,8 @@ int64_t TZVDirManager::FindStubSize(int64_t EndPos, int64_t DirStart)
         return 0;
     }
     const int64_t S = FCompressedStream->Size();
-    // The entry that comes first in the file.
-    int first = 0;
-    for (int i = 1; i < CDir.Count(); ++i)
-        if (CDir.GetItemPtr(i).LocalHeaderOffset() < CDir.GetItemPtr(first).LocalHeaderOffset())
-            first = i;
-    const TDirItem& item = CDir.GetItemPtr(first);
+    // The entry that comes first in the file, found as the entries were loaded.
+    const TDirItem& item = CDir.GetItemPtr(FFirstEntry);
     const uint64_t offset = item.LocalHeaderOffset();
     // The end records say where the writer put the directory; bytes put in front of the
     // archive afterwards (a stub joined to it) move the directory and every entry by as many.

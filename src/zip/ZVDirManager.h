@@ -17,6 +17,7 @@ class TStream;
 class TZVEngineContext;
 class TZVVolumeNumberInfo;
 class TZVSignatureScanner;
+class TZVReadBuffer;
 
 class TZVDirManager {
 public:
@@ -94,6 +95,10 @@ private:
     TZVEngineContext& FContext;
     std::unique_ptr<TZVSignatureScanner> FScanner; // during scans only
     int64_t FEndRecordPos = -1; // where HasCentralDirEnd found the end record
+    // Taken by LoadEntries for the checks that follow it: the entry whose local header comes
+    // first, and where each entry's header and data lie (local header offset, end of the data).
+    int FFirstEntry = -1;
+    std::vector<std::pair<uint64_t, uint64_t>> FSpans;
     TZVSignatureScanner& Scanner();
 
     bool FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position);
@@ -105,7 +110,7 @@ private:
     // count kWalkDirectory: as many entries as the central headers from start to dirEnd.
     static constexpr uint64_t kWalkDirectory = UINT64_MAX;
     void LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning);
-    uint64_t CountCentralHeaders(const uint8_t* Dir, size_t Size) const;
+    uint64_t CountCentralHeaders(TZVReadBuffer& Dir, size_t Size) const;
     // RawName: the name's bytes as stored, which a Unicode path field must belong to.
     void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName);
     void CheckCompressedSizes();

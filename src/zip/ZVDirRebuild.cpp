@@ -97,7 +97,7 @@ bool TZVDirManager::CentralHeadersAgree(int64_t From, int64_t NamedCount, bool& 
     if (count == 0)
         return agree && CDir.Count() == 0;
     for (int i = 0; i < CDir.Count(); ++i)
-        if (--left[CDir.GetItemPtr(i).StoredName] < 0)
+        if (--left[CDir.GetItemPtr(i).StoredBytes()] < 0)
             agree = false; // an entry the directory does not name
     for (const auto& [stored, shown] : named)
         if (left[stored] > 0) {
@@ -319,7 +319,7 @@ void TZVDirManager::AdoptCentralHeaders()
         if (found == byOffset.end())
             continue;
         TDirItem& item = CDir.GetItemPtr(found->second);
-        if (item.Damaged || item.StoredName != central.StoredName
+        if (item.Damaged || item.StoredBytes() != central.StoredBytes()
             || item.CentralDir.compMethod != cd.compMethod || item.CentralDir.crc32 != cd.crc32
             || item.CompressedSize() != central.CompressedSize()
             || item.UncompressedSize() != central.UncompressedSize())

@@ -134,28 +134,28 @@ TZVEntryWriter::~TZVEntryWriter() = default;
 plat::TStream* TZVEntryWriter::OpenSource(TDirItem& Item, int64_t& Size)
 {
     Size = 0;
-    if (Item.Stream) {
-        FSourceKeptPosition = Item.Stream->Position();
-        Item.Stream->SetPosition(Item.Position);
+    if (Item.Source().Stream) {
+        FSourceKeptPosition = Item.Source().Stream->Position();
+        Item.Source().Stream->SetPosition(Item.Source().Position);
         Size = static_cast<int64_t>(Item.UncompressedSize());
-        return Item.Stream;
+        return Item.Source().Stream;
     }
     if (Item.IsFolder())
         return nullptr;
-    if (Item.SrcFileName.size() >= PATH_MAX)
-        throw EZVException(zneNameTooLong, { Item.SrcFileName }, FContext.ErrorSource());
+    if (Item.Source().SrcFileName.size() >= PATH_MAX)
+        throw EZVException(zneNameTooLong, { Item.Source().SrcFileName }, FContext.ErrorSource());
     FSourceFile.reset(plat::TFileStream::TryOpen(
-        Item.SrcFileName, plat::fmOpenRead | ShareModeFlags(FContext.Policy().ShareMode)));
+        Item.Source().SrcFileName, plat::fmOpenRead | ShareModeFlags(FContext.Policy().ShareMode)));
     if (!FSourceFile)
-        throw EZVException(zneCannotOpenSource, { Item.SrcFileName }, FContext.ErrorSource());
+        throw EZVException(zneCannotOpenSource, { Item.Source().SrcFileName }, FContext.ErrorSource());
     Size = FSourceFile->Size();
     return FSourceFile.get();
 }
 
 void TZVEntryWriter::ReleaseEntrySource(TDirItem& Item)
 {
-    if (Item.Stream)
-        Item.Stream->SetPosition(FSourceKeptPosition);
+    if (Item.Source().Stream)
+        Item.Source().Stream->SetPosition(FSourceKeptPosition);
     FSourceFile.reset();
 }
 
@@ -187,7 +187,8 @@ void TZVEntryWriter::AppendUnicodeField(TDirItem& Item, std::string& LocalExtra)
 
 bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
 {
-    const std::string progressName = Item.SrcFileName.empty() ? Item.Name : Item.SrcFileName;
+    const std::string progressName
+        = Item.Source().SrcFileName.empty() ? Item.Name : Item.Source().SrcFileName;
     FContext.EntryPhase(progressName, Item.Operation, TZVProgressPhase::ppStart);
     if (FContext.Cancelled())
         return false;
@@ -239,7 +240,7 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     std::string extra(reserve ? kZip64LocalFieldSize : 0, '\0');
     FAes.reset();
     FPkEncrypt = false;
-    if (source && !Item.Password.empty())
+    if (source && !Item.Source().Password.empty())
         PrepareEncryption(Item, extra);
     else
         cd.genPurposeFlag &= static_cast<uint16_t>(~kFlagEncrypted);
@@ -310,7 +311,7 @@ void TZVEntryWriter::PrepareEncryption(TDirItem& Item, std::string& LocalExtra)
     FAes = TAESCryptoTransform::CreateAESEncryption(
         AesKeyBits(Item.ZVEncryptionAlgorithm), 2, Item.CompressionMethod);
     FAes->Initialize(TCryptoTransformMode::Encryption, Item);
-    FAes->GenerateKey(Item.Password);
+    FAes->GenerateKey(Item.Source().Password);
     cd.compMethod = kMethodAes;
     cd.extractVersion = std::max(cd.extractVersion, kAesVersionNeeded);
     TZVExtraFieldDataBlock block = FAes->GetExtraFieldData();
@@ -356,7 +357,7 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
         if (FAes)
             top = &aes.emplace(*top, *FAes);
         else if (FPkEncrypt)
-            top = &pk.emplace(*top, Item.Password, PlainCrcValue);
+            top = &pk.emplace(*top, Item.Source().Password, PlainCrcValue);
         if (Item.CompressionMethod != kMethodStored && Item.CompressionMode != 0)
             top = &deflate.emplace(*top, Item.CompressionMode, Size);
         done = CopyEntryData(Source, *top, Size, Item, Processed, Crc) && top->Close();
@@ -406,7 +407,7 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
     FPkEncrypt = false;
     Item.CentralDir = cd;
     if (Item.bHugeFile && FContext.Policy().Zip64 == TZip64Mode::zmDisabled)
-        throw EZVException(zneZip64NeededAfter, { Item.SrcFileName }, FContext.ErrorSource());
+        throw EZVException(zneZip64NeededAfter, { Item.Source().SrcFileName }, FContext.ErrorSource());
     return true;
 }
 
@@ -416,7 +417,7 @@ bool TZVEntryWriter::CopyEntryData(plat::TStream& Source, plat::TStream& Dest, i
     // Deflate flushes each chunk: the mode's chunk size keeps its output as it always was.
     const int64_t chunk = BufferSizeForMode(Item.CompressionMode);
     std::vector<uint8_t> in(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(Size, 1), chunk)));
-    const std::string name = Item.SrcFileName.empty() ? Item.Name : Item.SrcFileName;
+    const std::string name = Item.Source().SrcFileName.empty() ? Item.Name : Item.Source().SrcFileName;
     uint32_t crc = 0xFFFFFFFF;
     while (Processed < Size) {
         if (Processed > 0)

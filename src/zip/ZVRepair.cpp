@@ -182,7 +182,7 @@ struct TRepairRun {
             std::string name(lh.nameLength, '\0');
             if (!name.empty())
                 source.ReadBuffer(name.data(), lh.nameLength);
-            if (!item.StoredName.empty() && name != item.StoredName)
+            if (!item.StoredBytes().empty() && name != item.StoredBytes())
                 throw EZVException(zneArchiveDamaged, context.ErrorSource()); // another entry's header
             if (item.IsEncrypted() && context.EntryPassword().empty()) {
                 r.Native = zneNoPassword;
@@ -497,14 +497,14 @@ struct TRepairRun {
         std::vector<std::pair<const TDirItem*, std::vector<int64_t>>> plan;
         std::unordered_map<std::string, std::vector<int>> byName;
         for (int i = 0; i < scanned.Count(); ++i)
-            byName[scanned.GetItemPtr(i).StoredName].push_back(i);
+            byName[scanned.GetItemPtr(i).StoredBytes()].push_back(i);
         std::vector<bool> used(static_cast<size_t>(scanned.Count()), false);
         // The directory's entries keep what only it records (attributes, comments); one whose
         // header is not where the directory says may have been moved by bytes put in front of it.
         for (int i = 0; central && i < central->Count(); ++i) {
             const TDirItem& item = central->GetItemPtr(i);
             std::vector<int64_t> places { static_cast<int64_t>(item.LocalHeaderOffset()) };
-            for (const int k : byName[item.StoredName]) {
+            for (const int k : byName[item.StoredBytes()]) {
                 const auto at = static_cast<int64_t>(scanned.GetItemPtr(k).LocalHeaderOffset());
                 // The headers of this name are this entry's, whether they pass or not; a header
                 // of another name at the directory's offset stays a candidate of its own.

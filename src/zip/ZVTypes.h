@@ -3,6 +3,7 @@
 // memory. Every record has a fixed little-endian layout on disk (Load/Save below).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,32 +227,82 @@ struct TZVExtraFieldDataBlock {
     std::basic_string<uint8_t> pData;
 };
 
-// One directory entry in memory.
+// What only a new, renamed or merged entry carries: where its data comes from, with which
+// password it is to be encrypted, and the name it had.
+struct TZVEntrySource {
+    std::string OldName;
+    std::string Password;
+    plat::TStream* Stream = nullptr; // freed by the directory array when bDestroyStream
+    int64_t Position = 0;
+    std::string SrcFileName; // empty for stream sources
+};
+
+// Holds an entry's source when it has one, and copies it with the entry.
+class TZVEntrySourceBox {
+public:
+    TZVEntrySourceBox() = default;
+    TZVEntrySourceBox(const TZVEntrySourceBox& o)
+        : FSource(o.FSource ? std::make_unique<TZVEntrySource>(*o.FSource) : nullptr)
+    {
+    }
+    TZVEntrySourceBox(TZVEntrySourceBox&&) noexcept = default;
+    TZVEntrySourceBox& operator=(const TZVEntrySourceBox& o)
+    {
+        if (this != &o)
+            FSource = o.FSource ? std::make_unique<TZVEntrySource>(*o.FSource) : nullptr;
+        return *this;
+    }
+    TZVEntrySourceBox& operator=(TZVEntrySourceBox&&) noexcept = default;
+
+    const TZVEntrySource& Get() const
+    {
+        static const TZVEntrySource none;
+        return FSource ? *FSource : none;
+    }
+    TZVEntrySource& Make()
+    {
+        if (!FSource)
+            FSource = std::make_unique<TZVEntrySource>();
+        return *FSource;
+    }
+
+private:
+    std::unique_ptr<TZVEntrySource> FSource;
+};
+
+// One directory entry in memory. What the passes over a large directory read comes first: the
+// record and the flags fill the first cache line, the Zip64 values and the name the second;
+// what only new and edited entries use is held apart.
 struct TDirItem {
     TZVZipCentralDir CentralDir;
-    std::string Name; // UTF-8, "/" separators as stored
-    std::string StoredName; // the name's bytes as the archive holds them; "" for new entries
-    std::string OldName;
-    std::string Comment; // raw bytes
-    std::vector<TZVExtraFieldDataBlock> ExtraFields;
     TZVCryptoAlgorithm ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
     bool bHugeFile = false;
-    TZVZip64ExtendedInfo Zip64ExtInfo;
     bool Modified = false;
-    std::string Password;
-    plat::TStream* Stream = nullptr; // source of a new entry; freed by the array when bDestroyStream
-    bool bDestroyStream = false;
-    int64_t Position = 0;
     bool Tagged = false;
-    std::string SrcFileName;
-    uint16_t CompressionMethod = 0;
-    uint8_t CompressionMode = 0;
-    TZVProcessOperation Operation = TZVProcessOperation::poAdd;
-    bool UseOldRijndael = false;
     // The directory cannot tell the entry's place, sizes or CRC (a missing Zip64 value, a
     // streamed entry without its descriptor): it never passes as verified.
     bool Damaged = false;
+    // The name's bytes as the archive holds them are Name's own (a plain name, kept once):
+    // StoredName stays empty.
+    bool StoredAsName = false;
+    TZVProcessOperation Operation = TZVProcessOperation::poAdd;
+    uint16_t CompressionMethod = 0;
+    uint8_t CompressionMode = 0;
+    bool UseOldRijndael = false;
+    bool bDestroyStream = false;
+    TZVZip64ExtendedInfo Zip64ExtInfo;
+    std::string Name; // UTF-8, "/" separators as stored
+    std::string StoredName; // see StoredBytes
+    std::string Comment; // raw bytes
+    std::vector<TZVExtraFieldDataBlock> ExtraFields;
+    TZVEntrySourceBox SourceBox; // loaded entries have none
 
+    // The entry's source as it stands (an empty one when it has none), and the source to fill.
+    const TZVEntrySource& Source() const { return SourceBox.Get(); }
+    TZVEntrySource& MakeSource() { return SourceBox.Make(); }
+
+    // The name's bytes as the archive holds them; "" for new entries.
+    const std::string& StoredBytes() const { return StoredAsName ? Name : StoredName; }
     bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
     // What extraction makes a folder of: a name ending in "/", or the folder attribute on an
     // entry without data (one with data is a file whatever its attribute says).

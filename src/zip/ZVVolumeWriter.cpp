@@ -124,8 +124,8 @@ bool TZVVolumeWriter::WriteEntriesOnVolumes(TZVDirManager& Dir, int First, TZVEn
                 written = kept ? CopyKeptEntryOnVolumes(item, *Old) : StoreEntryOnVolumes(Writer, item);
             } catch (const EZVException& e) {
                 const bool update
-                    = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty();
-                action = FContext.EntryFailed(update ? item.Name : item.SrcFileName, item.Operation,
+                    = item.Operation == TZVProcessOperation::poUpdate || item.Source().SrcFileName.empty();
+                action = FContext.EntryFailed(update ? item.Name : item.Source().SrcFileName, item.Operation,
                     e.NativeError(), e.ErrorCode(), e.what());
             }
         } while (!written && !FContext.Cancelled() && action == TZVAction::fxaRetry);
@@ -136,14 +136,16 @@ bool TZVVolumeWriter::WriteEntriesOnVolumes(TZVDirManager& Dir, int First, TZVEn
             // be copied, is left out.
             int j = -1;
             if (Old && !kept && item.Operation != TZVProcessOperation::poAdd
-                && Dir.RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j))
+                && Dir.RBCDir.FileExists(
+                    item.Source().OldName.empty() ? item.Name : item.Source().OldName, j))
                 dir.SetItem(i, Dir.RBCDir.GetItem(j));
             else
                 dir.DeleteItem(i);
             continue;
         }
-        if (item.Modified && item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
-            Moved.emplace_back(item.SrcFileName, item.IsFolder());
+        if (item.Modified && item.Operation == TZVProcessOperation::poMove
+            && !item.Source().SrcFileName.empty())
+            Moved.emplace_back(item.Source().SrcFileName, item.IsFolder());
         if (!kept)
             FContext.EntryDone();
         ++i;
@@ -156,9 +158,9 @@ bool TZVVolumeWriter::StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item
     // The entry is made apart first (in memory, or in a temporary file when large): its local
     // header is completed only after its data, when the volume that holds the header may be on
     // a disk already taken out.
-    const int64_t size = Item.SrcFileName.empty()
+    const int64_t size = Item.Source().SrcFileName.empty()
         ? static_cast<int64_t>(std::min<uint64_t>(Item.UncompressedSize(), INT64_MAX))
-        : plat::FileSizeOf(Item.SrcFileName);
+        : plat::FileSizeOf(Item.Source().SrcFileName);
     plat::TMemoryStream memory;
     TTempFile temp;
     plat::TStream& entry = EntryBuffer(size, memory, temp);

@@ -237,44 +237,53 @@ TEST_F(UpdateNotice, UnreachableServerFailsQuietlyOnStandardError)
 }
 
 // What is not a whole control file is a failed check, never the current version: random bytes, a
-// file cut before its first section, and a newer version's control file cut short of its length.
-class GarbageControl : public UpdateNotice, public ::testing::WithParamInterface<const char*> { };
+// file cut before its first section, and a newer version's control file cut short of its length,
+// longer than it announced, or longer than any control file.
+struct GarbageRow {
+    const char* name;
+    const char* route; // how the server sends it
+    const char* said; // the one line of the program's log
+};
+
+class GarbageControl : public UpdateNotice, public ::testing::WithParamInterface<GarbageRow> { };
 
 TEST_P(GarbageControl, FailsTheCheck)
 {
     ASSERT_TRUE(peer_.started());
-    const std::string kind = GetParam();
+    const std::string kind = GetParam().name;
     std::string text
         = "[update]\nnewversion=9.1\nlocalversion=" + std::string(std::getenv("TESSALY_BINARY_DIR"))
         + "/src/app/tessaly\n;" + std::string(4000, 'x') + "\n";
-    std::string route = "/files/";
-    if (kind == std::string("random")) {
+    if (kind == "random")
         text = nutest::pattern(4096, 3);
-    } else if (kind == std::string("cut_in_its_first_section")) {
+    else if (kind == "cut_in_its_first_section")
         text = "[upd";
-    } else if (kind == std::string("larger_than_any_control_file")) {
+    else if (kind == "larger_than_any_control_file")
         text += std::string(5 << 20, ';');
-    } else {
-        route = "/cut/";
-    }
+    else if (kind == "none_of_its_announced_length")
+        text.clear();
     Serve(text);
     const testenv::LogCapture log;
-    Start(peer_.base("http") + route + "tessaly.ini");
+    Start(peer_.base("http") + GetParam().route + "tessaly.ini");
     EXPECT_EQ(Panel2(), "Update check failed");
     EXPECT_FALSE(Form1->UpdateAvailable);
     EXPECT_TRUE(boxes_.empty());
     // One line on the program's log says what was wrong, as for every other failure of the check.
-    const std::string said = kind == std::string("larger_than_any_control_file")
-        ? app_texts::ControlFileTooLarge
-        : kind == std::string("cut_short_of_its_length") ? app_texts::ControlFileCut
-                                                         : app_texts::NotAControlFile;
-    EXPECT_EQ(log.lines("tessaly: update: "), std::vector<std::string> { "tessaly: update: " + said });
+    EXPECT_EQ(log.lines("tessaly: update: "),
+        std::vector<std::string> { "tessaly: update: " + std::string(GetParam().said) });
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateNotice, GarbageControl,
-    ::testing::Values(
-        "random", "cut_in_its_first_section", "cut_short_of_its_length", "larger_than_any_control_file"),
-    [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
+    ::testing::Values(GarbageRow { "random", "/files/", app_texts::NotAControlFile },
+        GarbageRow { "cut_in_its_first_section", "/files/", app_texts::NotAControlFile },
+        GarbageRow { "cut_short_of_its_length", "/cut/", app_texts::ControlFileCut },
+        GarbageRow { "larger_than_any_control_file", "/files/", app_texts::ControlFileTooLarge },
+        // The announced length within the bound, the body ten bytes longer or shorter.
+        GarbageRow { "longer_than_it_announced", "/cllow/", app_texts::ControlFileTooLarge },
+        GarbageRow { "shorter_than_it_announced", "/clhigh/", app_texts::ControlFileCut },
+        // Ten bytes announced, none sent.
+        GarbageRow { "none_of_its_announced_length", "/clhigh/", app_texts::ControlFileCut }),
+    [](const ::testing::TestParamInfo<GarbageRow>& row) { return std::string(row.param.name); });
 
 TEST_F(UpdateNotice, UpdateFailuresAreWarningsOfTheProgramsLog)
 {

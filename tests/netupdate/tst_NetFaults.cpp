@@ -68,6 +68,7 @@ struct Fault {
     std::function<std::string(RecordingUpdate&, const NetPeers&)> arrange;
     std::vector<int> ids; // after 915
     int firstError; // error code of the report after 915 (-1: not checked)
+    TNuLengthFault length = TNuLengthFault::None; // what the transfer says of a wrong length (908)
 };
 
 std::string httpPath(const NetPeers& p, const std::string& path)
@@ -106,14 +107,17 @@ std::vector<Fault> FaultTable()
             },
             { 976 }, 12002 },
         { "body_cut_short", Transport::Http,
-            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cut/f.bin"); }, { 908 }, 10 },
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cut/f.bin"); }, { 908 }, 10,
+            TNuLengthFault::CutShort },
         { "content_length_too_high", Transport::Http,
-            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/clhigh/f.bin"); }, { 908 }, 10 },
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/clhigh/f.bin"); }, { 908 }, 10,
+            TNuLengthFault::CutShort },
         { "content_length_too_low", Transport::Http,
-            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cllow/s.bin"); }, { 908 }, 10 },
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cllow/s.bin"); }, { 908 }, 10,
+            TNuLengthFault::TooLarge },
         { "https_without_length_cut_without_close_notify", Transport::Https,
             [](RecordingUpdate&, const NetPeers& p) { return p.https->base("https") + "/nolen-cut/f.bin"; },
-            { 908 }, 10 },
+            { 908 }, 10, TNuLengthFault::CutShort },
         { "endless_headers", Transport::Http,
             [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/endless-headers/f.bin"); },
             { 976, 917 }, 12152 },
@@ -146,7 +150,7 @@ std::vector<Fault> FaultTable()
             { 974, 975 }, 0 },
         { "ftp_transfer_cut_short", Transport::FtpPassive,
             [](RecordingUpdate&, const NetPeers&) { return std::string("ftp://127.0.0.1/cut-f.bin"); },
-            { 908 }, 10 },
+            { 908 }, 10, TNuLengthFault::CutShort },
     };
 }
 
@@ -175,6 +179,7 @@ TEST_P(Faults, FalseReportsInOrderTargetKeptNothingLeft)
     if (fault.firstError >= 0 && update().reports.size() > 1) {
         EXPECT_EQ(update().reports[1].error, fault.firstError);
     }
+    EXPECT_EQ(update().LengthFault(), fault.length);
     EXPECT_TRUE(testenv::readFile(target(name)) == "old content");
     EXPECT_EQ(world.workListing(), std::vector<std::string>({ name }));
     EXPECT_LT(took, std::chrono::seconds(20) * testenv::timeFactor());

@@ -2,9 +2,11 @@
 // run, and open+list of a large directory. Corpora: about 25,000 small files; 25,000 files of a
 // few dozen bytes; about 220 MB in 3,000 files of mixed compressibility; 70,000 entries to list.
 // All archived by Info-ZIP.
-// Methods run in several interleaved rounds; the best time counts; ratios are engine / peer.
+// Methods run in several interleaved rounds; the best and the median time count; ratios are
+// engine / peer. The load average before and after is printed: the machine may be shared.
 //
 //   bench_zip_extract [--rounds=N] [--corpora=small,large,list] [benchmark flags]
+//   (--benchmark_filter=test runs the test methods alone)
 //   bench_zip_extract --make small|tiny|large|list FOLDER   writes that corpus, prints the archive
 //   bench_zip_extract --extract ARCHIVE FOLDER         one engine extraction (for strace -c -f)
 //   bench_zip_extract --test ARCHIVE                   one engine test
@@ -18,10 +20,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -197,7 +201,31 @@ Corpus& TheCorpus(const std::string& kind)
     return it->second;
 }
 
-std::map<std::string, double> gBest; // seconds, by "corpus/method"
+std::map<std::string, std::vector<double>> gTimes; // seconds of each round, by "corpus/method"
+
+double Best(const std::string& key)
+{
+    const auto it = gTimes.find(key);
+    return it == gTimes.end() ? 0 : *std::min_element(it->second.begin(), it->second.end());
+}
+
+double Median(const std::string& key)
+{
+    const auto it = gTimes.find(key);
+    if (it == gTimes.end())
+        return 0;
+    std::vector<double> s = it->second;
+    std::sort(s.begin(), s.end());
+    return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+}
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
 
 using TRun = std::function<void(const Corpus&)>;
 
@@ -214,9 +242,7 @@ void Timed(benchmark::State& state, const std::string& kind, const std::string& 
         run(c);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
-        auto best = gBest.find(kind + "/" + method);
-        if (best == gBest.end() || s < best->second)
-            gBest[kind + "/" + method] = s;
+        gTimes[kind + "/" + method].push_back(s);
     }
 }
 
@@ -267,24 +293,31 @@ const std::vector<TMethod>& ListMethods()
 
 void Summary(const std::vector<std::string>& corpora)
 {
-    std::printf("\nbest times (seconds) and ratios engine / peer:\n");
-    for (const std::string& kind : corpora) {
-        auto best = [&](const std::string& method) { return gBest[kind + "/" + method]; };
-        if (kind == "list") {
-            const double e = best("engine list");
-            std::printf("%-6s open+list engine %.3f  unzip -l %.3f  7z l %.3f  bsdtar -tf %.3f\n",
-                kind.c_str(), e, best("unzip list"), best("7z list"), best("bsdtar list"));
-            continue;
+    for (const char* which : { "best", "median" }) {
+        const bool best = std::strcmp(which, "best") == 0;
+        std::printf("\n%s times (seconds) and ratios engine / peer:\n", which);
+        for (const std::string& kind : corpora) {
+            auto time = [&](const std::string& method) {
+                return best ? Best(kind + "/" + method) : Median(kind + "/" + method);
+            };
+            if (kind == "list") {
+                std::printf("%-6s open+list engine %.3f  unzip -l %.3f  7z l %.3f  bsdtar -tf %.3f\n",
+                    kind.c_str(), time("engine list"), time("unzip list"), time("7z list"),
+                    time("bsdtar list"));
+                continue;
+            }
+            const double e = time("engine extract"), t = time("engine test");
+            if (e > 0)
+                std::printf("%-6s extract engine %.3f  unzip %.3f  7z %.3f  bsdtar %.3f   engine/unzip %.2f  "
+                            "engine/7z %.2f  engine/bsdtar %.2f\n",
+                    kind.c_str(), e, time("unzip extract"), time("7z extract"), time("bsdtar extract"),
+                    e / time("unzip extract"), e / time("7z extract"), e / time("bsdtar extract"));
+            if (t > 0)
+                std::printf(
+                    "%-6s test    engine %.3f  unzip %.3f  7z %.3f   engine/unzip %.2f  engine/7z %.2f\n",
+                    kind.c_str(), t, time("unzip test"), time("7z test"), t / time("unzip test"),
+                    t / time("7z test"));
         }
-        const double e = best("engine extract"), t = best("engine test");
-        std::printf(
-            "%-6s extract engine %.3f  unzip %.3f  7z %.3f  bsdtar %.3f   engine/unzip %.2f  engine/7z %.2f  "
-            "engine/bsdtar %.2f\n",
-            kind.c_str(), e, best("unzip extract"), best("7z extract"), best("bsdtar extract"),
-            e / best("unzip extract"), e / best("7z extract"), e / best("bsdtar extract"));
-        std::printf("%-6s test    engine %.3f  unzip %.3f  7z %.3f   engine/unzip %.2f  engine/7z %.2f\n",
-            kind.c_str(), t, best("unzip test"), best("7z test"), t / best("unzip test"),
-            t / best("7z test"));
     }
 }
 
@@ -349,7 +382,10 @@ int main(int argc, char** argv)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
             }
+    const std::string loadBefore = LoadAverage();
     benchmark::RunSpecifiedBenchmarks();
+    std::printf(
+        "\n%d rounds; load average before %s, after %s\n", rounds, loadBefore.c_str(), LoadAverage().c_str());
     Summary(corpora);
     benchmark::Shutdown();
     return 0;

@@ -135,8 +135,8 @@ protected:
     {
         src.Clear();
         src.LoadFromString(source);
-        item.Stream = &src;
-        item.Position = 0;
+        item.MakeSource().Stream = &src;
+        item.MakeSource().Position = 0;
         item.CentralDir.unCompSize = static_cast<uint32_t>(source.size());
         TZVEntryWriter writer(ctx);
         return writer.StoreEntry(item, out);
@@ -233,7 +233,7 @@ TEST_F(EntryWriterTest, DisabledZip64RefusesAHugeSourceBeforeWriting)
     ctx.zip64 = TZip64Mode::zmDisabled;
     plat::TMemoryStream out;
     TDirItem item = NewItem("huge.bin", 1);
-    item.Stream = &src;
+    item.MakeSource().Stream = &src;
     item.CentralDir.unCompSize = kMarker32;
     item.Zip64ExtInfo.uncompSize = 0x100000000ULL;
     TZVEntryWriter writer(ctx);
@@ -311,7 +311,7 @@ TEST_F(EntryWriterTest, MissingSourceFileAndOverlongPathAreRefused)
     testenv::TempDir dir;
     plat::TMemoryStream out;
     TDirItem item = NewItem("a.txt", 1);
-    item.SrcFileName = dir.file("missing");
+    item.MakeSource().SrcFileName = dir.file("missing");
     TZVEntryWriter writer(ctx);
     try {
         writer.StoreEntry(item, out);
@@ -319,7 +319,7 @@ TEST_F(EntryWriterTest, MissingSourceFileAndOverlongPathAreRefused)
     } catch (const EZVException& e) {
         EXPECT_EQ(e.NativeError(), zneCannotOpenSource);
     }
-    item.SrcFileName = "/" + std::string(5000, 'a');
+    item.MakeSource().SrcFileName = "/" + std::string(5000, 'a');
     try {
         writer.StoreEntry(item, out);
         FAIL();
@@ -330,7 +330,7 @@ TEST_F(EntryWriterTest, MissingSourceFileAndOverlongPathAreRefused)
     const std::string longer = dir.file(std::string(200, 'b')) + "/" + std::string(90, 'c');
     std::filesystem::create_directories(dir.file(std::string(200, 'b')));
     testenv::writeFile(longer, "content");
-    item.SrcFileName = longer;
+    item.MakeSource().SrcFileName = longer;
     plat::TMemoryStream out2;
     ASSERT_TRUE(writer.StoreEntry(item, out2));
     EXPECT_EQ(ReadLocal(out2.DataString()).lh.unCompSize, 7u);

@@ -52,8 +52,9 @@ TEST(ZVDeflate, Crc32CheckValueAndSplitUpdates)
     EXPECT_EQ(~bytewise, 0xCBF43926u);
 }
 
-// Long buffers take the folding path where the processor has it: every length about its block
-// sizes, at odd addresses and from any register, agrees with the byte-by-byte table.
+// Long buffers take the folding path where the processor has it, short ones eight bytes a step:
+// every length about their block sizes, at odd addresses and from any register, agrees with the
+// byte-by-byte table.
 TEST(ZVDeflate, Crc32OfLongBuffersAgreesWithTheTable)
 {
     std::vector<uint8_t> bytes((1 << 20) + 100);
@@ -62,6 +63,8 @@ TEST(ZVDeflate, Crc32OfLongBuffersAgreesWithTheTable)
         b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 23);
     std::vector<size_t> lengths { 0, 1, 15, 16, 63, 64, 65, 255, 256, 257, 1000, bytes.size() - 3 };
     for (size_t n = 256; n < 600; n += 7)
+        lengths.push_back(n);
+    for (size_t n = 2; n < 40; ++n)
         lengths.push_back(n);
     for (const size_t n : lengths)
         for (const size_t offset : { 0, 1, 3 }) {

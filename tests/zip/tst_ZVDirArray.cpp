@@ -181,3 +181,95 @@ TEST(TZVDirArray, AssignCopiesBuffers)
 }
 
 } // namespace
+
+// A loaded directory keys its entries by their names only when a name is first looked up: every
+// lookup, copy, rename, resize and delete answers as with keys given entry by entry.
+TEST(TZVDirArray, NamesKeyedAtOnceAnswerAsNamesKeyedOneByOne)
+{
+    const std::vector<std::string> names { "A.txt", "b.txt", "Dup", "c.txt", "dup", "Dup" };
+    for (const bool atOnce : { false, true }) {
+        SCOPED_TRACE(atOnce ? "keyed at once" : "keyed one by one");
+        auto load = [&](TZVDirArray& a) {
+            a.SetCount(static_cast<int>(names.size()));
+            for (size_t i = 0; i < names.size(); ++i) {
+                a.GetItemPtr(static_cast<int>(i)).Name = names[i];
+                if (!atOnce)
+                    a.SetNameKey(static_cast<int>(i), names[i]);
+            }
+            if (atOnce)
+                a.KeyItemNames();
+        };
+        auto found = [](TZVDirArray& a, const std::string& name) {
+            int no = -1;
+            return a.FileExists(name, no) ? no : -1;
+        };
+        TZVDirArray a;
+        load(a);
+        EXPECT_EQ(found(a, "Dup"), 2) << "of equal names the first is found";
+        EXPECT_EQ(found(a, "dup"), 4);
+        EXPECT_EQ(found(a, "DUP"), -1);
+
+        // A copy taken before any lookup, then a batch delete and a rename in it.
+        TZVDirArray b;
+        load(b);
+        TZVDirArray c;
+        c.Assign(b);
+        c.DeleteItems({ false, true, true, false, false, false });
+        ASSERT_EQ(c.Count(), 4);
+        EXPECT_EQ(found(c, "b.txt"), -1);
+        EXPECT_EQ(found(c, "c.txt"), 1);
+        EXPECT_EQ(found(c, "dup"), 2);
+        EXPECT_EQ(found(c, "Dup"), 3);
+        c.SetItemName(2, "last");
+        EXPECT_EQ(found(c, "last"), 2);
+        EXPECT_EQ(found(c, "dup"), -1);
+        EXPECT_EQ(found(b, "b.txt"), 1) << "the original keeps its names";
+
+        // A batch delete before any lookup, then a resize and a new entry.
+        TZVDirArray d;
+        load(d);
+        d.DeleteItems({ true, false, false, false, false, false });
+        EXPECT_EQ(found(d, "A.txt"), -1);
+        EXPECT_EQ(found(d, "b.txt"), 0);
+        d.SetCount(d.Count() + 1);
+        d.SetItem(d.Count() - 1, Item("new"));
+        EXPECT_EQ(found(d, "new"), 5);
+        d.SetItemName(5, "newer");
+        EXPECT_EQ(found(d, "newer"), 5);
+        EXPECT_EQ(found(d, "new"), -1);
+
+        // A single delete, and a resize that leaves a gap in the keys.
+        TZVDirArray e;
+        load(e);
+        e.DeleteItem(0);
+        EXPECT_EQ(found(e, "Dup"), 1);
+        e.SetCount(e.Count() + 2);
+        EXPECT_EQ(NativeOf([&] { e.SetItem(e.Count() - 1, Item("x")); }), zneNameKeyGap);
+    }
+}
+
+// A loaded entry whose name reads as its bytes keeps them once; renamed, or its name replaced
+// by one from its extra fields, it still answers the bytes the archive holds.
+TEST(TZVDirArray, BytesKeptOnceStayTheArchivesAfterARename)
+{
+    TZVDirArray a;
+    a.SetCount(2);
+    for (int i = 0; i < 2; ++i) {
+        TDirItem& item = a.GetItemPtr(i);
+        item.Name = i == 0 ? "plain.txt" : "other.txt";
+        item.StoredAsName = true;
+    }
+    a.KeyItemNames();
+    EXPECT_EQ(a.GetItemPtr(0).StoredBytes(), "plain.txt");
+    a.SetItemName(0, "renamed.txt");
+    EXPECT_EQ(a.GetItemPtr(0).Name, "renamed.txt");
+    EXPECT_EQ(a.GetItemPtr(0).StoredBytes(), "plain.txt");
+    // A copy keeps them too.
+    TZVDirArray b;
+    b.Assign(a);
+    EXPECT_EQ(b.GetItemPtr(0).StoredBytes(), "plain.txt");
+    EXPECT_EQ(b.GetItemPtr(1).StoredBytes(), "other.txt");
+    int no = -1;
+    EXPECT_TRUE(b.FileExists("renamed.txt", no));
+    EXPECT_EQ(no, 0);
+}

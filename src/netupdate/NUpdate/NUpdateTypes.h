@@ -23,6 +23,8 @@ enum TNetUpdateAuthentication { waAlways, waAuto, waNever };
 enum TNetUpdateVersionCheck { vcUpdateOnly, vcAlways };
 enum TNetUpdateCertCheck { ccEnable, ccDisable };
 enum TLastURLReg { lurLOCALUSER, lurLOCALMACHINE };
+// How a download's length was wrong: more than it announced or than its bound, or less than it announced.
+enum class TNuLengthFault { None, TooLarge, CutShort };
 
 using TNetUpdateStatus
     = std::function<void(plat::TObject* Sender, const std::string& StatusStr, int StatusCode, int ErrCode)>;

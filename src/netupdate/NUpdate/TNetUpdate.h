@@ -224,6 +224,8 @@ public:
     std::string URLToDomain(const std::string& url);
     std::string MakeProxyUrl(
         const std::string& url, const std::string& proxyuser, const std::string& proxypwd);
+    // How the last network download's length was wrong; asked while its status 908 is told.
+    TNuLengthFault LengthFault() const;
     // Reports the calling thread's last transport error (976), with an error box when nobody
     // listens to the reports and the update is not silent.
     void Error();
@@ -334,8 +336,6 @@ private:
     std::string LocalPathValue(const std::string& Text);
     void ReadApplicationSection(plat::TCustomIniFile& ini);
     void ReadFileEntry(plat::TCustomIniFile& ini, int number);
-    // Last-write time of a local file as local date-time; nullopt when it has none.
-    static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
     void ProcessMessages();
     // "\n" (a backslash and the letter n) becomes CR.
     static std::string WithLineBreaks(const std::string& text);

@@ -2,6 +2,7 @@
 // entries and their filtering, folder macros, dates and the registry values.
 
 #include "netupdate/NUpdate/NuDateParse.h"
+#include "netupdate/NUpdate/NuServeWhile.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NUpdate/TNuInstall.h"
@@ -20,7 +21,6 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 
 // "\n" (a backslash and the letter n) becomes CR.
@@ -92,10 +92,26 @@ std::shared_ptr<plat::TMemIniFile> ReadControlFile(
     const int64_t size = Name.empty() ? -1 : plat::FileSizeOf(Name);
     if (size <= kReadInPlaceBytes || !plat::IsMainThread())
         return ReadIfBounded(Name, size);
-    auto reading = std::async(std::launch::async, [Name, size] { return ReadIfBounded(Name, size); });
-    while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        Serve();
-    return reading.get();
+    return NuServeWhile([Name, size] { return ReadIfBounded(Name, size); }, Serve);
+}
+
+// Last-write time of a local file as local date-time; nullopt when it has none.
+std::optional<plat::TDateTime> FileDateTime(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return std::nullopt;
+    const auto stamp = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return std::nullopt;
+    const auto system = std::chrono::file_clock::to_sys(stamp);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    std::tm local {};
+    if (!localtime_r(&seconds, &local))
+        return std::nullopt;
+    return plat::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+        local.tm_min, local.tm_sec, static_cast<int>(ms - static_cast<long long>(seconds) * 1000));
 }
 
 } // namespace
@@ -103,7 +119,8 @@ std::shared_ptr<plat::TMemIniFile> ReadControlFile(
 std::shared_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
 {
     const TNuTransfer& transfer = *FTransfer;
-    if (transfer.FControl && !FControlFileName.empty() && transfer.FControlName == FControlFileName)
+    // The reading belongs to the copy it was read from; a control file named since is read anew.
+    if (transfer.FControl && transfer.FControlCopy && transfer.FControlCopy->Path() == FControlFileName)
         return transfer.FControl;
     return ReadIfBounded(
         FControlFileName, FControlFileName.empty() ? -1 : plat::FileSizeOf(FControlFileName));
@@ -115,7 +132,6 @@ void TNetUpdate::DropControlFile()
         plat::DeleteFile(FControlFileName);
     FControlFileName.clear();
     FTransfer->FControl.reset();
-    FTransfer->FControlName.clear();
     FTransfer->FControlCopy.reset();
 }
 
@@ -164,7 +180,6 @@ int TNetUpdate::GetControlFile()
         return 4;
     }
     FTransfer->FControl = std::move(control);
-    FTransfer->FControlName = FControlFileName;
     if (!IsControlFile(*FTransfer->FControl)) {
         // Garbage (random bytes, a cut file, a page in place of the control file) is no answer at all.
         DropControlFile();
@@ -175,11 +190,8 @@ int TNetUpdate::GetControlFile()
         FControlSource = TControlSource::Other;
     else if (UpdateType == fileUpdate)
         FControlSource = TControlSource::LocalFolder;
-    else if (UpdateType == httpUpdate && plat::UpperCase(url.substr(0, 8)) == "HTTPS://"
-        && plat::UpperCase(FTransfer->FArrivedFrom.substr(0, 8)) == "HTTPS://" && CertCheck == ccEnable
-        && FInternet && !FInternet->Options().IgnoreCertificateErrors)
-        // Checked on both levels: a connection opened under ccDisable takes any certificate. Where
-        // the answer came from counts, not only the address asked for.
+    else if (FTransfer->CheckedHttps(url) && FTransfer->ArrivedOverHttps())
+        // Where the answer came from counts, not only the address asked for.
         FControlSource = TControlSource::Https;
     else
         FControlSource = TControlSource::Other;
@@ -443,24 +455,6 @@ plat::TDateTime TNetUpdate::ParseDateTime(const std::string& DateText, const std
         if (const auto time = NuStrToTime(TimeText, TimeSeparator))
             value += *time;
     return value;
-}
-
-std::optional<plat::TDateTime> TNetUpdate::FileDateTime(const std::string& path)
-{
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec))
-        return std::nullopt;
-    const auto stamp = std::filesystem::last_write_time(path, ec);
-    if (ec)
-        return std::nullopt;
-    const auto system = std::chrono::file_clock::to_sys(stamp);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-    std::tm local {};
-    if (!localtime_r(&seconds, &local))
-        return std::nullopt;
-    return plat::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-        local.tm_min, local.tm_sec, static_cast<int>(ms - static_cast<long long>(seconds) * 1000));
 }
 
 // ---- Registry values

@@ -3,6 +3,7 @@
 // together, the old ones put back on any failure.
 
 #include "netupdate/NUpdate/NuCabinet.h"
+#include "netupdate/NUpdate/NuServeWhile.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/NuVersionRoutines.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
@@ -27,7 +28,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 
 namespace {
 
@@ -188,13 +188,12 @@ bool TNuInstall::RunProgram(const std::vector<std::string>& Args, const std::str
     if (dialogs) {
         // The wait runs on a worker so the busy window keeps moving; the worker touches no window.
         dialogs->ShowBusy(Caption, Message);
-        auto waiting = std::async(std::launch::async, [&Args, &OutputFile] {
-            plat::TProcessResult r = plat::RunAndWaitProcess(Args, OutputFile);
-            return std::make_pair(r, plat::GetLastError());
-        });
-        while (waiting.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-            dialogs->ProcessMessages();
-        const auto [waited, lastError] = waiting.get();
+        const auto [waited, lastError] = NuServeWhile(
+            [&Args, &OutputFile] {
+                plat::TProcessResult r = plat::RunAndWaitProcess(Args, OutputFile);
+                return std::make_pair(r, plat::GetLastError());
+            },
+            [&dialogs] { dialogs->ProcessMessages(); });
         result = waited;
         plat::SetLastError(lastError);
         dialogs->HideBusy();
@@ -255,12 +254,12 @@ bool TNuInstall::NeedsTrustedRoute(const TFileDescription& Entry, const std::str
     if ((U.ExtractCAB && Entry.FCompressed)
         || (ext == ".PAT" && U.ApplyPatch && !Entry.FLocalVersion.empty()))
         return true;
-    std::string work;
-    U.WinTempDir(work);
-    const std::string folder
-        = !Entry.FTargetDir.empty() ? Entry.FTargetDir : (U.UseWinTempDir ? work : std::string());
-    return !SameFolder(folder, work) || SameFolder(work, plat::ExtractFilePath(plat::ApplicationExeName()))
-        || (!U.FAppName.empty() && SameFolder(work, plat::ExtractFilePath(RestartApplication())))
+    // Staying in the working folder needs none, unless a program runs from that folder.
+    const std::vector<std::string> guarded = GuardedFolders();
+    const std::string& work = guarded.front();
+    const bool runsFromWork = std::any_of(guarded.begin() + 1, guarded.end(),
+        [&](const std::string& folder) { return SameFolder(work, folder); });
+    return !SameFolder(EntryFolder(Entry, work), work) || runsFromWork
         || StartedByName(EntryPlace(Entry, Name));
 }
 
@@ -277,12 +276,16 @@ bool TNuInstall::StartedByName(const std::string& Place)
     return SameFile(plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + "patcher.exe", Place);
 }
 
+std::string TNuInstall::EntryFolder(const TFileDescription& Entry, const std::string& Work) const
+{
+    return !Entry.FTargetDir.empty() ? Entry.FTargetDir : (U.UseWinTempDir ? Work : std::string());
+}
+
 std::string TNuInstall::EntryPlace(const TFileDescription& Entry, const std::string& Name)
 {
     std::string work;
     U.WinTempDir(work);
-    const std::string folder
-        = !Entry.FTargetDir.empty() ? Entry.FTargetDir : (U.UseWinTempDir ? work : std::string());
+    const std::string folder = EntryFolder(Entry, work);
     return plat::IncludeTrailingPathDelimiter(folder.empty() ? "." : folder) + Name;
 }
 
@@ -329,8 +332,7 @@ bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, s
     }
     if (U.UpdateType == fileUpdate)
         return true;
-    if (U.UpdateType == httpUpdate && plat::UpperCase(Url.substr(0, 8)) == "HTTPS://"
-        && U.CertCheck == ccEnable && U.FInternet && !U.FInternet->Options().IgnoreCertificateErrors)
+    if (U.FTransfer->CheckedHttps(Url))
         return true;
     Why = Name
         + " needs a local folder or HTTPS with the certificate check: " + (U.HideURLInLogFile ? Name : Url);
@@ -517,11 +519,15 @@ int TNetUpdate::GetFileUpdates()
         plat::CreateDir(folder);
         const std::string name = URLtoFile(url);
         const bool trusted = FInstall->NeedsTrustedRoute(entry, name);
+        std::string untrusted;
+        const bool trustedRoute = FInstall->TrustedRoute(name, url, untrusted);
         // Until it has come by a trusted route, whatever is at the entry's place may not reach a
         // program the update starts, not even as a parameter.
         FInstall->FUntrustedPlaces.push_back(FInstall->EntryPlace(entry, name));
         std::string refusal = entry.FRefusal;
-        if (!refusal.empty() || (trusted && !FInstall->TrustedRoute(name, url, refusal))) {
+        if (refusal.empty() && trusted && !trustedRoute)
+            refusal = untrusted;
+        if (!refusal.empty()) {
             // Refused before a byte is fetched; reported as a download that failed.
             DoStatus(kNuRefusedId, refusal, 2, 9);
             failed = true;
@@ -542,10 +548,8 @@ int TNetUpdate::GetFileUpdates()
                 failed = true;
             } else if (!FInstall->StageEntry(entry, folder, name, url, placement)) {
                 failed = true;
-            } else if (std::string why; !FTransfer->FDeliveredByHandler
-                       && FInstall->TrustedRoute(name, url, why)
-                       && (UpdateType == fileUpdate
-                           || plat::UpperCase(FTransfer->FArrivedFrom.substr(0, 8)) == "HTTPS://")) {
+            } else if (!FTransfer->FDeliveredByHandler && trustedRoute
+                && (UpdateType == fileUpdate || FTransfer->ArrivedOverHttps())) {
                 // It came by a trusted route: what it puts in place may run.
                 FInstall->FUntrustedPlaces.pop_back();
                 for (const std::string& place : placement.TargetsFrom(staged))

@@ -60,6 +60,17 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
     return plat::UpperCase(text.substr(0, prefix.size())) == plat::UpperCase(prefix);
 }
 
+// How the length of a download that came to its end was wrong: Bounded says it ran past its bound.
+TNuLengthFault LengthFaultOf(
+    bool Bounded, const plat::TInternetRequest& Request, int64_t Expected, int64_t Total)
+{
+    if (Bounded || Request.RanPastLength() || (Expected > 0 && Total > Expected))
+        return TNuLengthFault::TooLarge;
+    if (Request.EndedShort() || (Expected > 0 && Total < Expected))
+        return TNuLengthFault::CutShort;
+    return TNuLengthFault::None;
+}
+
 std::string Trimmed(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t\v\f");
@@ -67,6 +78,23 @@ std::string Trimmed(const std::string& text)
 }
 
 } // namespace
+
+bool TNuTransfer::CheckedHttps(const std::string& Url) const
+{
+    // Checked on both levels: a connection opened under ccDisable takes any certificate.
+    return U.UpdateType == httpUpdate && StartsWithNoCase(Url, "https://") && U.CertCheck == ccEnable
+        && U.FInternet && !U.FInternet->Options().IgnoreCertificateErrors;
+}
+
+bool TNuTransfer::ArrivedOverHttps() const
+{
+    return StartsWithNoCase(FArrivedFrom, "https://");
+}
+
+TNuLengthFault TNetUpdate::LengthFault() const
+{
+    return FTransfer->FLengthFault;
+}
 
 // ---- Connection
 
@@ -430,8 +458,8 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         tooLong = maxBytes > 0 && total > maxBytes;
     }
     failed = failed || (!cancel && !tooLong && !writeRun());
-    const bool lengthWrong
-        = !failed && !cancel && (tooLong || request->LengthMismatch() || (expected > 0 && total != expected));
+    FLengthFault
+        = failed || cancel ? TNuLengthFault::None : LengthFaultOf(tooLong, *request, expected, total);
     request.reset();
     failed = !out->FlushBuffers() || failed;
     out.reset();
@@ -442,9 +470,9 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     } else if (failed) {
         U.Error();
     }
-    if (lengthWrong)
+    if (FLengthFault != TNuLengthFault::None)
         U.DoStatus(908, url, 20, 10);
-    if (cancel || failed || lengthWrong || total == 0) {
+    if (cancel || failed || FLengthFault != TNuLengthFault::None || total == 0) {
         const std::string path = temp.Path();
         if (!temp.Remove())
             U.LogFailure("Unable to delete file " + path);

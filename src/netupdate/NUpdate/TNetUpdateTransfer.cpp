@@ -104,6 +104,7 @@ bool TNuTransfer::URLGetFileInto(void* hfile, const std::string& url, const std:
     }
     if (U.UpdateType != fileUpdate) {
         const std::string target = privateTarget.empty() ? tgt + name : privateTarget;
+        FLengthFault = TNuLengthFault::None;
         const TArrival arrival = NetDownload(hfile, url, name, target, maxBytes);
         if (arrival == TArrival::None)
             return false;

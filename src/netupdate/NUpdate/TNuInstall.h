@@ -63,6 +63,8 @@ private:
     // Whether the control file's actions or the patch tool start the file placed at Place, or name it
     // among their parameters.
     bool StartedByName(const std::string& Place);
+    // The folder a file entry's download lands in; empty for the current folder.
+    std::string EntryFolder(const TFileDescription& Entry, const std::string& Work) const;
     // The folders whose files run only when this update brought them by a trusted route: the
     // working folder and the folders of this program and of the one the restarter starts.
     std::vector<std::string> GuardedFolders() const;

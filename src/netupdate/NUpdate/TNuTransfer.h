@@ -3,6 +3,7 @@
 // local copy) onto a file through a temporary one beside it, the login it may need, the unpacking after
 // arrival and the message-loop passes while it waits. It acts on its component's settings and events.
 
+#include "netupdate/NUpdate/NUpdateTypes.h"
 #include "netupdate/NUpdate/TNuPart.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/fs/OwnedName.h"
@@ -45,15 +46,19 @@ public:
 
     // The name of the control file's copy while there is one.
     std::unique_ptr<plat::TOwnedName> FControlCopy;
-    // GetControlFile's reading of the control file, and the name it read it from.
+    // GetControlFile's reading of the control file's copy.
     std::shared_ptr<plat::TMemIniFile> FControl;
-    std::string FControlName;
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
     bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
     // The address the last network download's answer came from, after its redirects (empty for a
     // local copy, a handler's delivery, and a download that failed).
     std::string FArrivedFrom;
+    bool ArrivedOverHttps() const;
+    // Url is asked for over HTTPS with the certificate checked, on this connection as in the settings.
+    bool CheckedHttps(const std::string& Url) const;
+    // How the last network download's length was wrong (told as status 908).
+    TNuLengthFault FLengthFault = TNuLengthFault::None;
     // Set while the file being fetched is hashed as it arrives; a network download that placed it
     // leaves its SHA-256, those of its pieces, size and place here (the digest empty otherwise).
     bool FHashArrival = false;

@@ -22,10 +22,11 @@ void TBrush::Changed()
 
 void TBrush::SetColor(TColor value)
 {
-    if (value == FColor)
+    // Setting a colour makes a clear brush solid again, as the class library does, even when the
+    // colour stays: a painter that fills in one colour every time keeps filling after clear text.
+    if (value == FColor && FStyle != TBrushStyle::bsClear)
         return;
     FColor = value;
-    // Setting a colour makes a clear brush solid again, as the class library does.
     if (FStyle == TBrushStyle::bsClear)
         FStyle = TBrushStyle::bsSolid;
     Changed();

@@ -4,8 +4,6 @@
 
 #include <QPaintEngine>
 
-#include <cmath>
-
 namespace plat {
 
 struct TCanvasClip::TSaved {
@@ -42,7 +40,7 @@ QImage* ReadableSurface(QPainter& painter, QPoint& offset)
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
         return nullptr;
     const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+    if (!WholePixelShift(t))
         return nullptr;
     offset = QPoint(int(t.dx()), int(t.dy()));
     return image;

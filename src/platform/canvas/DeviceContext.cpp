@@ -177,6 +177,12 @@ bool IsLiveDC(HDC dc)
     return true;
 }
 
+bool WholePixelShift(const QTransform& t)
+{
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx())
+        && t.dy() == std::round(t.dy());
+}
+
 bool DeleteDC(HDC dc)
 {
     if (!IsLiveDC(dc))
@@ -215,8 +221,7 @@ TDCPaintScope::TDCPaintScope(HDC dc, bool Light)
     const QRegion* clip = dc->state.clip ? &*dc->state.clip : nullptr;
     if (clip && FWholePixelClip) {
         const QTransform t = FPainter->deviceTransform();
-        if (t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx())
-            && t.dy() == std::round(t.dy())) {
+        if (WholePixelShift(t)) {
             FContextClip = clip;
             FClipOffset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
             if (ClipIsMoot(FPainter, *clip, FClipOffset))

@@ -134,6 +134,9 @@ struct TDeviceContext {
 // Whether dc is a context that exists now: every call refuses a null, deleted or made-up handle.
 bool IsLiveDC(HDC dc);
 
+// True when t at most shifts by whole pixels, so logical pixels land on device pixels one to one.
+bool WholePixelShift(const QTransform& t);
+
 // A context drawing with a painter that stays active for the context's whole life.
 HDC CreatePainterDC(QPainter* painter);
 // A context drawing into an image that outlives it.

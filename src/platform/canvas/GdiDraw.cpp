@@ -213,7 +213,7 @@ bool StoreOpaque(QPainter* p, const QRect& r, QRgb rgb)
     if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
         return false;
     const QTransform t = p->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
+    if (!WholePixelShift(t))
         return false;
     const QRect area = r.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy())) & image->rect();
     if (area.isEmpty())
@@ -421,9 +421,7 @@ bool DrawsOneToOne(HDC dc)
     QPainter* p = dc->Painter();
     if (!p)
         return false;
-    const QTransform t = p->deviceTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx())
-        && t.dy() == std::round(t.dy());
+    return WholePixelShift(p->deviceTransform());
 }
 
 int FillRect(HDC dc, const TRect& rect, HBRUSH brush)

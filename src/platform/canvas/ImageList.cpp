@@ -12,6 +12,9 @@ namespace plat {
 
 struct TCustomImageList::TImages {
     std::vector<QImage> list;
+    // Each picture's file bytes once asked for, until the list changes: pictures that paint draw
+    // from them again and again.
+    std::vector<std::string> icons;
 };
 
 namespace {
@@ -220,13 +223,17 @@ std::string TCustomImageList::GetIconBytes(int index) const
     const QImage* image = Picture(index);
     if (!image)
         return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    // Read back at once by the picture that draws it: the quickest compression (quality 80 is zlib's
-    // level 1), as the default one took longer than drawing the picture.
-    image->save(&buffer, "PNG", 80);
-    return bytes.toStdString();
+    std::vector<std::string>& icons = FImages->icons;
+    icons.resize(FImages->list.size());
+    std::string& icon = icons[static_cast<size_t>(index)];
+    if (icon.empty()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image->save(&buffer, "PNG");
+        icon = bytes.toStdString();
+    }
+    return icon;
 }
 
 bool TCustomImageList::GetBitmap(int index, TBitmap& bitmap)
@@ -270,6 +277,7 @@ void TCustomImageList::UnRegisterChanges(TChangeLink* link)
 
 void TCustomImageList::Changed()
 {
+    FImages->icons.clear();
     const std::vector<TChangeLink*> links = FLinks; // a handler may unregister itself
     for (TChangeLink* link : links)
         if (link->OnChange)

@@ -72,7 +72,7 @@ public:
     // The image in grey, its transparency kept (the saturated look of a disabled image).
     void DrawSaturated(HDC dc, int x, int y, int index);
     // The image as a picture file with its alpha (the list's icon of that image); empty for an
-    // index out of range.
+    // index out of range. Made once and kept until the list changes.
     std::string GetIconBytes(int index) const;
     // Copies image index into bitmap (transparent parts become the bitmap's transparent colour).
     bool GetBitmap(int index, TBitmap& bitmap);

@@ -445,6 +445,14 @@ void TForm::SetWindowState(TWindowState state)
     frame->setWindowState(s);
 }
 
+TRect TForm::RestoredBounds() const
+{
+    // An MDI child's widget is no window: it has no normal geometry of its own, only its bounds.
+    const QRect normal = Widget()->normalGeometry();
+    const QRect r = normal.isValid() ? normal : Widget()->geometry();
+    return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     FBorderStyle = style;
@@ -505,6 +513,16 @@ void TForm::SetAlphaBlendValue(int value)
     FAlphaBlendValue = std::clamp(value, 0, 255);
     if (FAlphaBlend)
         Widget()->setWindowOpacity(FAlphaBlendValue / 255.0);
+}
+
+bool TForm::HintsWhenInactive() const
+{
+    return Widget()->testAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+void TForm::SetHintsWhenInactive(bool value)
+{
+    Widget()->setAttribute(Qt::WA_AlwaysShowToolTips, value);
 }
 
 void TForm::SetColor(TColor value)

@@ -103,6 +103,9 @@ public:
 
     TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
+    // The place and size of the window in the normal state: its bounds while normal, those it
+    // goes back to while maximized.
+    TRect RestoredBounds() const;
     TPosition Position = TPosition::poDesigned;
     void SetBorderStyle(TFormBorderStyle style);
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -113,6 +116,11 @@ public:
     void SetAlphaBlendValue(int value);
     bool AlphaBlend() const { return FAlphaBlend; }
     int AlphaBlendValue() const { return FAlphaBlendValue; }
+    // The form's controls show their hints while the form is not the active window (a tool window
+    // the user never activates, such as a floating toolbar). Off: as the window system has it,
+    // hints show in the active window only.
+    bool HintsWhenInactive() const;
+    void SetHintsWhenInactive(bool value);
     void SetClientSize(int width, int height);
     // The window's ground; the controls that show text on their own ground (edits, lists) keep
     // the window text colours, as they do in the class library.

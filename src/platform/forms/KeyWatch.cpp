@@ -25,6 +25,12 @@ std::vector<std::weak_ptr<TKeyWatch*>>& Watches()
     return watches;
 }
 
+bool& NothingSinceKeyPress()
+{
+    static bool nothing = false;
+    return nothing;
+}
+
 // Sees each key once, where the window system hands it to a window, before the window passes it
 // on to its focused widget.
 class KeyWatchFilter : public QObject {
@@ -42,6 +48,7 @@ public:
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Close
             || type == QEvent::WindowDeactivate || type == QEvent::ApplicationDeactivate) {
             FAltAlone = false;
+            NothingSinceKeyPress() = false;
             return false;
         }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !target->isWindowType())
@@ -58,6 +65,8 @@ public:
             return false;
         if (TControl* control = TControl::FromWidget(WidgetOf(target)))
             info.Window = GetParentForm(control);
+        if (info.Down && !info.AutoRepeat)
+            NothingSinceKeyPress() = true;
         bool handled = false;
         // Latest first, on a snapshot: a handler may free any watch, its own included.
         const std::vector<std::weak_ptr<TKeyWatch*>> snapshot(Watches().rbegin(), Watches().rend());
@@ -134,6 +143,11 @@ TKeyWatch::~TKeyWatch()
                           return !p || p == FSelf;
                       }),
         watches.end());
+}
+
+bool KeyPressStillAlone()
+{
+    return NothingSinceKeyPress();
 }
 
 TControl* FocusedControl()

@@ -40,6 +40,11 @@ private:
 // For the platform layer: the program's key filter is in place (forms need it for Alt alone).
 void EnsureKeyWatchFilter();
 
+// No click, closed window or lost activation came since the last key press, whatever took it. A
+// window manager that takes a key while Alt is down (Alt+F4, Alt+Tab) leaves only these signs, and
+// may keep Alt's release from the program altogether.
+bool KeyPressStillAlone();
+
 // The control that has the keyboard focus (a control holding the focused widget), or null.
 TControl* FocusedControl();
 

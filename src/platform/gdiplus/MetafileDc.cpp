@@ -14,10 +14,7 @@ namespace plat::metafile {
 
 namespace {
 
-// Bitmaps inside a picture: at most 4096 x 4096 pixels, as for decoded pictures.
-constexpr std::int64_t kMaxDibPixels = std::int64_t { 4096 } * 4096;
 constexpr std::size_t kMaxObjects = 65535;
-constexpr std::size_t kMaxSavedStates = 1024;
 // The widest stroke drawn, in device pixels: the stroker's time grows with the width.
 constexpr double kMaxPenPixels = 16384;
 
@@ -174,7 +171,7 @@ QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
     }
     const bool topDown = height < 0;
     height = std::abs(height);
-    if (!r.ok || width <= 0 || height <= 0 || width * height > kMaxDibPixels)
+    if (!r.ok || width <= 0 || height <= 0 || width * height > kMaxImagePixels)
         return {};
     if (compression != 0 && !(compression == 3 && (depth == 16 || depth == 32)))
         return {}; // run-length and embedded JPEG or PNG pixels are not read
@@ -264,6 +261,37 @@ QImage DecodePackedDib(const std::uint8_t* data, std::size_t size, bool paletteI
     if (offset > size)
         return {};
     return DecodeDib(data, size, data + offset, size - offset, paletteIndices);
+}
+
+QTransform ReadMatrix(Reader& r, std::size_t at, bool& ok)
+{
+    double m[6];
+    for (int i = 0; i < 6; ++i) {
+        m[i] = r.F32(at + static_cast<std::size_t>(i) * 4);
+        ok = ok && Finite(m[i]);
+    }
+    return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+}
+
+QPainterPath CombineClip(
+    const QPainterPath& current, const QPainterPath& region, ClipCombine how, const QPainterPath* frame)
+{
+    const auto cut = [frame](const QPainterPath& p) { return frame ? p.intersected(*frame) : p; };
+    switch (how) {
+    case ClipCombine::Replace:
+        return cut(region);
+    case ClipCombine::Intersect:
+        return current.intersected(region);
+    case ClipCombine::Union:
+        return cut(current.united(region));
+    case ClipCombine::Xor:
+        return cut(current.united(region).subtracted(current.intersected(region)));
+    case ClipCombine::Exclude:
+        return current.subtracted(region);
+    case ClipCombine::Complement:
+        return cut(region.subtracted(current));
+    }
+    return current;
 }
 
 Dc::Dc(QPainter& surface, const QTransform& toTarget, const QRectF& target, bool enhancedFile)
@@ -574,13 +602,13 @@ void Dc::Shape(QPainterPath shape, bool fill, bool stroke, bool fromCurrent)
         Stroke(shape, s.pen);
 }
 
-void Dc::Polyline(const QPolygonF& points)
+void Dc::Polyline(const QPolygonF& points, bool fromCurrent)
 {
     if (points.size() < 2)
         return;
     QPainterPath p;
     p.addPolygon(points);
-    Shape(p, false, true);
+    Shape(p, false, true, fromCurrent);
 }
 
 void Dc::Polygon(const QPolygonF& points)
@@ -854,32 +882,19 @@ void Dc::ExcludeClip(const QRectF& logical)
 
 void Dc::ClipRegion(const QPainterPath& device, int mode)
 {
-    const QPainterPath region = deviceToTarget.map(device);
-    switch (mode) {
-    case 1: // and
-        SetClip(s.clip.intersected(region));
-        break;
-    case 2: // or
-        SetClip(s.clip.united(region).intersected(frame));
-        break;
-    case 3: // exclusive or
-        SetClip(s.clip.united(region).subtracted(s.clip.intersected(region)).intersected(frame));
-        break;
-    case 4: // difference
-        SetClip(s.clip.subtracted(region));
-        break;
-    case 5: // copy; an empty region is no clip at all
-        SetClip(device.isEmpty() ? frame : region.intersected(frame));
-        break;
-    default:
-        break;
-    }
+    static constexpr ClipCombine kModes[] = { ClipCombine::Intersect, ClipCombine::Union, ClipCombine::Xor,
+        ClipCombine::Exclude, ClipCombine::Replace }; // and, or, exclusive or, difference, copy
+    if (mode < 1 || mode > 5)
+        return;
+    if (mode == 5 && device.isEmpty()) // a copy of an empty region is no clip at all
+        SetClip(frame);
+    else
+        SetClip(CombineClip(s.clip, deviceToTarget.map(device), kModes[mode - 1], &frame));
 }
 
 void Dc::SetClip(const QPainterPath& clip)
 {
-    // Each clip operation costs in the outline's size: one that grows past this is not followed.
-    constexpr int kMaxClipElements = 4096;
+    // One that grows past the limit is not followed.
     if (clip.elementCount() > kMaxClipElements)
         return;
     s.clip = clip;

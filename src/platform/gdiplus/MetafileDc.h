@@ -9,6 +9,7 @@
 #include <QPen>
 #include <QTransform>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,26 @@ struct Reader {
 };
 
 QColor ColorRef(std::uint32_t value);
+
+// Limits both players keep.
+constexpr std::int64_t kMaxImagePixels = std::int64_t { 4096 } * 4096; // as for decoded pictures
+constexpr int kMaxClipElements = 4096; // each clip operation costs in the outline's size
+constexpr std::size_t kMaxSavedStates = 1024;
+
+// A number a record may carry into the geometry: finite and far from overflowing it.
+inline bool Finite(double v)
+{
+    return std::isfinite(v) && std::abs(v) < 1e9;
+}
+
+// A 2x3 matrix of six floats; a number that is not Finite clears ok.
+QTransform ReadMatrix(Reader& r, std::size_t at, bool& ok);
+
+// How a region goes with the clip so far (in the order EMF+ numbers them).
+enum class ClipCombine { Replace, Intersect, Union, Xor, Exclude, Complement };
+// frame, when given, cuts what the operation could put outside the clip so far.
+QPainterPath CombineClip(
+    const QPainterPath& current, const QPainterPath& region, ClipCombine how, const QPainterPath* frame);
 
 // A device-independent bitmap: header, colour table and pixels; null when damaged or too large.
 QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits,
@@ -109,7 +130,7 @@ public:
     // fromCurrent: the shape goes on from the current position (the "to" records), so inside a path
     // bracket it continues the figure rather than starting one.
     void Shape(QPainterPath path, bool fill, bool stroke, bool fromCurrent = false);
-    void Polyline(const QPolygonF& points);
+    void Polyline(const QPolygonF& points, bool fromCurrent = false);
     void Polygon(const QPolygonF& points);
     void LineTo(QPointF to);
     void MoveTo(QPointF to);

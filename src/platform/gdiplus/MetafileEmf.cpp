@@ -63,11 +63,8 @@ void Poly(Dc& dc, Reader& r, std::uint32_t type)
         dc.Shape(path, false, true, kind == 5);
     } else if (kind == 3) {
         dc.Polygon(points);
-    } else if (kind == 6 && points.size() >= 2) {
-        path.addPolygon(points);
-        dc.Shape(path, false, true, true);
     } else {
-        dc.Polyline(points);
+        dc.Polyline(points, kind == 6);
     }
 }
 
@@ -191,16 +188,6 @@ void CreateObject(Dc& dc, Reader& r, std::uint32_t type)
         dc.Create(index, o);
 }
 
-QTransform Xform(Reader& r, std::size_t at, bool& ok)
-{
-    double m[6];
-    for (int i = 0; i < 6; ++i) {
-        m[i] = r.F32(at + static_cast<std::size_t>(i) * 4);
-        ok = ok && std::isfinite(m[i]) && std::abs(m[i]) < 1e9;
-    }
-    return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
-}
-
 void ClipRegion(Dc& dc, Reader& r)
 {
     const std::size_t size = r.U32(8);
@@ -271,7 +258,7 @@ bool StateRecord(Dc& dc, Reader& r, std::uint32_t type)
     case 35:
     case 36: {
         bool ok = true;
-        const QTransform x = Xform(r, 8, ok);
+        const QTransform x = ReadMatrix(r, 8, ok);
         const std::uint32_t mode = type == 35 ? 4 : r.U32(32);
         if (!ok || !r.ok)
             return true;

@@ -21,10 +21,7 @@ namespace {
 
 constexpr std::size_t kObjects = 64;
 constexpr std::size_t kMaxObjectBytes = std::size_t { 64 } << 20;
-constexpr std::int64_t kMaxImagePixels = std::int64_t { 4096 } * 4096;
 constexpr int kMaxRegionNodes = 64; // each a path operation
-constexpr int kMaxClipElements = 4096;
-constexpr std::size_t kMaxSavedStates = 1024;
 constexpr int kMaxTextLength = 4096;
 // Pictures inside pictures: one level, and a budget of their bytes for each player.
 constexpr std::size_t kNestedBytesBudget = std::size_t { 8 } << 20;
@@ -97,11 +94,6 @@ struct PlusObject {
     std::uint32_t unit = 0;
     int align = 0, lineAlign = 0; // string format: near, centre, far
 };
-
-bool Finite(double v)
-{
-    return std::isfinite(v) && std::abs(v) < 1e9;
-}
 
 QColor Argb(std::uint32_t v)
 {
@@ -180,16 +172,6 @@ QRectF Rect(Reader& r, std::size_t at, bool compressed)
         if (!Finite(x))
             return {};
     return QRectF(v[0], v[1], v[2], v[3]);
-}
-
-QTransform Matrix(Reader& r, std::size_t at, bool& ok)
-{
-    double m[6];
-    for (int i = 0; i < 6; ++i) {
-        m[i] = r.F32(at + static_cast<std::size_t>(i) * 4);
-        ok = ok && Finite(m[i]);
-    }
-    return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
 }
 
 // Cardinal spline through the points as Bézier curves.
@@ -284,7 +266,7 @@ QBrush ReadBrush(Reader& r, std::size_t at, QColor& back)
         QTransform transform;
         bool ok = true;
         if (flags & 0x02) {
-            transform = Matrix(r, image, ok);
+            transform = ReadMatrix(r, image, ok);
             image += 24;
         }
         std::size_t used = 0;
@@ -458,18 +440,8 @@ QPainterPath ReadRegionNode(Reader& r, std::size_t& at, int& nodes, int depth)
     const QPainterPath right = ReadRegionNode(r, at, nodes, depth + 1);
     if (!r.ok || left.elementCount() + right.elementCount() > kMaxClipElements)
         return result;
-    switch (type) {
-    case 1:
-        return left.intersected(right);
-    case 2:
-        return left.united(right);
-    case 3:
-        return left.united(right).subtracted(left.intersected(right));
-    case 4:
-        return left.subtracted(right);
-    default:
-        return right.subtracted(left);
-    }
+    // Types 1 to 5: intersect, union, exclusive or, exclude, complement.
+    return CombineClip(left, right, static_cast<ClipCombine>(type), nullptr);
 }
 
 } // namespace
@@ -559,31 +531,10 @@ struct EmfPlus::State {
         const QPainterPath frame = dc.Frame();
         if (shape.elementCount() > kMaxClipElements)
             return; // each clip operation costs in the outline's size
-        const QPainterPath region = ToTarget().map(shape);
-        const QPainterPath current = clip ? *clip : frame;
-        QPainterPath next;
-        switch (mode) {
-        case 0:
-            next = region.intersected(frame);
-            break;
-        case 1:
-            next = current.intersected(region);
-            break;
-        case 2:
-            next = current.united(region).intersected(frame);
-            break;
-        case 3:
-            next = current.united(region).subtracted(current.intersected(region)).intersected(frame);
-            break;
-        case 4:
-            next = current.subtracted(region);
-            break;
-        case 5:
-            next = region.subtracted(current).intersected(frame);
-            break;
-        default:
+        if (mode > static_cast<std::uint32_t>(ClipCombine::Complement))
             return;
-        }
+        const QPainterPath next = CombineClip(
+            clip ? *clip : frame, ToTarget().map(shape), static_cast<ClipCombine>(mode), &frame);
         if (next.elementCount() <= kMaxClipElements)
             clip = next;
     }
@@ -873,7 +824,7 @@ bool EmfPlus::State::Setting(std::uint16_t type, std::uint16_t flags, Reader& r)
     case kSetWorldTransform:
     case kMultiplyWorldTransform: {
         bool ok = r.ok;
-        const QTransform m = Matrix(r, 0, ok);
+        const QTransform m = ReadMatrix(r, 0, ok);
         if (ok && r.ok) {
             if (type == kSetWorldTransform)
                 world = m;

@@ -72,11 +72,12 @@ public:
     // Count bytes, fewer only at the end of the body; 0 at the end, -1 on failure (the last error
     // set).
     int64_t Read(void* Buffer, int64_t Count);
-    // The body ended short of its announced length, or went on past it; or, over HTTPS without an
-    // announced length, the connection closed without the server's TLS close_notify. A surplus is
-    // seen only when it comes in with the announced part: the transport reads no further than
-    // announced.
-    bool LengthMismatch() const { return FTruncated || FExcess; }
+    // The body ended short of its announced length; or, over HTTPS without an announced length, the
+    // connection closed without the server's TLS close_notify.
+    bool EndedShort() const { return FTruncated; }
+    // The body went on past its announced length. A surplus is seen only when it comes in with the
+    // announced part: the transport reads no further than announced.
+    bool RanPastLength() const { return FExcess; }
     // The address the answer came from, after redirects.
     std::string EffectiveUrl() const;
     // The server's last answer line (FTP replies, HTTP status lines).

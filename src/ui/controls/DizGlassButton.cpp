@@ -337,6 +337,11 @@ void TDizCustomGlassButton::ShowShortCutHint()
 {
     if (!Parent())
         return;
+    // A button without a key tip shows no box: nothing typed could run it.
+    if (FShortCutHintText.empty()) {
+        HideShortCutHint();
+        return;
+    }
     if (!FShortCutHint) {
         FShortCutHint = new TShortCutHintWindow(this);
         FShortCutHint->Hide();

@@ -9,6 +9,7 @@
 #include "platform/classes/Thread.h"
 #include "platform/classes/UndoOnThrow.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PopupForm.h"
 
 #include <cmath>
 
@@ -309,13 +310,18 @@ void TDizCustomGlowButton::Click()
     TAliveGuard alive(this);
     if (auto* form = dynamic_cast<TForm*>(GetParentForm(this)); form && form != static_cast<TControl*>(this))
         form->SetModalResult(ModalResult);
+    // A command run from a popup closes it once it ran, as a menu's item closes the menu; a
+    // button that drops something down opens rather than runs.
+    TPopupForm* chain = !FDropDownButton && !IsMenuButton() ? TPopupForm::ChainOf(this) : nullptr;
+    const TAliveToken chainAlive = chain ? chain->AliveToken() : TAliveToken();
     if (OnInternalClick) {
         const auto handler = OnInternalClick;
         handler(this);
-        if (!alive.Alive())
-            return;
     }
-    TCustomControl::Click();
+    if (alive.Alive())
+        TCustomControl::Click();
+    if (chainAlive && chain->Visible())
+        chain->ClosePopup();
 }
 
 void TDizCustomGlowButton::PerformClick()
@@ -559,7 +565,9 @@ void TDizCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
         FRepeatTimer->SetEnabled(true);
     }
     FDown = FMouseDown = true;
-    if (TabStop() && CanFocus())
+    // A ribbon's buttons take the focus from the keyboard only: the mouse leaves it where the user
+    // works, and a focus frame left behind would look like a hover that never ended.
+    if (TabStop() && CanFocus() && !IsRibbonToolBar(Parent()))
         SetFocus();
     CreateGlowTimer();
     StartGlow(TGlowState::gsPush, kPushInc);

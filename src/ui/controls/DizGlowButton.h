@@ -60,6 +60,7 @@ public:
     // The click of key tips, the pager and dialog keys.
     void PerformClick();
     void DoDropDown();
+    // Shows the key tip beside the button; a button without ShortCutHint shows none.
     void ShowShortCutHint();
     void HideShortCutHint();
     void UpdateSize();
@@ -207,7 +208,8 @@ public:
 
     void WndProc(plat::TMessage& Message) override;
     // A menu button drops its menu down without a DropDownMenu and on key-tip activation; a
-    // drop-down button always drops it (a toolbar styles it like a menu glow button as well). The
+    // descendant that always drops its menu answers IsDropDown (none of the library's classes
+    // does): its key tip drops it, and a toolbar styles it like a menu glow button as well. The
     // ribbon asks both from outside.
     virtual bool IsMenuButton() const { return false; }
     virtual bool IsDropDown() const { return false; }

@@ -517,6 +517,11 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
 
 void TDizCustomGlowButton::ShowShortCutHint()
 {
+    // A button without a key tip shows no box: nothing typed could run it.
+    if (ShortCutHint.empty()) {
+        HideShortCutHint();
+        return;
+    }
     if (!FShortCutHint) {
         FShortCutHint = new TShortCutHintWindow(this);
         // Its window first: making the window resets the colours.

@@ -133,19 +133,19 @@ void DrawArrow(TCanvas& Canvas, TPoint P, TColor Color, TDropDownDirection Direc
 
 void DrawArrowGDIP(TCanvas& Canvas, TPoint P, TColor Color)
 {
+    // Rows of 2n - 1, 2n - 3, ... 1 pixels, as the GDI arrow has them: a path of the rows joined
+    // end to start would zigzag between them and leave a dash and a dot.
     const int n = ToInt(GetDPIScale() * 3);
-    const float x0 = static_cast<float>(P.X - n + 3);
-    const float y0 = static_cast<float>(P.Y - n + 3);
+    const int x0 = P.X - n + 3;
+    const int y0 = P.Y - n + 3;
     TGPGraphics graphics(Canvas.Handle());
-    TGPGraphicsPath path;
-    for (int i = 0; i < n; ++i)
-        path.AddLine(x0 + i, y0 + i, x0 + 2 * n - i - 1, y0 + i);
-    path.CloseFigure();
     const auto raw = static_cast<COLORREF>(Color);
-    TGPPen pen(ArgbFromBytes(200, static_cast<Byte>(GetRValue(raw)), static_cast<Byte>(GetGValue(raw)),
-                   static_cast<Byte>(GetBValue(raw))),
-        1.0f);
-    graphics.DrawPath(&pen, &path);
+    TGPSolidBrush brush(ArgbFromBytes(200, static_cast<Byte>(GetRValue(raw)),
+        static_cast<Byte>(GetGValue(raw)), static_cast<Byte>(GetBValue(raw))));
+    for (int i = 0; i < n; ++i)
+        graphics.FillRectangle(&brush,
+            GPRectFFromXYWH(static_cast<float>(x0 + i), static_cast<float>(y0 + i),
+                static_cast<float>(2 * n - 1 - 2 * i), 1.0f));
 }
 
 void FillGlowGradient(TGPGraphics& Graphics, const TRect& R, TColor FromColor, TColor ToColor,

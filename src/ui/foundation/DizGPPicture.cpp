@@ -214,7 +214,18 @@ void TDizGPPicture::Draw(TCanvas& ACanvas, const TRect& Rect)
 {
     if (FIsEmpty || FDatastream.empty())
         return;
-    const TImageBytesInfo info = DrawImageBytes(ACanvas, Rect, FDatastream, FAngle, FTransparentBitmap);
+    TImageBytesInfo info;
+    if (PictureFormat() == TPictureFormat::pfMetaFile) {
+        if (!FDecoded || FDecodedLoads != FLoads) {
+            FDecoded.reset();
+            bool streamed = false;
+            FDecoded = DecodeImageBytes(FDatastream, streamed);
+            FDecodedLoads = FLoads;
+        }
+        info = DrawDecodedImage(ACanvas, Rect, FDecoded.get(), FAngle, FTransparentBitmap);
+    } else {
+        info = DrawImageBytes(ACanvas, Rect, FDatastream, FAngle, FTransparentBitmap);
+    }
     if (info.Format == TImageBytesFormat::Bmp && FTransparentBitmap) {
         // Bitmaps go through the class library's bitmap, with its automatic transparent colour.
         TBitmap bitmap;

@@ -1,14 +1,17 @@
 #pragma once
 // The picture of the UI library's buttons, toolbars and hints: it keeps the raw bytes of an image
 // file and hands them to GDI+ each time it is drawn or measured, so every format GDI+ reads (with
-// its alpha channel) can be used. Only the size read from them is kept between uses.
+// its alpha channel) can be used. Only the size read from them is kept between uses, and for a
+// metafile the decoded image it is painted from.
 
 #include "platform/canvas/Graphic.h"
 #include "platform/forms/Control.h"
 
+#include <memory>
 #include <string>
 
 class TGPGraphics;
+class TGPImage;
 
 enum class TPictureFormat { pfBMP, pfGIF, pfJPG, pfPNG, pfICO, pfTiff, pfMetaFile, pfNone };
 
@@ -73,6 +76,10 @@ private:
     int FHeight = 0;
     bool FSized = false; // FWidth and FHeight were read from the bytes held now
     unsigned FLoads = 0; // bytes taken so far
+    // A metafile as decoded from the bytes of load FDecodedLoads: its decoding plays it into a raster
+    // copy at natural size, which a paint does not need, so it is not done again for each paint.
+    std::shared_ptr<TGPImage> FDecoded;
+    unsigned FDecodedLoads = 0;
     bool FDoubleBuffered = false;
     plat::TColor FBackgroundColor = plat::clBlack;
     bool FTransparentBitmap = true;

@@ -94,7 +94,13 @@ TImageBytesInfo DrawImageBytes(
 {
     bool streamed = false;
     const std::unique_ptr<TGPImage> image = DecodeImageBytes(bytes, streamed);
-    const TImageBytesInfo info = InfoOf(streamed, image.get());
+    return DrawDecodedImage(canvas, rect, image.get(), angle, skipBitmaps);
+}
+
+TImageBytesInfo DrawDecodedImage(
+    TCanvas& canvas, const TRect& rect, TGPImage* image, int angle, bool skipBitmaps)
+{
+    const TImageBytesInfo info = InfoOf(image != nullptr, image);
     if (info.Width == 0 || (skipBitmaps && info.Format == TImageBytesFormat::Bmp))
         return info;
     TGPGraphics graphics(canvas.Handle());
@@ -107,7 +113,7 @@ TImageBytesInfo DrawImageBytes(
             MatrixOrder::MatrixOrderPrepend);
         graphics.SetTransform(matrix.get());
     }
-    graphics.DrawImageRect(image.get(), rect.Left, rect.Top, rect.Width(), rect.Height());
+    graphics.DrawImageRect(image, rect.Left, rect.Top, rect.Width(), rect.Height());
     if (matrix)
         graphics.ResetTransform();
     return info;

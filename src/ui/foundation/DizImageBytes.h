@@ -1,6 +1,6 @@
 #pragma once
 // Image-file bytes handed to GDI+ the way the picture classes do it: copied into a fresh memory
-// stream on every use and decoded from there; nothing decoded is kept.
+// stream on every use and decoded from there; nothing decoded is kept here.
 
 #include "platform/canvas/Canvas.h"
 #include "ui/foundation/GPImage.h"
@@ -30,6 +30,9 @@ bool ImageBytesPixel(const std::string& bytes, int x, int y, ARGB& color);
 // would. With skipBitmaps a BMP picture is left for the caller to draw its own way.
 TImageBytesInfo DrawImageBytes(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes,
     int angle = 0, bool skipBitmaps = false);
+// The same with an image decoded before by DecodeImageBytes (null: the bytes did not reach GDI+).
+TImageBytesInfo DrawDecodedImage(
+    plat::TCanvas& canvas, const plat::TRect& rect, TGPImage* image, int angle = 0, bool skipBitmaps = false);
 // Draws the part source of an animation's frame (from 0), as it shows over the frames before
 // it, into rect of the canvas.
 void DrawImageBytesFrame(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes, int frame,

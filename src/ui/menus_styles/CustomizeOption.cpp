@@ -6,7 +6,6 @@
 #include "ui/support/DrawingPrimitives.h"
 
 #include "platform/canvas/Gdi.h"
-#include "platform/forms/KeyWatch.h"
 
 TOptionSelectorPanel::TOptionSelectorPanel(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
@@ -43,39 +42,6 @@ TOptionSelectorWindow::TOptionSelectorWindow(plat::TComponent* AOwner)
 {
     SetFormStyle(plat::TFormStyle::fsStayOnTop);
     SetBounds(Left(), Top(), 10, 10);
-    // Watched for the whole program: the keys of a window the window manager kept the activation
-    // from still reach the form below.
-    FKeyWatch = std::make_unique<plat::TKeyWatch>([this](const plat::TKeyWatchInfo& Info, bool& Handled) {
-        if (Info.Down && Info.Key == plat::VK_ESCAPE)
-            EscapeKey(Info.Window, Handled);
-    });
-}
-
-TOptionSelectorWindow::~TOptionSelectorWindow()
-{
-    FKeyWatch.reset();
-}
-
-void TOptionSelectorWindow::EscapeKey(const plat::TControl* Window, bool& Handled)
-{
-    // Not from an open menu's window (its own Escape), nor from another form's; a popup of its own
-    // (a submenu) closes with it.
-    if (!Visible() || !Window)
-        return;
-    bool ours = Parent() && Window == plat::GetParentForm(Parent());
-    for (const plat::TComponent* c = Window; c && !ours; c = c->Owner())
-        ours = c == this;
-    if (!ours)
-        return;
-    Handled = true;
-    Hide();
-}
-
-void TOptionSelectorWindow::ShowActive()
-{
-    Show();
-    if (Visible() && !Active())
-        SetFocus();
 }
 
 void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value)
@@ -175,8 +141,9 @@ void TCustomizeOption::MouseUp(plat::TMouseButton Button, plat::TShiftState Shif
     if (!FPressed || !ButtonRect().Contains(X, Y))
         return;
     SetState(false);
+    // A command ran: the drop-down it came from closes with it.
     if (auto* window = dynamic_cast<TOptionSelectorWindow*>(FOwner))
-        window->Hide();
+        window->CloseChain();
     if (ICustomizedToolBar* bar = ZuzAdirAdo())
         bar->ShowCustomizer();
 }

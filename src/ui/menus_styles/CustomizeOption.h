@@ -13,9 +13,6 @@
 #include <string>
 
 class TDizQuickAccessToolBar;
-namespace plat {
-class TKeyWatch;
-} // namespace plat
 
 // A panel of the option drop-down: a flat panel, a stepped gradient when ColorTo is set, and a
 // one-pixel frame; the toolbar it serves and its margins. The ribbon's control selector and the
@@ -58,13 +55,11 @@ private:
     plat::TColor FWindowBorderColor = plat::clGray;
 };
 
-// The borderless top-most window that hosts one option panel: it hides one loop turn after losing
-// the activation (HideOnDeactivate) and tells its panel, and its bottom-right corner is a size grip.
-// Escape hides it, whether the window or the form it drops from has the activation.
+// The borderless top-most window that hosts one option panel: opened with ShowPopup, it closes as
+// a popup does and tells its panel, and its bottom-right corner is a size grip.
 class TOptionSelectorWindow : public plat::TPopupForm {
 public:
     explicit TOptionSelectorWindow(plat::TComponent* AOwner);
-    ~TOptionSelectorWindow() override;
 
     // The toolbar that opened the window; it takes the focus back when the window activates hidden.
     ICustomizedToolBar* ZuzAdirAdo() const { return FZuzAdirAdo; }
@@ -73,9 +68,6 @@ public:
     void SetOptionsPanel(TOptionSelectorPanel* Value);
     // The panel's width and visible height; nothing without a panel.
     void SetWindowSize();
-    // Shows the window and asks for the activation: a window manager need not hand it to a tool
-    // window by itself, and without it a click elsewhere would never hide it.
-    void ShowActive();
 
 protected:
     void DoActivate() override;
@@ -84,11 +76,8 @@ protected:
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
 
 private:
-    void EscapeKey(const plat::TControl* Window, bool& Handled);
-
     ICustomizedToolBar* FZuzAdirAdo = nullptr;
     TOptionSelectorPanel* FOptionsPanel = nullptr;
-    std::unique_ptr<plat::TKeyWatch> FKeyWatch;
 };
 
 class TCustomizeOption : public TOptionSelectorPanel {

@@ -525,18 +525,23 @@ void TZuzAdirAdoCustomizer::RestoreOriginalLayout()
         if (file.Ini().SectionExists(OriginalSection()))
             ApplyOriginalSection(file.Section(OriginalSection()));
         else if (FOriginalLayout)
-            ApplyOriginalLayoutInMemory();
+            ApplyLayoutInMemory(*FOriginalLayout, true);
         WriteLayoutFile([&](plat::TCustomIniFile& Ini) { Ini.EraseSection(CustomizedSection()); });
     } else if (FOriginalLayout) {
-        ApplyOriginalLayoutInMemory();
+        ApplyLayoutInMemory(*FOriginalLayout, true);
     }
 }
 
-void TZuzAdirAdoCustomizer::ApplyOriginalLayoutInMemory()
+void TZuzAdirAdoCustomizer::ApplyLayoutInMemory(const TZADLayout& Layout, bool Original)
 {
     plat::TMemIniFile memory({});
-    WriteZADLayoutSection(memory, OriginalSection(), *FOriginalLayout, nullptr);
-    ApplyOriginalSection(TZADSection(memory, OriginalSection()));
+    const std::string name = Original ? OriginalSection() : CustomizedSection();
+    WriteZADLayoutSection(memory, name, Layout, Original ? nullptr : FButtonProperties.get());
+    const TZADSection section(memory, name);
+    if (Original)
+        ApplyOriginalSection(section);
+    else
+        ApplyCustomizedSection(section);
 }
 
 void TZuzAdirAdoCustomizer::ApplyOriginalSection(const TZADSection& section)
@@ -640,13 +645,10 @@ void TZuzAdirAdoCustomizer::ShowCustomizerDialog()
         if (!dialog->Modified())
             return;
         // What the dialog posted, whether or not a file took it.
-        if (posted) {
-            plat::TMemIniFile memory({});
-            WriteZADLayoutSection(memory, CustomizedSection(), *posted, FButtonProperties.get());
-            ApplyCustomizedSection(TZADSection(memory, CustomizedSection()));
-        } else {
+        if (posted)
+            ApplyLayoutInMemory(*posted, false);
+        else
             LoadCustomizedLayout();
-        }
         if (OnAfterPost)
             OnAfterPost(this);
     } else if (result == mrCustomizerReset) {

@@ -145,8 +145,9 @@ private:
     void ApplyImages(bool Large);
     void ApplyCustomizedSection(const TZADSection& Section);
     void ApplyOriginalSection(const TZADSection& Section);
-    // The layout taken when the toolbar was loaded, applied without a file.
-    void ApplyOriginalLayoutInMemory();
+    // A layout held in memory (the one taken at load, or the one the dialog posted), applied without
+    // a file through the same reading as the file's section of that kind.
+    void ApplyLayoutInMemory(const TZADLayout& Layout, bool Original);
     // Opens the file, lets Change alter it and writes it; a failure is reported once for this
     // customizer and leaves the run going.
     void WriteLayoutFile(const std::function<void(plat::TCustomIniFile&)>& Change);

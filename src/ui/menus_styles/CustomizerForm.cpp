@@ -1,6 +1,7 @@
 #include "ui/menus_styles/CustomizerForm.h"
 
 #include "ui/controls/DizGlowButton.h"
+#include "ui/menus_styles/ToolBarStyler.h"
 
 #include "platform/canvas/Font.h"
 #include "platform/classes/SysUtils.h"
@@ -74,14 +75,31 @@ void FillIconBox(TComboBox* box, TCustomImageList* images, const std::string& no
     box->AddItem(none);
 }
 
+// The toolbar's pictures are drawn for its face (light ones in a dark look): the lists show each on
+// a square of the face's colour, not on their own white.
+void FaceBehindPicture(TCanvas& canvas, TZuzAdirAdoCustomizer* customizer, int x, int y, int w, int h)
+{
+    ICustomizedToolBar* toolbar = customizer ? customizer->ZuzAdirAdo() : nullptr;
+    TCustomZuzAdirAdoStyler* styler = toolbar ? toolbar->CurrentStyler() : nullptr;
+    if (!styler || styler->Color().Color() == clNone)
+        return;
+    TBrush kept;
+    kept.Assign(*canvas.Brush());
+    canvas.Brush()->SetColor(styler->Color().Color());
+    canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+    canvas.FillRect(TRect { x - 1, y - 1, x + w + 1, y + h + 1 });
+    canvas.Brush()->Assign(kept);
+}
+
 // The icon box entries drawn: the toolbar's image, or the "None" text.
-void DrawIconEntry(
-    TComboBox* box, TCustomImageList* images, int index, const TRect& r, const std::string& measure)
+void DrawIconEntry(TComboBox* box, TZuzAdirAdoCustomizer* customizer, TCustomImageList* images, int index,
+    const TRect& r, const std::string& measure)
 {
     TCanvas* canvas = box->Canvas();
     canvas->FillRect(r);
     const int count = images ? images->Count() : 0;
     if (index < count) {
+        FaceBehindPicture(*canvas, customizer, r.Left + 2, r.Top + 2, images->Width(), images->Height());
         images->Draw(*canvas, r.Left + 2, r.Top + 2, index);
     } else if (index == count) {
         const int y = r.Top + (r.Bottom - r.Top - canvas->TextHeight(measure)) / 2;
@@ -194,7 +212,7 @@ void TCustomizerForm::BuildControls()
         = [this](TObject*, int index, const TRect& r, TOwnerDrawState) { DrawItem(index, r); };
     LstBxCommand->OnClick = [this](TObject*) { CommandClick(); };
     CmBxIcon->OnDrawItem = [this](TObject*, int index, const TRect& r, TOwnerDrawState) {
-        DrawIconEntry(CmBxIcon, ToolBarImages(), index, r, "Wg");
+        DrawIconEntry(CmBxIcon, FToolBarCustomizer, ToolBarImages(), index, r, "Wg");
     };
     EdtCaption->OnChange = [this](TObject*) { MarkModified(); };
     CmBxGlphPos->OnChange = [this](TObject*) { MarkModified(); };
@@ -605,29 +623,36 @@ void TCustomizerForm::DrawItem(int Index, const TRect& Rect)
     const int y = Rect.Top + 2;
     int offset = 2;
     const TZADItemClass kind = KindOf(rec);
+    const auto onFace = [&](int w, int h) { FaceBehindPicture(*canvas, FToolBarCustomizer, x, y, w, h); };
     if (kind == TZADItemClass::icButton) {
         TBitmap* glyph = AsToolBarButton(rec->FZADItem)->Glyph();
         if (glyph && !glyph->Empty()) {
+            onFace(glyph->Width(), glyph->Height());
             canvas->Draw(x, y, glyph);
             offset += glyph->Width();
         } else if (images) {
-            if (rec->FImageIndex >= 0)
+            if (rec->FImageIndex >= 0) {
+                onFace(images->Width(), images->Height());
                 images->Draw(*canvas, x, y, rec->FImageIndex);
+            }
             offset += images->Width() + 8;
         }
     } else if (kind == TZADItemClass::icSeparator || (rec && rec->FIsSeparator)) {
         offset += 8;
     } else if (rec && (rec->FIsZADButton || rec->FIsGlowButton)) {
         if (rec->FImageIndex >= 0 && images) {
+            onFace(images->Width(), images->Height());
             images->Draw(*canvas, x, y, rec->FImageIndex);
             offset += images->Width() + 8;
         }
     } else if (kind == TZADItemClass::icGlowButton) {
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(rec->FZADItem);
         if (!glow->Picture()->Empty()) {
+            onFace(glow->Picture()->Width(), glow->Picture()->Height());
             canvas->Draw(x, y, glow->Picture());
             offset += glow->Picture()->Width();
         } else if (glow->Images() && rec->FImageIndex >= 0) {
+            onFace(glow->Images()->Width(), glow->Images()->Height());
             glow->Images()->Draw(*canvas, x, y, rec->FImageIndex);
             offset += glow->Images()->Width() + 8;
         }
@@ -722,7 +747,7 @@ TCusBtnForm::TCusBtnForm(TComponent* AOwner)
     BtnCancel = PlaceButton(this, this, 124, 109, 75, 25, mrCancel);
     BtnCancel->SetCancel(true);
     CmBxGlyph->OnDrawItem = [this](TObject*, int index, const TRect& r, TOwnerDrawState) {
-        DrawIconEntry(CmBxGlyph, ImagesOf(FToolBarCustomizer), index, r, "X");
+        DrawIconEntry(CmBxGlyph, FToolBarCustomizer, ImagesOf(FToolBarCustomizer), index, r, "X");
     };
     EndLoading();
 }

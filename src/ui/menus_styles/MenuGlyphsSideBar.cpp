@@ -71,6 +71,19 @@ void LoadMenuGlyph(TBitmap& Bitmap, const char* ResourceName)
     Bitmap.SetTransparent(true);
 }
 
+bool IsBuiltInMenuGlyph(TBitmap& Bitmap, const char* ResourceName)
+{
+    TBitmap stock;
+    LoadMenuGlyph(stock, ResourceName);
+    if (stock.Empty() || Bitmap.Width() != stock.Width() || Bitmap.Height() != stock.Height())
+        return false;
+    for (int y = 0; y < stock.Height(); ++y)
+        for (int x = 0; x < stock.Width(); ++x)
+            if (ColorToRGB(Bitmap.Canvas()->Pixel(x, y)) != ColorToRGB(stock.Canvas()->Pixel(x, y)))
+                return false;
+    return true;
+}
+
 // --- TMenuGlyphs ---
 
 TMenuGlyphs::TMenuGlyphs(TComponent* AMenu)

@@ -29,6 +29,8 @@ private:
 
 // The built-in glyphs: black pixels on white, white transparent.
 void LoadMenuGlyph(plat::TBitmap& Bitmap, const char* ResourceName);
+// Whether Bitmap shows the built-in glyph of that name, pixel for pixel.
+bool IsBuiltInMenuGlyph(plat::TBitmap& Bitmap, const char* ResourceName);
 constexpr const char* kSubMenuGlyphName = "DIZSUBMENUITEM";
 constexpr const char* kCheckGlyphName = "DIZCHECKITEM";
 constexpr const char* kRadioGlyphName = "DIZRADIOITEM";

@@ -283,8 +283,9 @@ const LookRow kOffice2003Blue[] = {
     { "ColorHot.Mirror.ColorMirrorTo", 0xFDE7D7 },
     { "DockColor.ColorTo", 0xFADAC4 },
     { "DockColor.Color", 0xF5BFA0 },
-    { "PagerCaption.TextColor", 0x808080 },
-    { "PagerCaption.TextColorExtended", 0xFF0000 },
+    // The active window's title: black, the document's name in a navy that reads on the band.
+    { "PagerCaption.TextColor", 0x000000 },
+    { "PagerCaption.TextColorExtended", 0x800000 },
     { "PagerCaption.Color", 0xE4AE88 },
     { "PagerCaption.ColorTo", 0xE4AE88 },
     { "PagerCaption.ColorMirror", 0xE4AE88 },
@@ -469,8 +470,9 @@ const LookRow kOffice2007Luna[] = {
     { "ColorHot.Mirror.ColorMirrorTo", 0xFBEDDC },
     { "DockColor.ColorTo", 0xFAF1E9 },
     { "DockColor.Color", 0xEDD8C7 },
-    { "PagerCaption.TextColor", 0xAA6A3E },
-    { "PagerCaption.TextColorExtended", 0x797069 },
+    // The look's blue and grey, deep enough to read on the band (4.5:1).
+    { "PagerCaption.TextColor", 0x905A35 },
+    { "PagerCaption.TextColorExtended", 0x5E574F },
     { "PagerCaption.Color", 0xECE7E2 },
     { "PagerCaption.ColorTo", 0xEDE5DE },
     { "PagerCaption.ColorMirror", 0xECE1D8 },
@@ -686,8 +688,9 @@ const LookRow kOffice2010Black[] = {
     { "ColorHot.Mirror.ColorMirrorTo", 0xB7B7B7 },
     { "DockColor.ColorTo", 0xBFBFBF },
     { "DockColor.Color", 0x919191 },
-    { "PagerCaption.TextColor", 0x808080 },
-    { "PagerCaption.TextColorExtended", 0xFF0000 },
+    // Light text on the dark band.
+    { "PagerCaption.TextColor", 0xFFFFFF },
+    { "PagerCaption.TextColorExtended", 0xFFE8D0 },
     { "PagerCaption.Color", 0x656565 },
     { "PagerCaption.ColorTo", 0x656565 },
     { "PagerCaption.ColorMirror", 0x656565 },
@@ -975,7 +978,8 @@ void TZuzAdirAdoOfficeStyler::RestoreMadeValues()
 void TZuzAdirAdoOfficeStyler::ApplyCommon(TToolBarStyle Value, IStyledPager* Pager)
 {
     SetSysButtonColor(0x000000);
-    PagerCaption().SetTextColor(0x808080);
+    // An active window's title, not the grey of an inactive one.
+    PagerCaption().SetTextColor(0x000000);
     PagerCaption().SetTextColorExtended(0xFF0000);
     // Fonts are handed over as copies, changed on the way.
     const auto refont = [](const TFont& Font, auto change, auto set) {
@@ -1077,10 +1081,14 @@ void TZuzAdirAdoOfficeStyler::ApplyClassic(TToolBarStyle Value, IStyledPager* Pa
         const Gradient own = CharacterOf(Value);
         std::vector<LookRow> rows = TemplateRows();
         for (LookRow& r : rows) {
+            const std::string_view key = r.key;
+            // The title's colours are text, not the look's character: the template's black and
+            // navy read on every band of these looks.
+            if (key == "PagerCaption.TextColor" || key == "PagerCaption.TextColorExtended")
+                continue;
             r.value = InCharacter(r.value, own);
             // The template's caption band is Office 2003 Blue's: the system highlight with white
             // text. These looks draw it in their own darker toolbar colour with black text.
-            const std::string_view key = r.key;
             if (key == "CaptionAppearance.CaptionColor" || key == "CaptionAppearance.CaptionColorTo"
                 || key == "CaptionAppearance.CaptionBorderColor")
                 r.value = own.to;
@@ -1126,7 +1134,8 @@ void TZuzAdirAdoOfficeStyler::ApplyClassic(TToolBarStyle Value, IStyledPager* Pa
 void TZuzAdirAdoOfficeStyler::ApplyGroupBlock2010()
 {
     TGroupAppearance& group = GroupAppearance();
-    group.SetTextColor(0xFFFFFF);
+    // A dark amber caption: white reads on no part of the amber header.
+    group.SetTextColor(0x00325A);
     group.SetColor(0x46C0FF);
     group.SetColorTo(0x46C0FF);
     group.SetColorMirror(0x46C0FF);
@@ -1287,6 +1296,14 @@ void TZuzAdirAdoOfficeStyler::ApplyFlat(TToolBarStyle Value, IStyledPager* Pager
         ButtonAppearance().SetBorderDownColor(clNone);
     }
     SetRoundEdges(false);
+    // A contextual group's header and its tab show their caption in the group's colour on its tint.
+    if (office) {
+        const bool black = Value == B::bsOffice2016Black;
+        GroupAppearance().SetColor(black ? 0xE5C4E8 : Value == B::bsOffice2016Gray ? 0x5A245E : 0x7B3980);
+        GroupAppearance().SetBackground(black ? 0x4B2F49 : 0xF2E7F3);
+    }
+    // The toolbars' captions (the menu bar's) on the look's toolbar colour.
+    ButtonAppearance().SetCaptionTextColor(Value == B::bsOffice2016Black ? 0xDADADA : 0x000000);
     if (Value == B::bsOffice2016Black) {
         TabAppearance().SetTextColorHot(0x0000FF);
         TabAppearance().SetTextColorSelected(0x00FFFF);

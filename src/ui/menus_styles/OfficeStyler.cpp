@@ -1,6 +1,7 @@
 #include "ui/menus_styles/OfficeStyler.h"
 
 #include "ui/foundation/DizOfficeHint.h"
+#include "ui/menus_styles/DizMenuStyler.h"
 
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Control.h"
@@ -61,6 +62,14 @@ void TZuzAdirAdoOfficeStyler::SetStyle(TToolBarStyle Value)
         ApplyFlat(Value, pager);
     else
         ApplyClassic(Value, pager);
+    // The menu bar's captions stand on the toolbar colour: the own menu styler's root item takes
+    // the look's toolbar caption colour (a menu styler given to the styler keeps its own).
+    if (TCustomDizMenuStyler* menus = InternalDizMenuStyler()) {
+        TFont font;
+        font.Assign(menus->RootItem().Font());
+        font.SetColor(ButtonAppearance().CaptionTextColor());
+        menus->RootItem().SetFont(font);
+    }
     FKelStyle = Value == B::bsWindows10 ? TKelStyle::tsWindows8 : kel;
     EndUpdate();
     if (!flat) {

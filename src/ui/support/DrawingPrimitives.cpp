@@ -4,6 +4,7 @@
 #include "platform/classes/SysUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace plat;
@@ -95,4 +96,18 @@ void DrawSteppedGradient(
     const TColor last = b.Color(Steps - 1);
     Canvas.Pen()->SetColor(last);
     Canvas.Brush()->SetColor(last);
+}
+
+double ContrastRatio(TColor A, TColor B)
+{
+    const auto luminance = [](TColor C) {
+        const TColor rgb = ColorToRGB(C);
+        const auto lin = [](unsigned v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(rgb & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin((rgb >> 16) & 0xFF);
+    };
+    const double a = luminance(A), b = luminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }

@@ -9,6 +9,7 @@ Every module answers the password (broadcast or sent to it) with "address,mac,na
   wrong-ip   answers the password with an address that only starts like its own
   short      answers the password with two fields only (no module's answer)
   mute       answers the password, then nothing more
+  hostile    answers "AT+NETP=?" and "AT+UART" with control characters and line breaks in the fields
 
 Run inside a network namespace with --iface: waits for that interface to appear, gives it the
 modules' addresses, then writes the ready file.
@@ -58,8 +59,12 @@ class Module:
         if text == "AT+NETP=?\r":
             if self.behaviour == "fail-netp":
                 return "+ERR=-2\r\n\r\n"
+            if self.behaviour == "hostile":
+                return "+ok=UDP\x1b[2J,Ser\r\nver\x07,%d\x01\x9b,10.10.100.100\r\n\r\n" % self.data_port
             return "+ok=UDP,Server,%d,10.10.100.100\r\n\r\n" % self.data_port
         if text == "AT+UART\r":
+            if self.behaviour == "hostile":
+                return "+ok=%d\x1b\r\n\x00,8,1,None,NFC\r\n\r\n" % self.baud
             return "+ok=%d,8,1,None,NFC\r\n\r\n" % self.baud
         return "+ERR=-1\r\n\r\n"
 

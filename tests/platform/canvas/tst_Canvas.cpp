@@ -231,6 +231,23 @@ TEST(Canvas, StateChangesBetweenCallsTakeEffect)
     EXPECT_EQ(img.pixel(7, 2), qRgb(0, 0, 255));
 }
 
+// A colour set on a clear brush makes it solid again, the colour it already had too: a painter
+// that fills with one colour each time keeps filling after a text drawn with a clear brush.
+TEST(Canvas, AColourMakesAClearBrushSolidEvenTheSameColour)
+{
+    Surface s;
+    for (const TColor again : { clBlue, clRed }) {
+        s.canvas.Brush()->SetColor(clRed);
+        s.canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+        s.canvas.Brush()->SetColor(again);
+        EXPECT_EQ(s.canvas.Brush()->Style(), TBrushStyle::bsSolid) << std::hex << again;
+        s.canvas.FillRect(again == clRed ? Rect(0, 0, 5, 5) : Rect(5, 0, 10, 5));
+    }
+    QImage& img = s.finish();
+    EXPECT_EQ(img.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(7, 2), qRgb(0, 0, 255));
+}
+
 TEST(Canvas, WithoutSurfaceNothingHappensAndMeasuringStillWorks)
 {
     TCanvas canvas;

@@ -127,4 +127,22 @@ TEST_P(GdiSolidFills, GiveThePaintersPixels)
 INSTANTIATE_TEST_SUITE_P(Cases, GdiSolidFills, ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<FillCase>& param) { return param.param.name; });
 
+TEST(WholePixelShift, OnlyPlainShiftsByWholePixels)
+{
+    const struct {
+        const char* name;
+        QTransform t;
+        bool whole;
+    } rows[] = {
+        { "none", QTransform(), true },
+        { "whole shift", QTransform::fromTranslate(3, -4), true },
+        { "half a pixel across", QTransform::fromTranslate(2.5, 0), false },
+        { "a fraction down", QTransform::fromTranslate(0, -0.25), false },
+        { "scaled", QTransform::fromScale(2, 2), false },
+        { "rotated", QTransform().rotate(90), false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WholePixelShift(row.t), row.whole) << row.name;
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace plat;
@@ -102,6 +103,66 @@ TEST(ImageList, IconBytesCarryTheAlpha)
     EXPECT_EQ(back.size(), QSize(4, 4));
     EXPECT_EQ(qAlpha(back.pixel(3, 3)), 100);
     EXPECT_EQ(qAlpha(back.pixel(0, 0)), 0);
+}
+
+// The bytes are kept once made, for pictures that paint from them: after every change of the list
+// each index still gives the picture it holds now.
+TEST(ImageList, IconBytesFollowEveryChangeOfTheList)
+{
+    // A square of one colour with a half-transparent corner.
+    const auto add = [](TCustomImageList& list, int size, QColor color) {
+        QImage img(size, size, QImage::Format_ARGB32);
+        img.fill(color);
+        img.setPixelColor(0, 0, QColor(0, 0, 0, 100));
+        TBitmap bitmap;
+        bitmap.SetImage(img);
+        list.Add(bitmap);
+    };
+    const struct {
+        const char* name;
+        std::function<void(TCustomImageList&)> change;
+    } rows[] = {
+        { "delete the first", [](TCustomImageList& l) { l.Delete(0); } },
+        { "clear, add another",
+            [&](TCustomImageList& l) {
+                l.Clear();
+                add(l, 4, Qt::blue);
+            } },
+        { "another size",
+            [&](TCustomImageList& l) {
+                l.SetSize(2, 2);
+                add(l, 2, Qt::yellow);
+            } },
+        { "another depth",
+            [&](TCustomImageList& l) {
+                l.SetColorDepth(TColorDepth::cd24Bit);
+                add(l, 4, Qt::red);
+            } },
+        { "one copied from another list",
+            [](TCustomImageList& l) {
+                auto other = Fixture(TColorDepth::cd32Bit);
+                l.Delete(1);
+                l.AddImage(*other, 0);
+            } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto list = Fixture(TColorDepth::cd32Bit);
+        add(*list, 4, Qt::green);
+        for (int i = 0; i < list->Count(); ++i)
+            EXPECT_FALSE(list->GetIconBytes(i).empty());
+        row.change(*list);
+        for (int i = 0; i < 3; ++i) {
+            const std::string bytes = list->GetIconBytes(i);
+            if (!list->Picture(i)) {
+                EXPECT_TRUE(bytes.empty()) << i;
+                continue;
+            }
+            QImage back;
+            ASSERT_TRUE(back.loadFromData(QByteArray::fromStdString(bytes))) << i;
+            EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), *list->Picture(i)) << i;
+        }
+    }
 }
 
 TEST(ImageList, AddMaskedCutsAStripIntoPiecesAndClearsTheMaskColour)

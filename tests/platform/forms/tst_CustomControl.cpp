@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -424,6 +425,39 @@ TEST(CustomControl, HintShowIsAskedFirstAndMayRefuse)
     a.refuseHint = true;
     QApplication::sendEvent(a.Widget(), &help);
     EXPECT_EQ(log, (Log { "a hint-show" }));
+}
+
+// The pointer resting on a control of a window that is not the active one: a hint only where the
+// form shows its hints while inactive (as a floating toolbar's window does).
+TEST(CustomControl, AnInactiveFormShowsHintsOnlyWhenItSaysSo)
+{
+    for (const bool inactiveHints : { false, true }) {
+        SCOPED_TRACE(inactiveHints ? "hints when inactive" : "hints in the active window only");
+        Window w;
+        TForm tool(nullptr);
+        EXPECT_FALSE(tool.HintsWhenInactive());
+        tool.SetHintsWhenInactive(inactiveHints);
+        EXPECT_EQ(tool.HintsWhenInactive(), inactiveHints);
+        tool.SetBounds(450, 100, 120, 60);
+        TCustomControl c(nullptr);
+        c.SetParent(&tool);
+        c.SetBounds(10, 10, 60, 30);
+        c.SetHint("Tool hint");
+        c.ShowHint = true;
+        tool.Show();
+        w.form.Widget()->activateWindow();
+        ASSERT_TRUE(testenv::waitUntil([&] { return w.form.Active() && !tool.Active(); }));
+        QToolTip::hideText();
+        ASSERT_TRUE(testenv::waitUntil([] { return !QToolTip::isVisible(); }));
+        QTest::mouseMove(c.Widget(), QPoint(20, 10));
+        QTest::mouseMove(c.Widget(), QPoint(21, 11));
+        if (inactiveHints)
+            EXPECT_TRUE(
+                testenv::waitUntil([] { return QToolTip::isVisible() && QToolTip::text() == "Tool hint"; }));
+        else
+            EXPECT_TRUE(testenv::staysQuiet([] { return !QToolTip::isVisible(); }));
+        QToolTip::hideText();
+    }
 }
 
 TEST(CustomControl, AClickHandlerMayFreeTheControl)

@@ -210,6 +210,29 @@ TEST(Form, WindowStateAndBounds)
     EXPECT_EQ(form.WindowState(), TWindowState::wsNormal);
 }
 
+// What a program saves as the window's place: under a maximized window, the bounds it goes back
+// to, hidden or shown.
+TEST(Form, RestoredBoundsAreTheNormalOnesUnderAMaximizedWindow)
+{
+    const TRect normal = Bounds(10, 20, 300, 200);
+    for (const bool shown : { false, true }) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        TForm form(nullptr);
+        form.SetBounds(normal.Left, normal.Top, normal.Width(), normal.Height());
+        EXPECT_EQ(form.RestoredBounds(), normal);
+        if (shown)
+            form.Show();
+        form.SetWindowState(TWindowState::wsMaximized);
+        if (shown) {
+            ASSERT_TRUE(testenv::waitUntil([&] { return form.Width() > normal.Width(); }));
+        }
+        EXPECT_EQ(form.RestoredBounds(), normal);
+        form.SetWindowState(TWindowState::wsNormal);
+        ASSERT_TRUE(testenv::waitUntil([&] { return form.Width() == normal.Width(); }));
+        EXPECT_EQ(form.RestoredBounds(), normal);
+    }
+}
+
 TEST(Form, FormHooksGoInAnyOrderAndLeaveTheOthersRunning)
 {
     // Every order of removing three hooks; after each removal the rest still run, in hook order

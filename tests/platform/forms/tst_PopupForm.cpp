@@ -1,6 +1,7 @@
 #include "platform/forms/PopupForm.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/CustomControl.h"
 #include "platform/forms/FormHook.h"
 #include "platform/forms/KeyWatch.h"
 #include "platform/forms/Monitors.h"
@@ -9,8 +10,11 @@
 #include "TestEnv.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -221,4 +225,218 @@ TEST(PopupForm, SetMaskShapesTheWindow)
     EXPECT_TRUE(mask.contains(QPoint(70, 20)));
     popup.SetMask({});
     EXPECT_TRUE(popup.Widget()->mask().isEmpty());
+}
+
+namespace {
+
+// An owner form with two openers, a popup opened from the first and, held by it, a child popup;
+// the presses reach the windows as the window system's.
+struct Chain {
+    TForm owner { nullptr };
+    TCustomControl* opener = nullptr;
+    TCustomControl* other = nullptr;
+    TPopupForm* popup = nullptr;
+    TPopupForm* child = nullptr;
+    int openerPresses = 0;
+    Chain()
+    {
+        owner.SetBounds(100, 100, 400, 300);
+        opener = new TCustomControl(&owner);
+        opener->SetParent(&owner);
+        opener->SetBounds(10, 10, 80, 24);
+        opener->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ++openerPresses; };
+        other = new TCustomControl(&owner);
+        other->SetParent(&owner);
+        other->SetBounds(200, 10, 80, 24);
+        popup = new TPopupForm(&owner);
+        popup->SetParent(opener);
+        popup->SetBounds(0, 0, 150, 90);
+        popup->SetOpener(opener);
+        child = new TPopupForm(popup);
+        child->SetBounds(0, 0, 80, 60);
+        owner.Show();
+        EXPECT_TRUE(testenv::waitUntil([&] { return owner.Active(); }));
+    }
+    void Open()
+    {
+        popup->ShowPopup(110, 135);
+        ASSERT_TRUE(testenv::waitUntil([&] { return popup->Active(); }));
+    }
+    void OpenBoth()
+    {
+        Open();
+        child->ShowPopup(260, 135);
+        ASSERT_TRUE(testenv::waitUntil([&] { return child->Active(); }));
+    }
+    // A press and release of the left button at P of Form's client area.
+    static void Press(TControl* Form, QPoint P)
+    {
+        QWindow* window = Form->Widget()->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, P);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, P);
+    }
+    bool Shown(const TPopupForm* P) const { return P->Visible(); }
+};
+
+enum class Act { Escape, PressOnOwner, PressOnOpener, PressOnOther };
+
+} // namespace
+
+// Each way out, with the child open and without: the rows say what stays.
+TEST(PopupForm, ClosesOnEscapeAndOnAPressOutsideItsChain)
+{
+    struct Row {
+        const char* name;
+        bool withChild;
+        Act act;
+        bool popupStays, childStays;
+    } rows[] = {
+        { "Escape", false, Act::Escape, false, false },
+        { "Escape closes the child alone", true, Act::Escape, true, false },
+        { "press on the owner", false, Act::PressOnOwner, false, false },
+        { "press on the owner with a child", true, Act::PressOnOwner, false, false },
+        { "press on its opener is taken", false, Act::PressOnOpener, false, false },
+        { "press on its opener with a child", true, Act::PressOnOpener, false, false },
+        { "press on another control reaches it", false, Act::PressOnOther, false, false },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Chain c;
+        if (r.withChild)
+            c.OpenBoth();
+        else
+            c.Open();
+        int otherPresses = 0;
+        c.other->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++otherPresses; };
+        switch (r.act) {
+        case Act::Escape:
+            QTest::keyClick((r.withChild ? c.child : c.popup)->Widget()->windowHandle(), Qt::Key_Escape);
+            break;
+        case Act::PressOnOwner:
+            Chain::Press(&c.owner, QPoint(300, 200));
+            break;
+        case Act::PressOnOpener:
+            Chain::Press(&c.owner, QPoint(20, 20));
+            break;
+        case Act::PressOnOther:
+            Chain::Press(&c.owner, QPoint(210, 20));
+            break;
+        }
+        EXPECT_TRUE(testenv::waitUntil([&] { return c.Shown(c.popup) == r.popupStays; }));
+        EXPECT_TRUE(testenv::waitUntil([&] { return c.Shown(c.child) == r.childStays; }));
+        EXPECT_TRUE(testenv::staysQuiet(
+            [&] { return c.Shown(c.popup) == r.popupStays && c.Shown(c.child) == r.childStays; }));
+        // The opener never hears of the press that closed its popup.
+        EXPECT_EQ(c.openerPresses, 0);
+        EXPECT_EQ(otherPresses, r.act == Act::PressOnOther ? 1 : 0);
+    }
+}
+
+TEST(PopupForm, APressOnItselfOrItsChildKeepsTheChainAndOneOnTheParentClosesTheChild)
+{
+    for (const bool onChild : { true, false }) {
+        SCOPED_TRACE(onChild ? "on the child" : "on the popup");
+        Chain c;
+        c.OpenBoth();
+        Chain::Press(onChild ? c.child : c.popup, QPoint(5, 5));
+        EXPECT_TRUE(testenv::staysQuiet([&] { return c.Shown(c.popup) && c.Shown(c.child) == onChild; }));
+    }
+}
+
+TEST(PopupForm, ASecondPopupReplacesTheFirstAndClosingAPopupClosesItsChild)
+{
+    Chain c;
+    c.OpenBoth();
+    TPopupForm second(&c.owner);
+    second.SetBounds(0, 0, 60, 60);
+    second.SetOpener(c.other);
+    second.ShowPopup(300, 135);
+    EXPECT_FALSE(c.Shown(c.popup));
+    EXPECT_FALSE(c.Shown(c.child));
+    EXPECT_TRUE(second.Visible());
+    EXPECT_EQ(TPopupForm::OpenPopups(), std::vector<TPopupForm*> { &second });
+
+    second.Hide();
+    c.OpenBoth();
+    c.popup->ClosePopup();
+    EXPECT_FALSE(c.Shown(c.child));
+    EXPECT_TRUE(TPopupForm::OpenPopups().empty());
+}
+
+TEST(PopupForm, ACommandRunFromAChildClosesTheWholeChain)
+{
+    Chain c;
+    c.OpenBoth();
+    EXPECT_EQ(c.child->ParentPopup(), c.popup);
+    EXPECT_EQ(TPopupForm::ChainOf(c.child), c.popup);
+    c.child->CloseChain();
+    EXPECT_FALSE(c.Shown(c.popup));
+    EXPECT_FALSE(c.Shown(c.child));
+}
+
+// The press that took the activation may reach the program after the popup hid: on its opener it
+// does not open it again.
+TEST(PopupForm, ThePressThatTookTheActivationOnItsOpenerIsTaken)
+{
+    Chain c;
+    c.Open();
+    QCursor::setPos(c.owner.Widget()->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(testenv::waitUntil([] { return QCursor::pos() != QPoint(); }));
+    c.owner.Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return !c.Shown(c.popup); }));
+    Chain::Press(&c.owner, QPoint(20, 20));
+    EXPECT_EQ(c.openerPresses, 0);
+    // The next press is the user's own.
+    Chain::Press(&c.owner, QPoint(20, 20));
+    EXPECT_EQ(c.openerPresses, 1);
+}
+
+// Placed from the screen point it was given: a control inside counts from there.
+TEST(PopupForm, ScreenPointsInsideAPopupCountFromWhereItWasPut)
+{
+    Chain c;
+    c.Open();
+    auto* inside = new TCustomControl(c.popup);
+    inside->SetParent(c.popup);
+    inside->SetBounds(7, 9, 20, 20);
+    const TPoint p = TPopupForm::ScreenPoint(inside, { 3, 4 });
+    EXPECT_EQ(p.X, 110 + 7 + 3);
+    EXPECT_EQ(p.Y, 135 + 9 + 4);
+}
+
+// The press that opened it goes on to activate the pressed form (a window manager's click to
+// focus, after the popup took the activation): the popup asks for it again and stays. Opened
+// without a press, the same loss closes it.
+TEST(PopupForm, OpenedByAPressItTakesBackTheActivationThePressGaveItsForm)
+{
+    for (const bool byPress : { true, false }) {
+        SCOPED_TRACE(byPress ? "opened by a press" : "opened by a key");
+        Chain c;
+        QWindow* window = c.owner.Widget()->windowHandle();
+        if (byPress)
+            QTest::mousePress(window, Qt::LeftButton, {}, QPoint(210, 20));
+        c.Open();
+        c.owner.Widget()->activateWindow();
+        if (byPress) {
+            EXPECT_TRUE(testenv::waitUntil([&] { return c.popup->Active(); }));
+            EXPECT_TRUE(testenv::staysQuiet([&] { return c.Shown(c.popup); }));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(210, 20));
+        } else {
+            EXPECT_TRUE(testenv::waitUntil([&] { return !c.Shown(c.popup); }));
+        }
+    }
+}
+
+// A second click on the opener soon after the first is a double click: its press closes the
+// popup the first opened, and its double click does not open it again.
+TEST(PopupForm, ASecondClickOnItsOpenerClosesItForGood)
+{
+    Chain c;
+    c.opener->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        ++c.openerPresses;
+        c.popup->ShowPopup(110, 135);
+    };
+    QTest::mouseDClick(c.owner.Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(testenv::staysQuiet([&] { return !c.Shown(c.popup); }));
+    EXPECT_EQ(c.openerPresses, 1);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/gdiplus/Metafile.h"
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -317,6 +318,15 @@ TEST(GdiplusMetafile, EmfPlusTransformsClipsPathsAndRegionsPlaceTheFill)
             .b);
     Le regionRect;
     RectF(regionRect.u32(1).u32(0x10000000), 0, 0, 24, 48);
+    // A region of two rectangles combined by type (1 intersect ... 5 complement), filled in red.
+    auto combinedRegion = [](int type, std::array<float, 4> left, std::array<float, 4> right) {
+        Le le;
+        le.u32(2).u32(static_cast<std::uint32_t>(type));
+        RectF(le.u32(0x10000000), left[0], left[1], left[2], left[3]);
+        RectF(le.u32(0x10000000), right[0], right[1], right[2], right[3]);
+        return QList<QByteArray> { PlusObject(4, 5, le.b),
+            PlusRecord(0x4013, 0x8000 | 5, Le().u32(0xFFFF0000).b) };
+    };
     const QByteArray redBrushPlain = EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b);
     struct Row {
         const char* name;
@@ -339,6 +349,20 @@ TEST(GdiplusMetafile, EmfPlusTransformsClipsPathsAndRegionsPlaceTheFill)
             { 30, 30 } },
         { "clip intersected", { clipRect(1, 0, 0, 24, 48), fill(0, 0, 48, 48) }, {}, { 12, 24 }, { 36, 24 } },
         { "clip excluded", { clipRect(4, 0, 0, 24, 48), fill(0, 0, 48, 48) }, {}, { 36, 24 }, { 12, 24 } },
+        { "clip replaced", { clipRect(1, 0, 0, 24, 48), clipRect(0, 24, 0, 24, 48), fill(0, 0, 48, 48) }, {},
+            { 36, 24 }, { 12, 24 } },
+        { "clip united", { clipRect(1, 0, 0, 24, 24), clipRect(2, 24, 24, 24, 24), fill(0, 0, 48, 48) }, {},
+            { 36, 36 }, { 12, 36 } },
+        { "clip exclusive or", { clipRect(1, 0, 0, 36, 48), clipRect(3, 12, 0, 36, 48), fill(0, 0, 48, 48) },
+            {}, { 42, 24 }, { 24, 24 } },
+        { "clip complemented", { clipRect(1, 0, 0, 24, 48), clipRect(5, 0, 0, 48, 48), fill(0, 0, 48, 48) },
+            {}, { 36, 24 }, { 12, 24 } },
+        { "region of an exclusive or", combinedRegion(3, { 0, 0, 36, 48 }, { 12, 0, 36, 48 }), {}, { 42, 24 },
+            { 24, 24 } },
+        { "region of a difference", combinedRegion(4, { 0, 0, 48, 48 }, { 24, 0, 24, 48 }), {}, { 12, 24 },
+            { 36, 24 } },
+        { "region of a complement", combinedRegion(5, { 0, 0, 24, 48 }, { 0, 0, 48, 48 }), {}, { 36, 24 },
+            { 12, 24 } },
         { "restore lifts the clip",
             { PlusRecord(0x4025, 0, Le().u32(7).b), clipRect(1, 0, 0, 24, 48),
                 PlusRecord(0x4026, 0, Le().u32(7).b), fill(0, 0, 48, 48) },
@@ -716,6 +740,19 @@ TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)
         return Le().f32(a).f32(b).f32(c).f32(d).f32(e).f32(f).b;
     };
     const QByteArray whole = EmfRecord(43, Le().rect(0, 0, 48, 48).b);
+    // Region data: header (size, type, one rectangle, data size, bounds), then the rectangle.
+    auto clipRegion = [](int mode, int left, int top, int right, int bottom) {
+        return EmfRecord(75,
+            Le().u32(48)
+                .u32(static_cast<std::uint32_t>(mode))
+                .u32(32)
+                .u32(1)
+                .u32(1)
+                .u32(16)
+                .rect(left, top, right, bottom)
+                .rect(left, top, right, bottom)
+                .b);
+    };
     const Row rows[] = {
         { "anisotropic window onto viewport",
             { EmfRecord(17, Le().u32(8).b), EmfRecord(9, Le().u32(100).u32(100).b),
@@ -733,6 +770,19 @@ TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)
                 EmfRecord(43, Le().rect(0, 0, 10, 10).b) },
             { 42, 18 }, { 5, 5 } },
         { "intersected clip", { EmfRecord(30, Le().rect(0, 0, 24, 48).b), whole }, { 12, 24 }, { 36, 24 } },
+        { "region clip or",
+            { EmfRecord(30, Le().rect(0, 0, 24, 24).b), clipRegion(2, 24, 24, 48, 48), whole }, { 36, 36 },
+            { 12, 36 } },
+        { "region clip exclusive or",
+            { EmfRecord(30, Le().rect(0, 0, 36, 48).b), clipRegion(3, 12, 0, 48, 48), whole }, { 42, 24 },
+            { 24, 24 } },
+        { "region clip difference", { clipRegion(4, 0, 0, 24, 48), whole }, { 36, 24 }, { 12, 24 } },
+        { "region clip copy",
+            { EmfRecord(30, Le().rect(0, 0, 24, 48).b), clipRegion(5, 24, 0, 48, 48), whole }, { 36, 24 },
+            { 12, 24 } },
+        { "empty region copy lifts the clip",
+            { EmfRecord(30, Le().rect(0, 0, 24, 48).b), EmfRecord(75, Le().u32(0).u32(5).b), whole },
+            { 36, 24 }, { -1, -1 } },
         { "restore lifts the clip",
             { EmfRecord(33, {}), EmfRecord(30, Le().rect(0, 0, 24, 48).b),
                 EmfRecord(34, Le().u32(0xFFFFFFFF).b), whole },
@@ -741,6 +791,11 @@ TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)
             { EmfRecord(59, {}), EmfRecord(27, Le().u32(0).u32(0).b), EmfRecord(54, Le().u32(48).u32(0).b),
                 EmfRecord(54, Le().u32(0).u32(48).b), EmfRecord(61, {}), EmfRecord(60, {}),
                 EmfRecord(62, Le().rect(0, 0, 48, 48).b) },
+            { 8, 8 }, { 40, 40 } },
+        { "polyline-to goes on with the figure of the path",
+            { EmfRecord(59, {}), EmfRecord(27, Le().u32(0).u32(0).b), EmfRecord(54, Le().u32(48).u32(0).b),
+                EmfRecord(6, Le().rect(0, 0, 48, 48).u32(1).u32(0).u32(48).b), EmfRecord(61, {}),
+                EmfRecord(60, {}), EmfRecord(62, Le().rect(0, 0, 48, 48).b) },
             { 8, 8 }, { 40, 40 } },
         { "clip to a path",
             { EmfRecord(59, {}), EmfRecord(43, Le().rect(0, 0, 24, 24).b), EmfRecord(60, {}),

@@ -1,6 +1,7 @@
 // Time to paint one 100 x 41 glow face (caption, a notes line, a 16 x 16 image-list image, a
 // split drop-down part hovered on its arrow) through the face painter on a bitmap's canvas,
-// against the same look drawn with a bare QPainter in the same run.
+// against the same look drawn with a bare QPainter in the same run. Argument 2 draws the image
+// as a glass quick access toolbar's button does, through GDI+ from the list's picture file.
 #include "ui/controls/GlowButtonFace.h"
 
 #include "platform/canvas/Bitmap.h"
@@ -51,9 +52,10 @@ void BM_GlowFacePainter(benchmark::State& state)
     in.R = { 0, 0, W, H };
     in.Color = 0xF5F0E1, in.ColorTo = 0xF9D2B2, in.ColorMirror = 0xF5C8AD, in.ColorMirrorTo = 0xFFF8F4;
     in.BorderColor = 0xFF0000;
-    // Argument 0: the hot look's radial halves; 1: vertical gradients as the normal look has.
+    // Argument 0: the hot look's radial halves; 1 and 2: vertical gradients as the normal look has.
     in.Gradient = in.GradientMirror
         = state.range(0) == 0 ? TGDIPGradient::ggRadial : TGDIPGradient::ggVertical;
+    in.ParentIsQuickAccessToolBar = in.IsOnGlassQAT = state.range(0) == 2;
     in.Caption = "&Save";
     in.Font = &font;
     in.Notes = { "Keeps it" };
@@ -69,7 +71,7 @@ void BM_GlowFacePainter(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GlowFacePainter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlowFacePainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void Half(QPainter& p, const QRect& r, const QColor& solid, const QColor& centre, bool upper)
 {

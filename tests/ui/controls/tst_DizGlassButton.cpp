@@ -593,6 +593,21 @@ TEST(DizGlassButton, ColourChangesRepaintOnlyWhenTheyChange)
     EXPECT_EQ(f.Face().pixelColor(40, 1), Rgb(clSilver));
 }
 
+// A button without a key tip shows no empty box; one whose tip was taken away shows none either.
+TEST(DizGlassButton, AButtonWithoutAKeyTipShowsNoBox)
+{
+    ButtonFixture f;
+    f.button.ShowShortCutHint();
+    EXPECT_EQ(f.button.ShortCutHintWindow(), nullptr);
+    f.button.SetShortCutHint("G");
+    f.button.ShowShortCutHint();
+    ASSERT_NE(f.button.ShortCutHintWindow(), nullptr);
+    EXPECT_TRUE(f.button.ShortCutHintWindow()->Visible());
+    f.button.SetShortCutHint("");
+    f.button.ShowShortCutHint();
+    EXPECT_EQ(f.button.ShortCutHintWindow(), nullptr);
+}
+
 TEST(DizGlassButton, KeyTipShowsBesideTheButton)
 {
     ButtonFixture f;

@@ -736,6 +736,22 @@ TEST(DizGlowButton, KeyTipsInAllSeventeenPlaces)
     EXPECT_FALSE(tip->Visible());
 }
 
+// A button without a key tip shows no empty box; one whose tip was taken away hides its box.
+TEST(DizGlowButton, AButtonWithoutAKeyTipShowsNoBox)
+{
+    Fixture f;
+    f.button.ShowShortCutHint();
+    EXPECT_EQ(f.button.ShortCutHintWindow(), nullptr);
+    f.button.ShortCutHint = "G";
+    f.button.ShowShortCutHint();
+    TShortCutHintWindow* tip = f.button.ShortCutHintWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->Visible());
+    f.button.ShortCutHint.clear();
+    f.button.ShowShortCutHint();
+    EXPECT_FALSE(tip->Visible());
+}
+
 TEST(DizGlowButton, KeyTipPlacesTable)
 {
     using S = TShortCutHintPos;

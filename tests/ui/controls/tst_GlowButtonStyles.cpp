@@ -153,6 +153,7 @@ TEST(GlowButtonStyles, EachAssignmentNotifiesAndTheKeyTipTakesTheNewColour)
 
     b.Appearance().OnChange = nullptr;
     TDizGlowButton tipped(nullptr);
+    tipped.ShortCutHint = "T";
     tipped.ShowShortCutHint();
     tipped.SetComponentStyle(S::tsOffice2016Black);
     ASSERT_NE(tipped.ShortCutHintWindow(), nullptr);

@@ -14,6 +14,7 @@
 #include "CanvasSurface.h"
 #include "PixelProbe.h"
 
+#include <cmath>
 #include <memory>
 
 using namespace plat;
@@ -238,6 +239,32 @@ TEST(GlowDrawing, GDIPlusArrowIsTranslucent)
     EXPECT_NEAR(qRed(img.pixel(5, 5)), 55, 2);
     EXPECT_NEAR(qRed(img.pixel(7, 6)), 55, 2);
     EXPECT_EQ(img.pixelColor(5, 8), QColor(255, 255, 255));
+}
+
+// The glass and scenic looks' arrow (the Office 2010 looks) is the GDI arrow's triangle, translucent:
+// row i of 2n - 1 - 2i pixels from (X0 + i, Y0 + i), n = 3 at 1x and growing with the scale, and no
+// other pixel.
+TEST(GlowDrawing, GDIPlusArrowIsATriangleAtEveryScale)
+{
+    for (const float scale : { 1.0f, 1.5f, 2.0f }) {
+        SCOPED_TRACE(scale);
+        SetRibbonDPIScale(scale);
+        Surface s(40, 40);
+        DrawArrowGDIP(s.canvas, { 15, 15 }, clBlack);
+        const QImage& img = s.finish();
+        SetRibbonDPIScale(1.0f);
+        const int n = static_cast<int>(std::nearbyint(scale * 3)); // halves to even: 4 at 1.5x
+        const int x0 = 15 - n + 3, y0 = 15 - n + 3;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int i = y - y0;
+                const bool inRow = i >= 0 && i < n && x >= x0 + i && x < x0 + 2 * n - 1 - i;
+                if (inRow)
+                    EXPECT_NEAR(qRed(img.pixel(x, y)), 55, 2) << x << "," << y;
+                else
+                    EXPECT_EQ(img.pixelColor(x, y), QColor(255, 255, 255)) << x << "," << y;
+            }
+    }
 }
 
 TEST(GlowDrawing, PicturesClippedAndStretched)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace plat;
 using namespace mftest;
 using htmltest::Paper;
@@ -75,4 +77,40 @@ TEST(DizGPPictureMetafile, LargeAndEmfPlusPicturesTakeTheirSizeAndDraw)
     const QImage& drawn = q.Finish();
     EXPECT_EQ(drawn.pixel(24, 24), qRgb(0, 0, 255));
     EXPECT_EQ(drawn.pixel(4, 4), qRgb(255, 255, 255));
+}
+
+// A metafile picture is painted from what it decoded before until it takes other bytes, by any of
+// the ways a picture takes them.
+TEST(DizGPPictureMetafile, RepaintsShowTheBytesTakenLast)
+{
+    auto filled = [](std::uint32_t colorRef) {
+        return Emf({ EmfRecord(39, Le().u32(1).u32(0).u32(colorRef).u32(0).b), EmfRecord(37, Le().u32(1).b),
+                       EmfRecord(37, Le().u32(0x80000008).b), EmfRecord(43, Le().rect(0, 0, 48, 48).b) })
+            .toStdString();
+    };
+    const std::string red = filled(0x0000FF), blue = filled(0xFF0000), green = filled(0x00FF00);
+    TDizGPPicture other;
+    other.ReadData(green);
+    const struct {
+        const char* name;
+        std::function<void(TDizGPPicture&)> take;
+        QRgb shown;
+    } rows[] = {
+        { "nothing new", [](TDizGPPicture&) {}, qRgb(255, 0, 0) },
+        { "stored data", [&](TDizGPPicture& p) { p.ReadData(blue); }, qRgb(0, 0, 255) },
+        { "a stream", [&](TDizGPPicture& p) { p.LoadFromStream(blue); }, qRgb(0, 0, 255) },
+        { "another picture", [&](TDizGPPicture& p) { p.Assign(&other); }, qRgb(0, 255, 0) },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TDizGPPicture picture;
+        picture.ReadData(red);
+        for (int paint = 0; paint < 2; ++paint) {
+            if (paint == 1)
+                row.take(picture);
+            Paper p(24, 24);
+            p.canvas.StretchDraw(Rect(0, 0, 24, 24), &picture);
+            EXPECT_EQ(p.Finish().pixel(12, 12), paint == 0 ? qRgb(255, 0, 0) : row.shown);
+        }
+    }
 }

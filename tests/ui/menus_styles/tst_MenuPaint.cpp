@@ -179,6 +179,57 @@ TEST(MenuPaint, SubMenuArrowAndRightAlignedShortcut)
     EXPECT_GE(ink.right(), kRight - 10 - 2);
 }
 
+// The sub-menu arrow grows with the menu's scale like the rest of the item: the built-in arrow is
+// drawn at the scale, a right-pointing triangle as wide as the 4 pixels of 1x scaled and twice that
+// less one high, so its edges stay even; a glyph of the user's is stretched. The 5 pixels between
+// it and the item's edge at 1x grow too.
+TEST(MenuPaint, SubMenuArrowGrowsWithTheScale)
+{
+    struct Row {
+        int ppi;
+        bool own; // a glyph of the user's: a 4 x 7 block
+        QSize size;
+    } rows[] = { { 96, false, { 4, 7 } }, { 144, false, { 6, 11 } }, { 192, false, { 8, 15 } },
+        { 192, true, { 8, 14 } } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.ppi) + (r.own ? " own glyph" : ""));
+        menutest::ScreenDpi dpi(r.ppi);
+        const double scale = r.ppi / 96.0;
+        TDizMenuStyler s(nullptr);
+        if (r.own) {
+            TBitmap block;
+            block.SetSize(4, 7);
+            block.Canvas()->Brush()->SetColor(clBlack);
+            block.Canvas()->FillRect({ 0, 0, 4, 7 });
+            s.Glyphs().SetSubMenu(block);
+        }
+        TMenuItemFacts f = DropDownItem("More");
+        f.HasSubItems = true;
+        const int height = static_cast<int>(H * scale);
+        const QImage img = PaintOne(f, s, 0, false, height);
+        const int right = W - MenuArrowWidth();
+        QRect ink;
+        for (int y = 0; y < height; ++y)
+            for (int x = right - 30; x < right; ++x)
+                if (At(img, x, y) == clBlack)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_EQ(ink.size(), r.size);
+        EXPECT_NEAR(right - ink.right() - 1, 5 * scale, 1.0) << "from the item's right edge";
+        if (r.own)
+            continue;
+        // Right-pointing and even: the left column is full, each row one longer than the one above
+        // down to the middle, the tip a single pixel.
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            int run = 0;
+            while (run < ink.width() && At(img, ink.left() + run, y) == clBlack)
+                ++run;
+            const int middle = ink.height() / 2;
+            EXPECT_EQ(run, ink.width() - std::abs(y - ink.top() - middle)) << "row " << y - ink.top();
+        }
+    }
+}
+
 TEST(MenuPaint, NotesLinesBelowTheCaptionInTheNotesFont)
 {
     TDizMenuStyler s(nullptr);

@@ -1,7 +1,9 @@
 #include "StylerDockPanel.h"
 #include "StylerDoubles.h"
+#include "TextContrast.h"
 
 #include "ui/foundation/GPColor.h"
+#include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/OfficeStyler.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,7 @@ const std::vector<LookCase> kFullLooks = {
         { { "SysButtonColor", 0xAA6A3E }, { "FloatingWindowBorderWidth", 1 }, { "Color.Color", 0xEDD8C7 },
             { "Color.ColorTo", 0xF6E9D9 }, { "CompactGlowButtonAppearance.ColorDown", 0xDEC6AD },
             { "TabAppearance.GradientHot", static_cast<int>(TGDIPGradient::ggRadial) },
-            { "TabAppearance.BackGround.ColorTo", clNone }, { "PagerCaption.TextColor", 0xAA6A3E },
+            { "TabAppearance.BackGround.ColorTo", clNone }, { "PagerCaption.TextColor", 0x905A35 },
             { "DragGripStyle", static_cast<int>(TDragGripStyle::dsNone) } } },
     { B::bsOffice2010Black,
         { { "FloatingWindowBorderColor", 0x848484 }, { "Color.Color", 0xBFBFBF },
@@ -320,5 +322,66 @@ TEST(OfficeStylerTest, EveryLookGivesTheSameValuesWhateverCameBefore)
                                   << ", not " << value;
             EXPECT_EQ(differing, 0) << look << " after " << before;
         }
+    }
+}
+
+namespace {
+
+QRgb Rgb(TColor C)
+{
+    const TColor c = ColorToRGB(C);
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// The least contrast of Text against the set colours of Faces.
+double Least(TColor Text, std::initializer_list<TColor> Faces)
+{
+    double least = 21;
+    for (const TColor f : Faces)
+        if (f != clNone)
+            least = std::min(least, contrast::Ratio(Rgb(Text), Rgb(f)));
+    return least;
+}
+
+} // namespace
+
+// What each look writes for the captions a user reads first reads on what it is drawn on (4.5:1):
+// the active window's title and the document part of a "document - program" title on every
+// colour of the caption band, the contextual groups' header caption on the group's face, and the
+// menu bar's captions (the own menu styler's root item) on the toolbar colour.
+TEST(OfficeStylerTest, EveryLooksCaptionsReadOnWhatTheyAreDrawnOn)
+{
+    const int looks = static_cast<int>(B::bsOffice2016Black) + 1;
+    for (int look = 0; look < looks; ++look) {
+        const B style = static_cast<B>(look);
+        if (style == B::bsCustom)
+            continue;
+        SCOPED_TRACE(look);
+        TZuzAdirAdoOfficeStyler s(nullptr);
+        s.SetStyle(style);
+        const bool flat = style >= B::bsWindows8;
+        if (!flat) {
+            // The flat looks draw the band in their colour tones.
+            const TVistaTextBackground& band = s.PagerCaption();
+            const std::initializer_list<TColor> faces { band.Color(), band.ColorTo(), band.ColorMirror(),
+                band.ColorMirrorTo() };
+            EXPECT_GE(Least(band.TextColor(), faces), 4.5) << "title";
+            EXPECT_GE(Least(band.TextColorExtended(), faces), 4.5) << "document";
+        }
+        const TGroupAppearance& group = s.GroupAppearance();
+        if (style == B::bsOffice2010Blue || style == B::bsOffice2010Silver || style == B::bsOffice2010Black) {
+            EXPECT_GE(Least(group.TextColor(),
+                          { group.Color(), group.ColorTo(), group.ColorMirror(), group.ColorMirrorTo() }),
+                4.5)
+                << "contextual header";
+        }
+        if (flat && style != B::bsWindows8 && style != B::bsWindows10) {
+            // The Office styles write a grouped tab's and header's caption in the group's colour on
+            // the group's face.
+            EXPECT_GE(Least(group.Color(), { group.Background() }), 4.5) << "contextual header";
+        }
+        const TColor menuText = s.InternalDizMenuStyler()->RootItem().Font().Color();
+        EXPECT_EQ(menuText, s.ButtonAppearance().CaptionTextColor());
+        EXPECT_GE(Least(menuText, { s.Color().Color(), s.Color().ColorTo() }), 4.5) << "menu bar";
     }
 }

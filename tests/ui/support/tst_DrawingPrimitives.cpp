@@ -148,6 +148,24 @@ TEST(DrawSteppedGradient, FillsOnceARunOfLinesWithoutThePenAndFallsBackForOtherP
     }
 }
 
+TEST(ContrastRatio, RunsFromOneForEqualColoursToTwentyOneForBlackOnWhite)
+{
+    struct Case {
+        TColor a, b;
+        double ratio;
+    };
+    const Case cases[] = {
+        { clBlack, clWhite, 21.0 }, { clWhite, clBlack, 21.0 }, { 0x808080, 0x808080, 1.0 },
+        { 0x767676, clWhite, 4.54 }, // the guidelines' lightest grey for text on white
+        { 0xC67200, clWhite, 4.97 }, // a blue: red in the low byte
+        { 0x0072C6, clWhite, 3.62 }, // the same bytes read the other way: an orange
+    };
+    for (const Case& k : cases)
+        EXPECT_NEAR(ContrastRatio(k.a, k.b), k.ratio, 0.01) << std::hex << k.a << " on " << k.b;
+    // A system colour is resolved first.
+    EXPECT_DOUBLE_EQ(ContrastRatio(clWindow, clBlack), ContrastRatio(ColorToRGB(clWindow), clBlack));
+}
+
 TEST(ApplySystemFont, PicksSegoeNineOrTahomaEightAndKeepsTheRest)
 {
     TFont font;

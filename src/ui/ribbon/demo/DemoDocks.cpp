@@ -20,6 +20,7 @@
 #include "platform/classes/AtomicFile.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Log.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/ListBox.h"
 #include "platform/fs/FileSystem.h"
@@ -207,8 +208,9 @@ void TRibbonDemoForm::MakeToolBars()
     // Nothing is written until the settings folder names the file (never the default name in the
     // current folder); with no folder nothing is saved.
     FCustomizer->SetEnablePersistence(false);
-    FCustomizer->SetSmallImages(FMenuSmall);
-    FCustomizer->SetLargeImages(FLarge);
+    // The pictures the customized toolbar takes: the docks' own, which follow the look.
+    FCustomizer->SetSmallImages(FDockSmall);
+    FCustomizer->SetLargeImages(FDockLarge);
     FCustomizer->SetZuzAdirAdo(standard);
     GiveCommands(*FCustomizer, [this](const std::string& Caption) { Fire(Caption); });
     TZuzAdirAdo* formatting = AddToolBar(
@@ -434,15 +436,27 @@ void TRibbonDemoForm::LoadSettings()
                 FCustomizer->LoadCustomizedLayout();
         }
     }
+    // The window first: the docks lay their toolbars out in the size it takes. One saved without
+    // its place starts as a first one.
+    const std::vector<plat::TRect> screens = plat::Screen().MonitorWorkAreas();
+    const plat::TRect first = demo::FirstWindow(plat::Bounds(Left(), Top(), Width(), Height()), screens);
     if (layout) {
         // The parts read the checked text, never a file that changed since.
         const std::string copy = plat::CreateUniqueFile(plat::GetTempDir(), "ribbon-demo-layout.");
         if (!copy.empty() && plat::WriteFileAtomically(copy, *layout, 0600).empty()) {
+            plat::TIniFile ini(copy);
+            // The screens may have changed since (a monitor unplugged, another scale).
+            const auto saved
+                = [&](const char* Key, int Default) { return ini.ReadInteger("Window", Key, Default); };
+            const plat::TRect window
+                = demo::FitWindow(plat::Bounds(saved("Left", first.Left), saved("Top", first.Top),
+                                      saved("Width", first.Width()), saved("Height", first.Height())),
+                    screens);
+            PlaceWindow(window, ini.ReadInteger("Window", "Maximized", 0) == 1);
             UseLayoutStore(copy);
             for (auto& [side, panel] : FPanels)
                 panel->LoadToolBarsPosition();
             FormSideOf(*FPager).LoadState();
-            plat::TIniFile ini(copy);
             SetLook(ini.ReadInteger("Demo", "Look", static_cast<int>(TKelStyle::tsOffice2007Luna)));
         } else {
             plat::LogWarning("Ribbon demo: the saved layout cannot be read: no temporary file");
@@ -454,11 +468,19 @@ void TRibbonDemoForm::LoadSettings()
     // Nothing is written until the form closes.
     UseLayoutStore({});
     if (!layout) {
+        PlaceWindow(first, false);
         TZuzAdirAdo* tools = FToolBars.at("Tools");
         tools->SetToolBarFloating({ Left() + Width() - 260, Top() + 260 });
         SetLook(static_cast<int>(TKelStyle::tsOffice2007Luna));
     }
     UpdateQATMenu();
+}
+
+void TRibbonDemoForm::PlaceWindow(const plat::TRect& Bounds, bool Maximized)
+{
+    SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+    if (Maximized)
+        SetWindowState(plat::TWindowState::wsMaximized);
 }
 
 void TRibbonDemoForm::SaveSettings()
@@ -473,12 +495,12 @@ void TRibbonDemoForm::SaveSettings()
     };
     if (const std::string why = Unreplaceable(file); !why.empty())
         return failed(file + " " + why);
-    // Written whole into a file of its own beside the old one, which it then replaces: the old
-    // layout stays until the new one is complete.
-    const std::string draft = plat::CreateUniqueFile(FOptions.SettingsFolder, "layout.ini.saving.");
-    if (draft.empty())
-        return failed("no file can be made in " + FOptions.SettingsFolder);
-    UseLayoutStore(draft);
+    // The parts write into a scratch file of their own; its text, checked, then replaces the old
+    // layout in one atomic write, which keeps the file's permission bits.
+    const std::string scratch = plat::CreateUniqueFile(plat::GetTempDir(), "ribbon-demo-layout.");
+    if (scratch.empty())
+        return failed("no temporary file can be made in " + plat::GetTempDir());
+    UseLayoutStore(scratch);
     for (auto& [side, panel] : FPanels)
         panel->SaveToolBarsPosition();
     for (auto& [name, bar] : FToolBars)
@@ -487,23 +509,26 @@ void TRibbonDemoForm::SaveSettings()
     UseLayoutStore({});
     std::string why;
     try {
-        plat::TIniFile ini(draft);
+        plat::TIniFile ini(scratch);
         ini.WriteInteger("Demo", "Look", FUserLook);
+        // Under a maximized window, the place and size it goes back to.
+        const plat::TRect window = RestoredBounds();
+        ini.WriteInteger("Window", "Left", window.Left);
+        ini.WriteInteger("Window", "Top", window.Top);
+        ini.WriteInteger("Window", "Width", window.Width());
+        ini.WriteInteger("Window", "Height", window.Height());
+        ini.WriteInteger("Window", "Maximized", WindowState() == plat::TWindowState::wsMaximized ? 1 : 0);
     } catch (const std::exception& e) {
         why = e.what();
     }
-    if (why.empty()) {
-        const std::optional<std::string> text = plat::ReadWholeFile(draft, &why);
-        if (text)
-            why = demo::CheckLayoutText(*text, ToolBarNames(), LookCount()).Error;
-    }
-    if (why.empty() && !plat::SyncFile(draft))
-        why = "it cannot be flushed to disk";
-    if (why.empty() && !plat::RenameFile(draft, file))
-        why = "it cannot take the old one's place";
-    if (!why.empty()) {
-        plat::DeleteFile(draft);
-        return failed(why);
-    }
-    plat::SyncFile(FOptions.SettingsFolder); // the rename itself
+    std::optional<std::string> text;
+    if (why.empty())
+        text = plat::ReadWholeFile(scratch, &why);
+    plat::DeleteFile(scratch);
+    if (text)
+        why = demo::CheckLayoutText(*text, ToolBarNames(), LookCount()).Error;
+    if (why.empty())
+        why = plat::WriteFileAtomically(file, *text);
+    if (!why.empty())
+        failed(why);
 }

@@ -15,6 +15,7 @@
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/TabGroups.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
@@ -133,8 +134,10 @@ void TRibbonDemoForm::MakeImages()
         *list = new plat::TCustomImageList(this);
         FillDemoImages(**list, 16, DarkDemoInk);
     }
-    FLarge = new plat::TCustomImageList(this);
-    FillDemoImages(*FLarge, 32, DarkDemoInk);
+    for (plat::TCustomImageList** list : { &FLarge, &FDockLarge }) {
+        *list = new plat::TCustomImageList(this);
+        FillDemoImages(**list, 32, DarkDemoInk);
+    }
     FPageInk = FQATInk = FDockInk = DarkDemoInk;
 }
 
@@ -178,6 +181,7 @@ void TRibbonDemoForm::UpdatePictures()
     if (dockInk != FDockInk) {
         FDockInk = dockInk;
         FillDemoImages(*FDockSmall, 16, dockInk);
+        FillDemoImages(*FDockLarge, 32, dockInk);
     }
 }
 
@@ -254,6 +258,7 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
     // The option indicator only where pressing it runs something: a toolbar shows it by default.
     bar->SetShowOptionIndicator(!Tip.empty());
     TToolBarCompactMode::Of(*bar).SetCompactShortCutHint(compactTip);
+    ToolBarKeyTips(*bar).SetOptionShortCutHint(Tip);
     if (!Tip.empty()) {
         bar->OnOptionClick
             = [this, Caption](plat::TObject*, plat::TPoint, plat::TPoint) { Fire(Caption + " options"); };

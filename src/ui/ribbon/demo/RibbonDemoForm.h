@@ -9,7 +9,8 @@
 // the toolbar stylers and two colour-tone schemes; the customizer opens from the Standard
 // toolbar's option drop-down and from the View menu. A status bar with its panels, a glass button
 // and a progress bar stand at the bottom; the log panel in the middle lists every command fired.
-// With a settings folder, the dock layout, the ribbon's state, the look and the customizer's
+// The first window fits the work area of the screen. With a settings folder, the dock layout, the
+// ribbon's state, the look, the window's place, size and maximized state and the customizer's
 // changes are read at start and written on close; a damaged file gives the default layout and
 // one warning in the program's log, a folder that cannot be written one warning and a run that
 // saves nothing. A toolbar or the menu bar closed with its close box comes back from the Toolbars
@@ -96,8 +97,9 @@ public:
     // The context menu of the dock panels and the toolbars: the Toolbars list.
     plat::TPopupMenu* ToolBarsMenu() const { return FToolBarsMenu; }
 
-    // What closing the form writes, once: the dock layout, the ribbon's state and the look, in one
-    // new file that replaces the old one only when complete.
+    // What closing the form writes, once: the dock layout, the ribbon's state, the look and the
+    // window's place, size and maximized state, in one new file that replaces the old one only
+    // when complete and keeps its permission bits.
     void SaveSettings();
     // The layout files in the settings folder.
     std::string LayoutFile() const;
@@ -128,7 +130,11 @@ private:
     void LoadSettings();
     // Every part's saved layout in File; an empty name: none.
     void UseLayoutStore(const std::string& File);
+    // The window's normal place and size, maximized over them when Maximized.
+    void PlaceWindow(const plat::TRect& Bounds, bool Maximized);
     TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
+    // Tip: the key tip of the group's option indicator, which runs the group's options; empty: the
+    // group shows no indicator.
     TZuzAdirAdo* AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip);
     TDizGlowButton* AddButton(TZuzAdirAdo* Group, const demo::TCommand& Command, bool Large);
     TZuzAdirAdo* AddToolBar(TDizDockPanel* Panel, const std::string& Name, const std::string& Caption,
@@ -149,6 +155,8 @@ private:
     // a face of its own, so each takes its own ink.
     plat::TCustomImageList* FQATSmall = nullptr;
     plat::TCustomImageList* FDockSmall = nullptr;
+    // The customizer's large pictures: for the toolbar it customizes, so in the docks' ink.
+    plat::TCustomImageList* FDockLarge = nullptr;
     plat::TCustomImageList* FMenuSmall = nullptr;
     plat::TColor FPageInk = 0, FQATInk = 0, FDockInk = 0;
     // The large buttons with their 32 pixel picture, and the groups with their compact one.

@@ -239,6 +239,14 @@ std::string CheckAll(
     if (const auto bars = All.find("ToolBars"); bars != All.end())
         if (std::string why = CheckToolBars(bars->second, ToolBars, Dropped); !why.empty())
             return why;
+    if (const auto window = All.find("Window"); window != All.end()) {
+        // X11 places windows within 16-bit coordinates; a place off every screen is fitted at start.
+        for (const char* key : { "Left", "Top" })
+            DropOutOfRange(window->second, "Window", key, -32000, 32000, Dropped);
+        for (const char* key : { "Width", "Height" })
+            DropOutOfRange(window->second, "Window", key, 1, 32000, Dropped);
+        DropOutOfRange(window->second, "Window", "Maximized", 0, 1, Dropped);
+    }
     const auto look = All.find("Demo");
     if (look == All.end())
         return "section [Demo] is missing";
@@ -266,6 +274,50 @@ std::string CheckIniText(const std::string& Text)
 {
     TSections all;
     return Parse(Text, all);
+}
+
+namespace {
+
+// The work area that holds the most of Bounds, the first one when none holds any.
+const plat::TRect& AreaOf(const plat::TRect& Bounds, const std::vector<plat::TRect>& WorkAreas)
+{
+    const auto shared = [&](const plat::TRect& Area) {
+        const long long w = std::min(Bounds.Right, Area.Right) - std::max(Bounds.Left, Area.Left);
+        const long long h = std::min(Bounds.Bottom, Area.Bottom) - std::max(Bounds.Top, Area.Top);
+        return w > 0 && h > 0 ? w * h : 0;
+    };
+    const plat::TRect* area = &WorkAreas.front();
+    for (const plat::TRect& a : WorkAreas)
+        if (shared(a) > shared(*area))
+            area = &a;
+    return *area;
+}
+
+} // namespace
+
+plat::TRect FitWindow(const plat::TRect& Bounds, const std::vector<plat::TRect>& WorkAreas)
+{
+    if (WorkAreas.empty())
+        return Bounds;
+    const plat::TRect& area = AreaOf(Bounds, WorkAreas);
+    const int width = std::min(Bounds.Width(), area.Width());
+    const int height = std::min(Bounds.Height(), area.Height());
+    const int left = std::clamp(Bounds.Left, area.Left, area.Right - width);
+    const int top = std::clamp(Bounds.Top, area.Top, area.Bottom - height);
+    return plat::Bounds(left, top, width, height);
+}
+
+plat::TRect FirstWindow(const plat::TRect& Wanted, const std::vector<plat::TRect>& WorkAreas)
+{
+    if (WorkAreas.empty())
+        return Wanted;
+    const plat::TRect& area = AreaOf(Wanted, WorkAreas);
+    if (Wanted.Width() <= area.Width() && Wanted.Height() <= area.Height())
+        return FitWindow(Wanted, WorkAreas);
+    const int width = std::min(Wanted.Width(), area.Width() * 9 / 10);
+    const int height = std::min(Wanted.Height(), area.Height() * 9 / 10);
+    return plat::Bounds(
+        area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2, width, height);
 }
 
 } // namespace demo

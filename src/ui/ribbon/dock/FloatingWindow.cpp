@@ -51,6 +51,8 @@ TFloatingWindow::TFloatingWindow(plat::TComponent* AOwner)
     SetBorderStyle(plat::TFormBorderStyle::bsNone);
     SetFormStyle(plat::TFormStyle::fsStayOnTop);
     Position = plat::TPosition::poDesigned;
+    // The user works in the form while the toolbar floats: its buttons' hints show all the same.
+    SetHintsWhenInactive(true);
     FFrame = new TFloatingFrame(this);
     FFrame->SetParent(this);
     FFrame->SetAlign(plat::TAlign::alClient);

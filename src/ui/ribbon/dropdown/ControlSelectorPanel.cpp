@@ -14,7 +14,6 @@
 #include "ui/support/DrawingPrimitives.h"
 
 #include "platform/canvas/Gdi.h"
-#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Monitors.h"
 
 #include <algorithm>
@@ -145,8 +144,10 @@ bool TControlSelectorPanel::IsEmpty() const
 
 void TControlSelectorPanel::WindowHidden()
 {
-    // Its submenu goes with it (Escape or a press on the handle hides the window alone).
+    // Its submenu goes with it, and a hidden window shows no hot button.
     HideAddRemovePopup();
+    if (FAddAndRemoveBtnHot || FAddAndRemoveBtnDown)
+        SetAddRemoveState(false, false);
     for (int i = FSeparatorList.Count() - 1; i >= 0; --i) {
         TZuzAdirAdoSeparator* copy = FSeparatorList[i];
         FSeparatorList.Delete(i);
@@ -309,10 +310,8 @@ void TControlSelectorPanel::SetOptionsState(bool Hot, bool Down)
 
 void TControlSelectorPanel::HideCustomizeWindow()
 {
-    if (!FCustomizeOptionWindow)
-        return;
-    const plat::TScopedRestore<bool> internal(FInternalHiding, true);
-    FCustomizeOptionWindow->Hide();
+    if (FCustomizeOptionWindow && FCustomizeOptionWindow->Visible())
+        FCustomizeOptionWindow->Hide();
 }
 
 void TControlSelectorPanel::MouseMove(plat::TShiftState Shift, int X, int Y)
@@ -323,8 +322,7 @@ void TControlSelectorPanel::MouseMove(plat::TShiftState Shift, int X, int Y)
     if (FShowAddAndRemoveBtn && FAddAndRemoveBtn.BRect.Contains(X, Y)) {
         if (!FAddAndRemoveBtnHot && !leftDown) {
             SetAddRemoveState(true, true);
-            HideCustomizeWindow();
-            ShowAddRemovePopup();
+            ShowAddRemovePopup(); // the customize entry's window closes: one submenu at a time
             if (!alive)
                 return;
         }
@@ -368,18 +366,7 @@ void TControlSelectorPanel::CreateAddRemovePopup()
     FAddAndRemovePopup->CreateRootItem();
     if (TOptionSelectorWindow* window = Window())
         FAddAndRemovePopup->SetZuzAdirAdo(dynamic_cast<TDizCustomToolBar*>(window->ZuzAdirAdo()));
-    FAddAndRemovePopup->OnHide = [this](plat::TObject*) {
-        if (TOptionSelectorWindow* window = Window())
-            window->SetHideOnDeactivate(true);
-        SetAddRemoveState(FAddAndRemoveBtnHot, false);
-    };
-    FAddAndRemovePopup->OnDeactivateHide = [this](plat::TObject*) {
-        const plat::TAliveToken alive = AliveToken();
-        if (TOptionSelectorWindow* window = Window())
-            window->Hide();
-        if (alive)
-            SetAddRemoveState(false, false);
-    };
+    FAddAndRemovePopup->OnHide = [this](plat::TObject*) { SetAddRemoveState(FAddAndRemoveBtnHot, false); };
 }
 
 void TControlSelectorPanel::FillAddRemovePopup()
@@ -417,22 +404,16 @@ void TControlSelectorPanel::ShowAddRemovePopup()
     FillAddRemovePopup();
     FAddAndRemovePopup->PopupPanel()->SetItems(FAddAndRemovePopup->RootItem());
     FAddAndRemovePopup->SetWindowSize();
-    if (TOptionSelectorWindow* window = Window())
-        window->SetHideOnDeactivate(false);
     const plat::TRect b = FAddAndRemoveBtn.BRect;
-    plat::TPoint p = ClientToScreen({ b.Right, b.Top });
+    plat::TPoint p = plat::TPopupForm::ScreenPoint(this, { b.Right, b.Top });
     const int w = FAddAndRemovePopup->Width(), h = FAddAndRemovePopup->Height();
     const plat::TRect area = plat::MonitorFromPoint(p).WorkareaRect;
     if (p.Y + h + 2 > area.Bottom)
         p.Y = area.Bottom - h - 2;
     if (p.X + w > area.Right)
-        p.X = ClientToScreen({ b.Left, b.Top }).X - w;
-    FAddAndRemovePopup->SetBounds(p.X, p.Y, w, h);
-    FAddAndRemovePopup->Show();
-    // Asked for, as the window's own: a window manager need not hand it over, and only the active
-    // submenu's lost activation closes the cascade (the window holds itself open meanwhile).
-    if (FAddAndRemovePopup->Visible() && !FAddAndRemovePopup->Active())
-        FAddAndRemovePopup->SetFocus();
+        p.X = plat::TPopupForm::ScreenPoint(this, { b.Left, b.Top }).X - w;
+    FAddAndRemovePopup->SetOpener(this, b);
+    FAddAndRemovePopup->ShowPopup(p.X, p.Y);
 }
 
 void TControlSelectorPanel::HideAddRemovePopup()
@@ -470,11 +451,6 @@ int TControlSelectorPanel::CustomizeWindowWidth()
         FCustomizeOptionWindow->SetParent(bar ? bar->ToolBarControl() : nullptr);
         FCustomizeOptionWindow->SetBounds(0, 0, 100, 40);
         FCustomizeOptionWindow->SetZuzAdirAdo(bar);
-        FCustomizeOptionWindow->OnHide = [this](plat::TObject*) {
-            if (!FInternalHiding)
-                if (TOptionSelectorWindow* window = Window())
-                    window->Hide();
-        };
         FCustomizeOptionPanel = new TCustomizeOption(FCustomizeOptionWindow);
         FCustomizeOptionPanel->SetParent(FCustomizeOptionWindow);
         FCustomizeOptionWindow->SetOptionsPanel(FCustomizeOptionPanel);
@@ -497,10 +473,10 @@ void TControlSelectorPanel::ShowOptions()
     }
     const int width = FOptionsMenu ? OptionsMenuWidth() : CustomizeWindowWidth();
     const plat::TRect b = FOptionsBtn.BRect;
-    plat::TPoint anchor = ClientToScreen({ b.Right, b.Top });
+    plat::TPoint anchor = plat::TPopupForm::ScreenPoint(this, { b.Right, b.Top });
     const plat::TMonitor monitor = plat::MonitorFromPoint(anchor);
     if (anchor.X + width > monitor.BoundsRect.Left + monitor.Width())
-        anchor = ClientToScreen({ b.Left - width, b.Top });
+        anchor = plat::TPopupForm::ScreenPoint(this, { b.Left - width, b.Top });
     TOptionSelectorWindow* window = Window();
     if (window)
         window->SetHideOnDeactivate(false);
@@ -526,9 +502,8 @@ void TControlSelectorPanel::ShowOptions()
                 return;
         }
     } else {
-        FCustomizeOptionWindow->SetBounds(
-            anchor.X, anchor.Y, FCustomizeOptionWindow->Width(), FCustomizeOptionWindow->Height());
-        FCustomizeOptionWindow->Show();
+        FCustomizeOptionWindow->SetOpener(this, b);
+        FCustomizeOptionWindow->ShowPopup(anchor.X, anchor.Y);
     }
     if ((window = Window()))
         window->SetHideOnDeactivate(true);

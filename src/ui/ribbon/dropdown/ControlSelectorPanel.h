@@ -117,7 +117,6 @@ private:
     plat::TPopupMenu* FOptionsMenu = nullptr;
     std::unique_ptr<plat::TTimer> FTimer;
     TDbgList<TZuzAdirAdoSeparator> FSeparatorList;
-    bool FInternalHiding = false;
     TZuzAdirAdoCustomizer* FCustomizer = nullptr;
     TCustomizeOption* FCustomizeOptionPanel = nullptr;
     TOptionSelectorWindow* FCustomizeOptionWindow = nullptr;

@@ -25,7 +25,12 @@ TZuzAdirAdoSeparator* AsSeparator(plat::TControl* C)
 // A point of the parent's client area on the screen: the toolbar's client origin is its Left, Top.
 plat::TPoint ParentToScreen(const plat::TCustomControl& Bar, plat::TPoint P)
 {
-    return Bar.ClientToScreen({ P.X - Bar.Left(), P.Y - Bar.Top() });
+    return plat::TPopupForm::ScreenPoint(&Bar, { P.X - Bar.Left(), P.Y - Bar.Top() });
+}
+
+plat::TPoint ToScreen(const plat::TCustomControl& Bar, plat::TPoint P)
+{
+    return plat::TPopupForm::ScreenPoint(&Bar, P);
 }
 
 // Sets the toolbar's control updation for a scope and puts back the value before.
@@ -48,6 +53,22 @@ private:
 } // namespace
 
 namespace {
+
+// The right handle's rectangle, as the toolbar's own hit test finds it: the end of a toolbar
+// lying across, the bottom of an upright one.
+plat::TRect RightHandleRect(const TDizCustomToolBar& B)
+{
+    if (B.Position() == TDockAlign::daTop || B.Position() == TDockAlign::daBottom) {
+        int left = B.Width();
+        while (left > 0 && B.PtOnRightHandle({ left - 1, B.Height() / 2 }))
+            --left;
+        return plat::Rect(left, 0, B.Width(), B.Height());
+    }
+    int top = B.Height();
+    while (top > 0 && B.PtOnRightHandle({ B.Width() / 2, top - 1 }))
+        --top;
+    return plat::Rect(0, top, B.Width(), B.Height());
+}
 
 plat::TPoint OptionAnchor(const TDizCustomToolBar& B)
 {
@@ -91,8 +112,8 @@ void TToolBarDropDown::OptionIndicatorClick()
     }
     if (B.OnOptionClick || B.OptionMenu() || B.Customizer()) {
         const plat::TPoint client = OptionAnchor(B);
-        const plat::TPoint screen = B.ToolBarState() == TToolBarState::tsFloating ? B.ClientToScreen(client)
-                                                                                  : ParentToScreen(B, client);
+        const plat::TPoint screen
+            = B.ToolBarState() == TToolBarState::tsFloating ? ToScreen(B, client) : ParentToScreen(B, client);
         if (B.OnOptionClick) {
             const plat::TAliveToken alive = B.AliveToken();
             const TOptionEvent handler = B.OnOptionClick;
@@ -231,7 +252,7 @@ void TToolBarDropDown::ShowOptionWindow(int X, int Y, bool AtPoint)
     if (!AtPoint) {
         const bool floating = B.ToolBarState() == TToolBarState::tsFloating;
         const plat::TPoint client = OptionAnchor(B);
-        plat::TPoint p = floating ? B.ClientToScreen(client) : ParentToScreen(B, client);
+        plat::TPoint p = floating ? ToScreen(B, client) : ParentToScreen(B, client);
         if (!floating) {
             // Against the work area and the monitor nearest the anchor: the primary monitor's work
             // area would push a drop-down on another monitor off its own.
@@ -241,7 +262,7 @@ void TToolBarDropDown::ShowOptionWindow(int X, int Y, bool AtPoint)
             const int right = monitor.BoundsRect.Left + monitor.Width();
             if (p.X + w > right)
                 p.X = B.Position() == TDockAlign::daRight
-                    ? B.ClientToScreen({ B.Left() - w, B.Top() + B.Height() + 1 }).X
+                    ? ToScreen(B, { B.Left() - w, B.Top() + B.Height() + 1 }).X
                     : right - w;
         }
         X = p.X;
@@ -249,9 +270,10 @@ void TToolBarDropDown::ShowOptionWindow(int X, int Y, bool AtPoint)
     }
     if (FState.FOptionWindowPanel->IsEmpty())
         return;
-    // Placed before it shows, so it is never drawn at its old place.
-    window->SetBounds(X, Y, w, h);
-    window->ShowActive();
+    // A press on the handle (or a floating toolbar's option button) closes it again.
+    window->SetOpener(
+        &B, B.ToolBarState() == TToolBarState::tsFloating ? B.GetCustomizeButtonRect() : RightHandleRect(B));
+    window->ShowPopup(X, Y);
 }
 
 void TToolBarDropDown::HideOptionWindow()

@@ -9,7 +9,6 @@
 #include "ui/support/DrawingPrimitives.h"
 
 #include "platform/canvas/Gdi.h"
-#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/ActnList.h"
 #include "platform/forms/Monitors.h"
 
@@ -211,23 +210,7 @@ void TZADPopupPanel::CreateItemPopup()
     FItemPopup = new TZADPopupWindow(this);
     if (TZADPopupWindow* window = Window())
         FItemPopup->SetZuzAdirAdo(window->ZuzAdirAdo());
-    // The sub-popup gives this window back its own hiding; its own deactivation closes the cascade.
-    FItemPopup->OnHide = [this](plat::TObject*) {
-        FPopupItem = -1;
-        if (TZADPopupWindow* window = Window())
-            window->SetHideOnDeactivate(true);
-    };
-    FItemPopup->OnDeactivateHide = [this](plat::TObject*) {
-        TZADPopupWindow* window = Window();
-        if (!window)
-            return;
-        const plat::TAliveToken alive = window->AliveToken();
-        window->Hide();
-        if (alive && window->OnDeactivateHide) {
-            const plat::TNotifyEvent handler = window->OnDeactivateHide;
-            handler(window);
-        }
-    };
+    FItemPopup->OnHide = [this](plat::TObject*) { FPopupItem = -1; };
 }
 
 void TZADPopupPanel::ShowSubItems()
@@ -246,18 +229,16 @@ void TZADPopupPanel::ShowSubItems()
     sub->SetItems(hot);
     FPopupItem = FHotItem;
     FItemPopup->SetWindowSize();
-    if (TZADPopupWindow* window = Window())
-        window->SetHideOnDeactivate(false);
     const plat::TRect b = hot->BoundRect;
-    plat::TPoint p = ClientToScreen({ b.Right + 2, b.Top });
+    plat::TPoint p = plat::TPopupForm::ScreenPoint(this, { b.Right + 2, b.Top });
     const int w = FItemPopup->Width(), h = FItemPopup->Height();
     const plat::TRect area = plat::MonitorFromPoint(p).WorkareaRect;
     if (p.Y + h + 2 > area.Bottom)
         p.Y = area.Bottom - h - 2;
     if (p.X + w > area.Right)
-        p.X = ClientToScreen({ b.Left, b.Top }).X - w;
-    FItemPopup->SetBounds(p.X, p.Y, w, h);
-    FItemPopup->Show();
+        p.X = plat::TPopupForm::ScreenPoint(this, { b.Left, b.Top }).X - w;
+    FItemPopup->SetOpener(this, b);
+    FItemPopup->ShowPopup(p.X, p.Y);
 }
 
 void TZADPopupPanel::MouseMove(plat::TShiftState Shift, int X, int Y)

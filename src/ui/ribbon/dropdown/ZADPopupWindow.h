@@ -1,7 +1,6 @@
 #pragma once
-// The check-item popup: a borderless top-most popup form holding one TZADPopupPanel. It hides one
-// loop turn after losing the activation (unless it handed it to its own sub-popup) and then fires
-// OnDeactivateHide, through which a cascade of popups closes together.
+// The check-item popup: a borderless top-most popup form holding one TZADPopupPanel, opened
+// beside the item that holds its items and closing as a popup does (with its own sub-popup).
 
 #include "ui/ribbon/dropdown/ZADMenuItem.h"
 #include "ui/ribbon/dropdown/ZADPopupPanel.h"

@@ -121,11 +121,11 @@ void TPagerFormSide::ShowFloatingRibbon()
     const int w = FWindow->Width(), h = FWindow->Height();
     const plat::TPoint at = P.ClientToScreen({ P.GetPageRect().Left - 2, P.GetTabsArea().Bottom });
     FWindow->SetBounds(at.X, at.Y, w, h);
-    FWindow->Show();
-    // Asked for: a window manager need not hand a tool window the activation by itself, and
-    // without it neither a click elsewhere nor the window's keys would close it.
-    if (FWindow->Visible() && !FWindow->Active())
-        FWindow->SetFocus();
+    // A press on the pager is the pager's: its tabs show another page or close this one.
+    FWindow->SetOpener(&P, {}, true);
+    FWindow->ShowPopup(at.X, at.Y);
+    if (!FWindow)
+        return; // freed while it showed
     UpdateExpandCollapseGlyph();
     P.InvalidateTab(-1);
 }

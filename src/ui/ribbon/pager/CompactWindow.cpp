@@ -90,6 +90,13 @@ void TCompactWindow::DoActivate()
         source->SetFocus();
 }
 
+bool TCompactWindow::EscapeCloses()
+{
+    // With the activation the clone takes Escape: it gives the focus to the pager, which closes
+    // the window.
+    return !Active() && !(FZuzAdirAdo && ToolBarKeyTips(*FZuzAdirAdo).CompactKeyTipsShowing());
+}
+
 void TCompactWindow::DoHide()
 {
     const plat::TAliveToken alive = AliveToken();

@@ -54,6 +54,8 @@ public:
 
 protected:
     void DoActivate() override;
+    // The clone (with the activation) and its key tips take Escape themselves.
+    bool EscapeCloses() override;
     // OnHide; the compact button comes up and the group re-lays its form.
     void DoHide() override;
 

@@ -50,31 +50,27 @@ TMinimizedRibbonWindow::TMinimizedRibbonWindow(plat::TComponent* AOwner)
     FFrame->SetParent(this);
     FFrame->SetAlign(plat::TAlign::alClient);
     SetBounds(Left(), Top(), 0, 0);
-    // Watched for the whole program: the window may show without the activation (a window
-    // manager that does not hand it over), when its keys still reach the form below.
-    FKeyWatch = std::make_unique<plat::TKeyWatch>([this](const plat::TKeyWatchInfo& Info, bool& Handled) {
-        // Not from an open menu's window, nor from another form's: Escape there is theirs.
-        if (Info.Down && Info.Key == plat::VK_ESCAPE
-            && (Info.Window == this
-                || (ZuzAdirAdoPager && Info.Window == plat::GetParentForm(ZuzAdirAdoPager))))
-            EscapeKey(Handled);
-    });
 }
 
-void TMinimizedRibbonWindow::EscapeKey(bool& Handled)
+bool TMinimizedRibbonWindow::EscapeCloses()
 {
+    // Key tips showing take Escape themselves.
     TZuzAdirAdoPager* pager = ZuzAdirAdoPager;
-    if (!pager || !Visible() || FHolds > 0 || pager->TabShortCutHintShowing()
-        || (DizPage && DizPage->ToolBarShortCutShowing()))
-        return;
-    Handled = true;
-    pager->FormSide().HideFloatingRibbon();
+    return pager && !pager->TabShortCutHintShowing() && !(DizPage && DizPage->ToolBarShortCutShowing());
+}
+
+void TMinimizedRibbonWindow::ClosePopup()
+{
+    // The pager gives the toolbars back and frees the window.
+    if (ZuzAdirAdoPager)
+        ZuzAdirAdoPager->FormSide().HideFloatingRibbon();
+    else
+        Hide();
 }
 
 TMinimizedRibbonWindow::~TMinimizedRibbonWindow()
 {
     MarkDestroying();
-    FKeyWatch.reset();
     plat::Free(FHideTimer);
 }
 

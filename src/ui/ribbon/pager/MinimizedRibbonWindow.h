@@ -9,13 +9,10 @@
 
 #include "platform/forms/PopupForm.h"
 
-#include <memory>
-
 class TZuzAdirAdoPager;
 class TDizPage;
 namespace plat {
 class TCustomControl;
-class TKeyWatch;
 class TTimer;
 } // namespace plat
 
@@ -46,22 +43,22 @@ public:
     plat::TTimer* HideTimer() const { return FHideTimer; }
     // The interval of the ask-again after a refusal.
     static constexpr unsigned RetryInterval = 100;
+    // Through the pager, which gives the toolbars back.
+    void ClosePopup() override;
 
 protected:
     void DoActivate() override;
     void DoDeactivate() override;
+    bool EscapeCloses() override;
 
 private:
     void HideTimerTick();
     // One loop turn later, when the activation has moved: hides unless the window is active again
     // or the pager took the focus.
     void HideWhenInactive();
-    // Escape closes the window when nothing of its own (key tips, a compact window, a menu) takes it.
-    void EscapeKey(bool& Handled);
 
     plat::TTimer* FHideTimer = nullptr;
     plat::TCustomControl* FFrame = nullptr;
-    std::unique_ptr<plat::TKeyWatch> FKeyWatch;
     int FHolds = 0;
     bool FHeldHideOnDeActivate = true;
 };

@@ -11,6 +11,8 @@
 
 #include "ui/support/ToolBarMetrics.h"
 
+#include "platform/classes/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,33 @@ using plat::TRect;
 namespace {
 
 constexpr unsigned kCaptionFormat = 16420; // single line, vertically centred, no prefix
+
+int TextWidth(plat::TCanvas& Canvas, const std::string& Text, plat::TFont& Font, TAntiAlias AntiAlias)
+{
+    const TRect m = ribbon::DrawGlassText(Canvas, plat::TAlignment::taLeftJustify,
+        plat::Rect(0, 0, 10000, 100), Text, "", Font, true, false, AntiAlias, false, plat::clNone, false);
+    return m.Right - m.Left;
+}
+
+// The title as it fits in Width: whole, cut short with "...", or nothing where not even the first
+// character and the dots fit (the tab groups' headers may leave no room before the buttons). A
+// title wider than its box would otherwise wrap into a column under the caption buttons.
+std::string FittingTitle(
+    plat::TCanvas& Canvas, const std::string& Title, plat::TFont& Font, TAntiAlias AntiAlias, int Width)
+{
+    if (Title.empty() || Width <= 0)
+        return {};
+    if (TextWidth(Canvas, Title, Font, AntiAlias) <= Width)
+        return Title;
+    size_t count = plat::Utf8Length(Title, plat::TBrokenUtf8::KeepByte);
+    while (count > 1) {
+        --count;
+        const std::string cut = plat::Utf8Prefix(Title, count, plat::TBrokenUtf8::KeepByte) + "...";
+        if (TextWidth(Canvas, cut, Font, AntiAlias) <= Width)
+            return cut;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -56,8 +85,10 @@ void TPagerCaptionBand::DrawCaption(plat::TCanvas& Canvas)
     }
     const size_t split = caption.find(" - ");
     if (split == std::string::npos) {
-        ribbon::DrawGlassText(Canvas, align, x, caption, band.WideCaption(), font, enabled, true, antiAlias,
-            false, plat::clNone, false);
+        const std::string title = FittingTitle(
+            Canvas, caption.empty() ? band.WideCaption() : caption, font, antiAlias, x.Right - x.Left);
+        ribbon::DrawGlassText(
+            Canvas, align, x, title, "", font, enabled, true, antiAlias, false, plat::clNone, false);
         return;
     }
     // "document - application": the document in the extended colour, then the rest in the
@@ -91,7 +122,9 @@ void TPagerCaptionBand::DrawTonesCaption(plat::TCanvas& Canvas)
     Canvas.Brush()->SetColor(look->CaptionColor());
     Canvas.FillRect(client);
     if (FPager.Office2013() && !FPager.Win7ScenicRibbon()) {
-        Canvas.Pen()->SetColor(tabs->TextColorSelected());
+        // The Office 2013 style's accent as the line's own colour, else the selected tab's text.
+        const plat::TColor line = look->CaptionBorderColor();
+        Canvas.Pen()->SetColor(line != plat::clNone ? line : tabs->TextColorSelected());
         Canvas.MoveTo(client.Left, client.Top);
         Canvas.LineTo(client.Right, client.Top);
     } else {
@@ -108,9 +141,11 @@ void TPagerCaptionBand::DrawTonesCaption(plat::TCanvas& Canvas)
     font.Assign(FPager.CurrentToolBarStyler()->PagerCaption().Font());
     font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
     font.SetColor(tabs->TextColor());
+    const std::string title
+        = FittingTitle(Canvas, band.Caption(), font, FPager.AntiAlias(), x.Right - x.Left);
     ribbon::DrawGlassText(Canvas,
-        FPager.Office2013() ? plat::TAlignment::taCenter : plat::TAlignment::taLeftJustify, x, band.Caption(),
-        band.WideCaption(), font, FPager.Enabled(), true, FPager.AntiAlias(), false, plat::clNone, false);
+        FPager.Office2013() ? plat::TAlignment::taCenter : plat::TAlignment::taLeftJustify, x, title, "",
+        font, FPager.Enabled(), true, FPager.AntiAlias(), false, plat::clNone, false);
 }
 
 plat::TRect TPagerCaptionBand::CaptionTextArea(int& Groups)

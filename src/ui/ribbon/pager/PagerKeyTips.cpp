@@ -265,6 +265,10 @@ void TPagerKeyTips::AltTimer()
 {
     auto& K = FState;
     plat::TTimer& timer = *FState.FShortCutTimer;
+    // The window manager took a key while Alt or F10 was down (Alt+F4 closed a window): neither a
+    // tap nor a hold, though the release may never reach the program.
+    if (!plat::KeyPressStillAlone())
+        K.FOnlyALT = false;
     if (!K.FOnlyALT) {
         timer.SetEnabled(false);
         K.FShortCutDelay = 0;

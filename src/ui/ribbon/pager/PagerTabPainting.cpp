@@ -274,6 +274,9 @@ void TPagerTabs::DrawTab(plat::TCanvas& Canvas, int Index)
 
     TTabWorking w { ta->ColorHot(), ta->BorderColorHot(), ta->TextColorSelected(), ta->TextColorHot(),
         ta->BorderColorSelected(), ta->BorderColorSelectedHot() };
+    // A grouped tab of the Office styles stands on its group's face: its caption takes the group's
+    // colour where that reads better there than the tab row's text colour.
+    TColor groupText = clNone;
     if (group) {
         TGroupAppearance& ga
             = group->DefaultAppearance() ? styler.GroupAppearance() : group->GroupAppearance();
@@ -288,6 +291,8 @@ void TPagerTabs::DrawTab(plat::TCanvas& Canvas, int Index)
         case TGroupStyle::gsOffice2016:
             w.ST = w.HT = ga.Color();
             w.HC = w.HB = ga.Background();
+            if (ContrastRatio(ga.Color(), ga.Background()) > ContrastRatio(ta->TextColor(), ga.Background()))
+                groupText = ga.Color();
             break;
         }
     }
@@ -304,7 +309,9 @@ void TPagerTabs::DrawTab(plat::TCanvas& Canvas, int Index)
         FState.FHotPageIndex == Index, FState.FDownPageIndex == Index && !FPager.ComponentState().csDesigning,
         FPager.Focused() && Index == FState.FActivePageIndex, page->GlowTimer() != nullptr, page->GlowState(),
         page->StepHover(), page->StepPush() };
-    const TTabFace f = TabStateFace(in);
+    TTabFace f = TabStateFace(in);
+    if (groupText != clNone && in.Enabled && !in.Selected && !in.Hot && !in.Focused)
+        f.Text = groupText;
     if (f.Face) {
         const TTabLines lines { FPager.TabRoundEdges(), FPager.Show3D(), FPager.ShowShadow(),
             styled.ShadowColor(), styled.BackGround().Color(), !(group && group->TabIndexEnd() <= Index) };

@@ -11,6 +11,7 @@
 #include "ui/ribbon/drawing/RibbonDrawing.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
+#include "ui/support/DrawingPrimitives.h"
 
 #include "ui/controls/DizGlowButton.h"
 
@@ -51,6 +52,15 @@ plat::TColor ReadableCaptionGrey(plat::TColor Band)
             return grey;
     }
     return light ? 0x000000 : 0xFFFFFF;
+}
+
+// Accent text where it reads on Face (4.5:1), else whichever of it and the tone's own text reads
+// better there.
+plat::TColor AccentOr(plat::TColor Accent, plat::TColor ToneText, plat::TColor Face)
+{
+    if (ContrastRatio(Accent, Face) >= 4.5 || ContrastRatio(ToneText, Face) <= ContrastRatio(Accent, Face))
+        return Accent;
+    return ToneText;
 }
 
 // The tab row's tones: hot and selected text as the routine decides them.
@@ -202,6 +212,7 @@ void TPagerToneSteps::SetColorTones(const TColorTones& ATones)
     plat::TScopedRestore<bool> busy(FState.FItonesBeingSet, true);
     SetMetro();
     MakeToneAppearances();
+    FState.FCaptionAppearance->SetCaptionBorderColor(plat::clNone);
     const TColorTone& b = ATones.Background;
     WritePageTones(*FState.FPageAppearance, b.BrushColor, ATones.Foreground.BorderColor);
     FPager.SetColor(b.BrushColor);
@@ -266,10 +277,17 @@ void TPagerToneSteps::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gro
     FState.FCaptionAppearance->SetCaptionColor(p.Background.BrushColor);
     FState.FCaptionAppearance->SetCaptionTextColor(p.Background.TextColor);
     FState.FTabRoundEdges = false;
-    const plat::TColor hotText
-        = GroupStyle == TGroupStyle::gsOffice2013 ? app.AppButtonColor() : tb.Hover.TextColor;
-    const plat::TColor selectedText
-        = GroupStyle == TGroupStyle::gsOffice2016 ? tb.Selected.TextColor : hotText;
+    // The Office 2013 style marks the hot and selected tabs in the application button's colour,
+    // where that reads on their faces (not on the dark faces of the Office 2016 Gray and Black looks).
+    const bool accent = GroupStyle == TGroupStyle::gsOffice2013;
+    // The band's top line keeps the accent, whatever the tabs' text takes.
+    FState.FCaptionAppearance->SetCaptionBorderColor(accent ? app.AppButtonColor() : plat::clNone);
+    const plat::TColor hotText = accent
+        ? AccentOr(app.AppButtonColor(), tb.Hover.TextColor, tb.Hover.BrushColor)
+        : tb.Hover.TextColor;
+    const plat::TColor selectedText = GroupStyle == TGroupStyle::gsOffice2016 ? tb.Selected.TextColor
+        : accent ? AccentOr(app.AppButtonColor(), tb.Selected.TextColor, tb.Background.BrushColor)
+                 : hotText;
     TColorTones row = tb;
     row.Selected.BrushColor = p.Background.BrushColor;
     WriteTabTones(*FState.FTabAppearance, row, tb, hotText, selectedText, tb.Selected.BorderColor);

@@ -7,6 +7,7 @@
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
@@ -327,6 +328,7 @@ void TToolBarCompactMode::PrepareClone()
     clone.OptionDisabledPicture().Assign(disabled ? disabled : &bar.OptionDisabledPicture());
     clone.SetParentOptionPicture(false);
     clone.OnOptionClick = bar.OnOptionClick;
+    ToolBarKeyTips(clone).SetOptionShortCutHint(ToolBarKeyTips(bar).OptionShortCutHint());
 }
 
 void TToolBarCompactMode::SyncSelfClone(bool Move)
@@ -431,7 +433,8 @@ void TToolBarCompactMode::ShowCompactWindow(plat::TObject* Sender)
             cloneMode.SetAutoLayout(old.AutoPositionControls, cloneSite.LayoutFlags().AutoSize);
         }
     }
-    plat::TPoint P = FBar.ClientToScreen({ 0, FBar.Height() + 1 });
+    // From the screen place the group was put at: on the floating ribbon it may have just shown.
+    plat::TPoint P = plat::TPopupForm::ScreenPoint(&FBar, { 0, FBar.Height() + 1 });
     plat::TRect area = plat::MonitorFromPoint(P).WorkareaRect;
     if (area.IsEmpty())
         area = plat::Screen().WorkAreaRect();
@@ -451,8 +454,6 @@ void TToolBarCompactMode::ShowCompactWindow(plat::TObject* Sender)
     // here, which would otherwise hide it.
     if (auto* page = dynamic_cast<TDizPage*>(FBar.Parent()))
         window->HoldOpen(dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()));
-    const int w = window->Width(), h = window->Height();
-    window->SetBounds(window->Left(), window->Top(), 1, 1);
     if (c.FOnCompactShow) {
         const plat::TAliveToken alive = FBar.AliveToken();
         const plat::TNotifyEvent handler = c.FOnCompactShow;
@@ -460,9 +461,10 @@ void TToolBarCompactMode::ShowCompactWindow(plat::TObject* Sender)
         if (!alive || !c.FCompactWindow)
             return;
     }
-    window->Show();
-    window->SetBounds(P.X, P.Y, w, h);
     window->UpdateRegion();
+    // A press on its compact button closes it again.
+    window->SetOpener(dynamic_cast<plat::TControl*>(Sender));
+    window->ShowPopup(P.X, P.Y);
 }
 
 void TToolBarCompactMode::HideCompactWindow()

@@ -13,6 +13,7 @@
 #include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "ui/controls/DizGlowButton.h"
+#include "ui/controls/ShortCutHintWindow.h"
 
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Thread.h"
@@ -171,6 +172,8 @@ TToolBarKeyTips::TToolBarKeyTips(TDizCustomToolBar& Bar)
 {
 }
 
+TToolBarKeyTips::~TToolBarKeyTips() = default;
+
 namespace toolbarparts {
 
 std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar)
@@ -226,9 +229,12 @@ void TToolBarKeyTips::RunKeyTip(
     TZuzAdirAdoPager* pager = Bar.GetPager();
     const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
     const bool compactButton = !Nested && &Button == Bar.CompactMode().CompactButton();
-    // A drop-down button with a menu drops it, whatever its kind says.
-    const bool dropDown
-        = !Nested && (Button.IsDropDown() || (Button.DropDownButton() && Button.DropDownMenu() != nullptr));
+    // A button that always drops its menu (IsDropDown, a descendant's answer) and a menu button
+    // drop down, as the menu button does for its accelerator; so does a drop-down button with a
+    // menu, split or not.
+    const bool dropDown = !Nested
+        && (Button.IsDropDown() || Button.IsMenuButton()
+            || (Button.DropDownButton() && Button.DropDownMenu() != nullptr));
     // A clone's commands run from its group's page.
     const TDizCustomToolBar* group = CollapsedGroup(Bar);
     const bool onPage = PageOf(group ? *group : Bar) != nullptr;
@@ -308,7 +314,87 @@ bool TToolBarKeyTips::MatchKeyTip(const std::string& Typed, int& Count)
         RunKeyTip(FBar, barAlive, *match, true);
         return true;
     }
+    if (!barAlive || !OptionKeyTipUsable())
+        return false;
+    const std::string tip = plat::UpperCase(FState.FOptionShortCutHint);
+    if (tip == typed) {
+        RunOptionKeyTip(FBar);
+        return true;
+    }
+    if (tip.compare(0, typed.size(), typed) == 0)
+        ++Count;
+    else if (FOptionTip)
+        FOptionTip->Hide();
     return false;
+}
+
+bool TToolBarKeyTips::OptionKeyTipUsable() const
+{
+    return !FState.FOptionShortCutHint.empty() && !FBar.Compact() && FBar.Visible() && FBar.Enabled()
+        && FBar.GetCaptionOptionIndicatorRect().Left >= 0;
+}
+
+void TToolBarKeyTips::SetOptionShortCutHint(const std::string& Value)
+{
+    FState.FOptionShortCutHint = Value;
+    // A collapsed group's clone shows it in the compact window (a clone's own is its group's).
+    if (TDizCustomToolBar* clone = CollapsedGroup(FBar) ? nullptr : FBar.CompactMode().SelfClone())
+        ToolBarKeyTips(*clone).FState.FOptionShortCutHint = Value;
+}
+
+void TToolBarKeyTips::ShowOptionKeyTip()
+{
+    if (!OptionKeyTipUsable() || !FBar.Showing())
+        return;
+    if (!FOptionTip) {
+        FOptionTip = std::make_unique<TShortCutHintWindow>(nullptr);
+        // Its window first: making the window resets the colours.
+        FOptionTip->HandleNeeded();
+        FOptionTip->Hide();
+    }
+    // In the colours of the buttons' tips around it.
+    const TZuzAdirAdoPager* pager = FBar.GetPager();
+    const TGlowButtonAppearance* glow
+        = pager && pager->ColorTonesMode() ? pager->GlowButtonAppearance() : nullptr;
+    if (!glow && FBar.CurrentStyler())
+        glow = &FBar.CurrentStyler()->GlowButtonAppearance();
+    FOptionTip->SetColor(0xFFFFFF);
+    if (glow)
+        FOptionTip->SetColorTo(glow->Color());
+    FOptionTip->SetCaption(FState.FOptionShortCutHint);
+    // Centred on the indicator, across the caption band's lower edge, as a large button's tip.
+    const plat::TRect r = FBar.GetCaptionOptionIndicatorRect();
+    const int w = FOptionTip->Width(), h = FOptionTip->Height();
+    const plat::TPoint at = GlowShortCutHintPlace(TShortCutHintPos::shpBottom,
+        FBar.ClientToScreen({ r.Left, r.Top }), r.Right - r.Left, r.Bottom - r.Top, w, h);
+    FOptionTip->SetBounds(at.X, at.Y, w, h);
+    FOptionTip->Show();
+}
+
+// The option indicator's key tip typed: its action runs as a press on it runs it (the group's
+// options, or its option menu), then the focus goes back as after a button's tip.
+void TToolBarKeyTips::RunOptionKeyTip(TDizCustomToolBar& Bar)
+{
+    const plat::TAliveToken barAlive = Bar.AliveToken();
+    TZuzAdirAdoPager* pager = Bar.GetPager();
+    const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
+    const TDizCustomToolBar* group = CollapsedGroup(Bar);
+    const bool onPage = PageOf(group ? *group : Bar) != nullptr;
+    // An option menu takes the activation from the floating ribbon holding the page: the ribbon
+    // stays until the action is over.
+    TMinimizedRibbonWindow* ribbon = RibbonWindowOf(Bar);
+    const plat::TAliveToken ribbonAlive = ribbon ? ribbon->AliveToken() : plat::TAliveToken();
+    if (ribbon)
+        ribbon->HoldOpen();
+    Bar.DropDown().ShowOptionMenu();
+    if (onPage)
+        CloseFloatingRibbon(pager, pagerAlive);
+    // Run in a compact window: the window closes as the focus goes back, from the keyboard.
+    if (group && pager && pagerAlive)
+        pager->MarkChangeByKeyPress();
+    FocusBack(Bar, barAlive, pager, pagerAlive);
+    if (ribbon && ribbonAlive)
+        ribbon->ReleaseHold();
 }
 
 void TToolBarKeyTips::ShowKeyTips()
@@ -327,6 +413,7 @@ void TToolBarKeyTips::ShowKeyTips()
                 return true;
             });
     }
+    ShowOptionKeyTip();
 }
 
 void TToolBarKeyTips::HideKeyTips()
@@ -341,6 +428,8 @@ void TToolBarKeyTips::HideKeyTips()
                 return true;
             });
     }
+    if (FOptionTip)
+        FOptionTip->Hide();
     FState.FCompactShortCutHintShowing = false;
 }
 

@@ -13,10 +13,12 @@
 #include "platform/forms/Control.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class TDizCustomToolBar;
 class TDizCustomGlowButton;
+class TShortCutHintWindow;
 namespace plat {
 class TCustomControl;
 }
@@ -28,11 +30,14 @@ struct TToolBarKeyTipsState {
     bool FCompactShortCutHintShowing = false;
     // The tops of the first three rows of small buttons, -100 for a row not found.
     std::array<int, 3> FButtonRows { -100, -100, -100 };
+    // The key tip of the option indicator at the caption's corner; empty: none.
+    std::string FOptionShortCutHint;
 };
 
 class TToolBarKeyTips final : public IToolBarKeyTips {
 public:
     explicit TToolBarKeyTips(TDizCustomToolBar& Bar);
+    ~TToolBarKeyTips() override;
     TToolBarKeyTips(const TToolBarKeyTips&) = delete;
     TToolBarKeyTips& operator=(const TToolBarKeyTips&) = delete;
 
@@ -66,7 +71,22 @@ public:
     void HookButton(TDizCustomGlowButton& Button) override;
     void HookKeyDown(plat::TControl* Control) override;
 
+    // The option indicator's key tip: shown with the buttons' while the indicator shows (not on a
+    // compact group, whose button's tip stands for it); typed, it runs the indicator as a press
+    // does. A clone takes its group's.
+    const std::string& OptionShortCutHint() const { return FState.FOptionShortCutHint; }
+    void SetOptionShortCutHint(const std::string& Value);
+    // Its window once first shown; it goes with the toolbar.
+    TShortCutHintWindow* OptionKeyTipWindow() const { return FOptionTip.get(); }
+
 private:
+    // Runs the option indicator's action for its typed key tip, then hands the focus on. Static:
+    // the action may free the toolbar and its parts.
+    static void RunOptionKeyTip(TDizCustomToolBar& Bar);
+    // Whether the option indicator shows with a key tip that may run it.
+    bool OptionKeyTipUsable() const;
+    void ShowOptionKeyTip();
+
     // Runs a glow button whose key tip was typed (the toolbar's own, or one nested in a control
     // of it), then hands the focus on. Static: the click may free the toolbar and its parts.
     static void RunKeyTip(
@@ -77,6 +97,7 @@ private:
 
     TDizCustomToolBar& FBar;
     TToolBarKeyTipsState FState;
+    std::unique_ptr<TShortCutHintWindow> FOptionTip;
 };
 
 // The toolbar's key tips as its concrete part.

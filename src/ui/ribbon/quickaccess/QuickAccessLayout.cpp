@@ -331,8 +331,8 @@ void TDizCustomQuickAccessToolBar::ShowOverflowWindow(int X, int Y, bool AtPoint
         return;
     if (!AtPoint) {
         TPoint p { Left() + Width() - 12, Top() + Height() + 1 };
-        if (auto* parent = dynamic_cast<TCustomControl*>(Parent()))
-            p = parent->ClientToScreen(p);
+        if (Parent())
+            p = TPopupForm::ScreenPoint(Parent(), p);
         const TRect work = MonitorFromPoint(p).WorkareaRect;
         if (p.Y + FOverflowWindow->Height() + 2 > work.Bottom)
             p.Y = work.Bottom - FOverflowWindow->Height() - 2;
@@ -343,8 +343,9 @@ void TDizCustomQuickAccessToolBar::ShowOverflowWindow(int X, int Y, bool AtPoint
     }
     if (FOverflowWindowPanel->IsEmpty())
         return;
-    FOverflowWindow->SetBounds(X, Y, FOverflowWindow->Width(), FOverflowWindow->Height());
-    FOverflowWindow->Show();
+    // A press on the overflow button closes it again.
+    FOverflowWindow->SetOpener(FScrollButton);
+    FOverflowWindow->ShowPopup(X, Y);
 }
 
 void TDizCustomQuickAccessToolBar::HideOverflowWindow()

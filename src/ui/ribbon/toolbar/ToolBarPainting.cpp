@@ -821,7 +821,20 @@ void TToolBarParts::DrawCloseButton(TCanvas& Canvas)
     const TToolBarFloatingState& f = FBar.FloatingState();
     const TCaptionButtonFace face = CaptionButtonFace(*styler, f.FDownCloseBtn, f.FHotCloseBtn);
     DrawCaptionButtonFrame(Canvas, K, face);
-    ribbon::DrawCloseGlyph(Canvas, { K.Left + 4, K.Top + 4, K.Right - 4, K.Bottom - 4 }, face.Glyph, 2);
+    // A cross of two diagonals 2 pixels wide over 8 x 8, 4 pixels in, grown with the scale.
+    const double scale = static_cast<double>(RibbonDPIScale());
+    const int size = std::min(static_cast<int>(std::lround(8 * scale)), K.Width());
+    const int pen = std::max(2, static_cast<int>(std::lround(2 * scale)));
+    const int x0 = K.Left + (K.Width() - size) / 2;
+    const int y0 = std::min(K.Top + static_cast<int>(std::lround(4 * scale)), K.Bottom - size);
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+    Canvas.Brush()->SetColor(face.Glyph);
+    for (int row = 0; row < size; ++row) {
+        // The lower half mirrors the upper one, so the cross is the same seen from any side.
+        const int d = std::min(row, size - 1 - row);
+        Canvas.FillRect({ x0 + d, y0 + row, x0 + std::min(d + pen, size), y0 + row + 1 });
+        Canvas.FillRect({ x0 + std::max(size - d - pen, 0), y0 + row, x0 + size - d, y0 + row + 1 });
+    }
 }
 
 void TToolBarParts::DrawCustomizeButton(TCanvas& Canvas)

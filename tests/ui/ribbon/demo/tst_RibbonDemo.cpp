@@ -13,6 +13,7 @@
 #include "ui/menus_styles/CustomizerForm.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/demo/RibbonDemoParts.h"
 #include "ui/ribbon/dock/DockPanel.h"
 #include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
@@ -27,6 +28,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ListBox.h"
+#include "platform/forms/Monitors.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -433,6 +435,9 @@ TEST(RibbonDemo, AValueOutOfRangeIsDroppedAloneWithOneWarning)
         { "Formatting.Height=", "Formatting.Height=99999999", 3 },
         { "Minimized=", "Minimized=7", 3 },
         { "Tools.Top=", "Tools.Top=x", 3 },
+        { "\nLeft=", "\nLeft=-99999", 3 },
+        { "\nWidth=", "\nWidth=0", 3 },
+        { "\nMaximized=", "\nMaximized=2", 3 },
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.to);
@@ -515,6 +520,180 @@ TEST(RibbonDemo, ALinkedOrReadOnlyLayoutFileIsLeftAsItIs)
         EXPECT_EQ(log.entries().size(), 1u);
         EXPECT_EQ(link, std::filesystem::is_symlink(file));
         EXPECT_EQ(plat::ReadWholeFile(file).value_or(""), good);
+    }
+}
+
+// A save replaces the layout file with one of the same permission bits, and leaves nothing else
+// in the folder.
+TEST(RibbonDemo, ASavedLayoutKeepsTheFilesPermissions)
+{
+    namespace fs = std::filesystem;
+    for (const fs::perms mode : { fs::perms(0644), fs::perms(0640), fs::perms(0600) }) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        testenv::TempDir dir;
+        SavedLayout(dir.path());
+        const std::string file = dir.path() + "/layout.ini";
+        fs::permissions(file, mode);
+        {
+            Shown s(dir.path());
+            s.form.ToolBar("Formatting")->SetParent(s.form.DockPanel(TDockAlign::daBottom));
+            s.form.Close();
+        }
+        const std::string saved = plat::ReadWholeFile(file).value_or("");
+        EXPECT_NE(saved.find("Name2=Formatting", saved.find("[Bottom]")), std::string::npos) << saved;
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, mode);
+        std::set<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            files.insert(entry.path().filename().string());
+        EXPECT_EQ(files, (std::set<std::string> { "customizer.ini", "layout.ini" }));
+    }
+}
+
+// ---- The window
+
+namespace {
+
+plat::TRect BoundsOf(const plat::TControl& C)
+{
+    return plat::Bounds(C.Left(), C.Top(), C.Width(), C.Height());
+}
+
+bool Inside(const plat::TRect& R, const plat::TRect& Area)
+{
+    return R.Left >= Area.Left && R.Top >= Area.Top && R.Right <= Area.Right && R.Bottom <= Area.Bottom;
+}
+
+std::string Text(const plat::TRect& R)
+{
+    return std::to_string(R.Width()) + "x" + std::to_string(R.Height()) + "+" + std::to_string(R.Left) + "+"
+        + std::to_string(R.Top);
+}
+
+} // namespace
+
+// Where the window stands on the screens there are: on the work area that holds the most of it,
+// the primary one when none holds any; no larger than that area and inside it.
+TEST(RibbonDemoWindow, StandsOnTheWorkAreaThatHoldsTheMostOfIt)
+{
+    using plat::Bounds;
+    const plat::TRect primary = plat::Rect(0, 0, 1280, 770), second = plat::Rect(1280, 0, 3200, 1080);
+    const struct {
+        const char* name;
+        plat::TRect asked;
+        std::vector<plat::TRect> areas;
+        plat::TRect given;
+        bool first = false; // the first window's
+    } rows[] = {
+        { "inside: as asked", Bounds(100, 60, 1000, 640), { primary, second }, Bounds(100, 60, 1000, 640) },
+        { "larger: the whole work area", Bounds(100, 60, 1500, 960), { primary }, Bounds(0, 0, 1280, 770) },
+        { "wider: narrowed", Bounds(100, 60, 1500, 600), { primary }, Bounds(0, 60, 1280, 600) },
+        { "over the right edge: moved in", Bounds(900, 300, 1000, 640), { primary },
+            Bounds(280, 130, 1000, 640) },
+        { "mostly on the second monitor: kept there", Bounds(1200, 100, 1000, 640), { primary, second },
+            Bounds(1280, 100, 1000, 640) },
+        { "off every screen: onto the primary one", Bounds(5000, 3000, 1000, 640), { primary, second },
+            Bounds(280, 130, 1000, 640) },
+        { "above and left of every screen", Bounds(-3000, -2000, 800, 500), { primary, second },
+            Bounds(0, 0, 800, 500) },
+        { "under a panel: below it", Bounds(100, 0, 800, 500), { plat::Rect(0, 30, 1280, 800) },
+            Bounds(100, 30, 800, 500) },
+        { "no screen: as asked", Bounds(5000, 3000, 1000, 640), {}, Bounds(5000, 3000, 1000, 640) },
+        { "first, inside: as asked", Bounds(100, 60, 1000, 640), { primary }, Bounds(100, 60, 1000, 640),
+            true },
+        { "first, over the edge: moved in", Bounds(900, 300, 1000, 640), { primary },
+            Bounds(280, 130, 1000, 640), true },
+        { "first, larger: nine tenths of the work area, in its middle", Bounds(100, 60, 1000, 640),
+            { plat::Rect(0, 0, 853, 533) }, Bounds(43, 27, 767, 479), true },
+        { "first, wider only: narrowed, its height kept", Bounds(100, 60, 1000, 640),
+            { plat::Rect(0, 24, 900, 800) }, Bounds(45, 92, 810, 640), true },
+        { "first, no screen: as asked", Bounds(100, 60, 1000, 640), {}, Bounds(100, 60, 1000, 640), true },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Text(r.first ? demo::FirstWindow(r.asked, r.areas) : demo::FitWindow(r.asked, r.areas)),
+            Text(r.given))
+            << r.name;
+}
+
+// A first start on a screen smaller than the first window (a laptop's at one and a half or twice
+// the scale, less a panel): the window fits the work area, apart from its edges, and the floating
+// toolbar starts on it.
+TEST(RibbonDemo, TheFirstWindowFitsTheWorkArea)
+{
+    for (const plat::TRect& area : { plat::Rect(0, 24, 853, 533), plat::Rect(0, 24, 640, 400) }) {
+        SCOPED_TRACE(Text(area));
+        const plat::TScopedWorkAreas screen({ area });
+        Shown s;
+        const plat::TRect window = BoundsOf(s.form);
+        EXPECT_TRUE(Inside(window, area)) << Text(window);
+        EXPECT_TRUE(window.Left > area.Left && window.Top > area.Top && window.Right < area.Right
+            && window.Bottom < area.Bottom)
+            << Text(window) << " apart from the edges";
+        EXPECT_GE(window.Width(), area.Width() * 8 / 10) << Text(window);
+        EXPECT_GE(window.Height(), area.Height() * 8 / 10) << Text(window);
+        TZuzAdirAdo* tools = s.form.ToolBar("Tools");
+        ASSERT_EQ(tools->ToolBarState(), TToolBarState::tsFloating);
+        const plat::TRect floating = BoundsOf(*tools->Parent());
+        EXPECT_TRUE(window.Contains(floating.Left, floating.Top)) << Text(floating);
+    }
+}
+
+// The window's normal place and size and its maximized state are kept with the layout: a window
+// closed maximized comes back maximized, and goes back to the place and size it had before.
+TEST(RibbonDemo, TheWindowsPlaceSizeAndStateComeBackAtTheNextStart)
+{
+    const plat::TScopedWorkAreas screen({ plat::Rect(0, 0, 1600, 900) });
+    const plat::TRect normal = plat::Bounds(130, 70, 700, 500);
+    for (const bool maximized : { false, true }) {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        testenv::TempDir dir;
+        {
+            Shown s(dir.path());
+            s.form.SetBounds(normal.Left, normal.Top, normal.Width(), normal.Height());
+            if (maximized) {
+                s.form.SetWindowState(plat::TWindowState::wsMaximized);
+                ASSERT_TRUE(testenv::waitUntil([&] { return s.form.Width() != normal.Width(); }));
+            }
+            s.form.Close();
+        }
+        Shown again(dir.path());
+        EXPECT_EQ(again.form.WindowState(),
+            maximized ? plat::TWindowState::wsMaximized : plat::TWindowState::wsNormal);
+        EXPECT_EQ(Text(again.form.RestoredBounds()), Text(normal));
+        again.form.SetWindowState(plat::TWindowState::wsNormal);
+        EXPECT_TRUE(testenv::waitUntil([&] { return BoundsOf(again.form) == normal; }))
+            << Text(BoundsOf(again.form));
+    }
+}
+
+// A window saved on a monitor unplugged since, or on a larger screen: back on the work area there
+// is, its size kept where it fits, without a warning.
+TEST(RibbonDemo, ASavedWindowOffEveryScreenComesBackOntoTheWorkArea)
+{
+    const plat::TRect area = plat::Rect(0, 0, 1600, 900);
+    const plat::TScopedWorkAreas screen({ area });
+    testenv::TempDir dir;
+    const std::string good = SavedLayout(dir.path());
+    const struct {
+        int left, top, width, height;
+    } rows[] = { { 5000, 3000, 700, 500 }, { -4000, 100, 700, 500 }, { 1500, 850, 700, 500 },
+        { 200, 100, 2560, 1400 } };
+    for (const auto& r : rows) {
+        const plat::TRect saved = plat::Bounds(r.left, r.top, r.width, r.height);
+        SCOPED_TRACE(Text(saved));
+        std::string text = Replaced(good, "\nLeft=", "\nLeft=" + std::to_string(r.left));
+        text = Replaced(text, "\nTop=", "\nTop=" + std::to_string(r.top));
+        text = Replaced(text, "\nWidth=", "\nWidth=" + std::to_string(r.width));
+        text = Replaced(text, "\nHeight=", "\nHeight=" + std::to_string(r.height));
+        ASSERT_EQ(plat::WriteFileAtomically(dir.path() + "/layout.ini", text), "");
+        testenv::LogCapture log;
+        Shown s(dir.path());
+        EXPECT_TRUE(log.entries().empty()) << log.entries().front().second;
+        const plat::TRect window = BoundsOf(s.form);
+        EXPECT_TRUE(Inside(window, area)) << Text(window);
+        EXPECT_EQ(window.Width(), std::min(r.width, area.Width()));
+        EXPECT_EQ(window.Height(), std::min(r.height, area.Height()));
+        EXPECT_EQ(Places(s.form)["Formatting"], "LeftDock") << "the rest of the layout is used";
+        s.form.Close();
     }
 }
 
@@ -989,8 +1168,9 @@ TEST(RibbonDemo, EveryCompactGroupHasAKeyTipOfItsOwnOnItsPage)
             EXPECT_FALSE(tip.empty()) << bar->Name();
             EXPECT_TRUE(tips.insert(tip).second) << tip << " twice";
             for (int c = 0; c < bar->ToolBarControlCount(); ++c) {
+                // A compact group's own button carries the group's tip (in a narrow window).
                 if (auto* b = dynamic_cast<TDizGlowButton*>(bar->ToolBarControls(c));
-                    b && !b->ShortCutHint.empty()) {
+                    b && !b->ShortCutHint.empty() && b != TToolBarCompactMode::Of(*bar).CompactButton()) {
                     EXPECT_NE(b->ShortCutHint[0], 'Z') << b->Caption();
                 }
             }

@@ -1,12 +1,15 @@
 // The demo's controls do what they show: an option indicator runs something, a picture-only
 // button names itself in its hint, and the customizer offers the demo's commands with their
 // pictures.
+#include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
+#include "TextContrast.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/Customizer.h"
 #include "ui/menus_styles/CustomizerForm.h"
 #include "ui/menus_styles/DizMenus.h"
+#include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 #include "ui/ribbon/demo/RibbonDemoParts.h"
 #include "ui/ribbon/pager/RibbonPage.h"
@@ -14,6 +17,7 @@
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/canvas/ImageList.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/ListBox.h"
 
 #include <QApplication>
@@ -104,12 +108,17 @@ QWidget* ToolBarButton(TRibbonDemoForm& F, const std::string& Bar, const std::st
 } // namespace
 
 // The pointer resting on a button that shows only its picture brings its hint: the quick access
-// toolbar's and the docked toolbars'.
+// toolbar's, the docked toolbars' and the floating toolbar's, whose window the user never
+// activates (the form stays the active window).
 TEST(RibbonDemoControls, APictureOnlyButtonShowsItsHintWhenThePointerRestsOnIt)
 {
     Shown s;
     TRibbonDemoForm& f = s.form;
     QApplication::processEvents();
+    ASSERT_EQ(f.ToolBar("Tools")->ToolBarState(), TToolBarState::tsFloating);
+    // Its window onto the screen, under the form (it floats beside it, past the screen's edge).
+    plat::TControl* floating = f.ToolBar("Tools")->Parent();
+    floating->SetBounds(f.Left(), f.Top() + f.Height() + 20, floating->Width(), floating->Height());
     const struct {
         const char* what;
         QWidget* widget;
@@ -122,11 +131,14 @@ TEST(RibbonDemoControls, APictureOnlyButtonShowsItsHintWhenThePointerRestsOnIt)
         { "Standard toolbar Open", ToolBarButton(f, "Standard", "StandardOpen"), "Open" },
         { "Formatting toolbar Bold", ToolBarButton(f, "Formatting", "FormattingBold"), "Bold" },
         { "Drawing toolbar Shapes", ToolBarButton(f, "Drawing", "DrawingShapes"), "Shapes" },
+        { "floating Tools toolbar Gridlines", ToolBarButton(f, "Tools", "ToolsGridlines"), "Gridlines" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.widget, nullptr);
         ASSERT_TRUE(c.widget->isVisible());
+        f.Widget()->activateWindow();
+        ASSERT_TRUE(testenv::waitUntil([&] { return f.Active(); }));
         QToolTip::hideText();
         ASSERT_TRUE(testenv::waitUntil([] { return !QToolTip::isVisible(); }));
         const QPoint centre = c.widget->rect().center();
@@ -227,11 +239,12 @@ TEST(RibbonDemoControls, TheCustomizerAddsADemoCommandToTheToolbar)
 
 namespace {
 
-// The picture Index of Images as the picture box draws it: on white, 2 pixels in.
-QImage Picture(plat::TCustomImageList& Images, int Index)
+// The picture Index of Images as the picture box draws it: on the toolbar's face colour Face.
+QImage Picture(plat::TCustomImageList& Images, int Index, plat::TColor Face)
 {
     QImage out(Images.Width(), Images.Height(), QImage::Format_ARGB32);
-    out.fill(Qt::white);
+    const plat::TColor rgb = plat::ColorToRGB(Face);
+    out.fill(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
     QImage icon = QImage::fromData(QByteArray::fromStdString(Images.GetIconBytes(Index)));
     QPainter(&out).drawImage(0, 0, icon);
     return out;
@@ -267,6 +280,7 @@ TEST(RibbonDemoControls, ThePictureBoxShowsTheSelectedCommandsPicture)
     TRibbonDemoForm& f = s.form;
     plat::TCustomImageList* images = f.ToolBar("Standard")->Images();
     ASSERT_NE(images, nullptr);
+    const plat::TColor face = f.ToolBar("Standard")->CurrentStyler()->Color().Color();
     std::vector<std::pair<std::string, int>> seen;
     Customize(f, [&](TCustomizerForm& c) {
         const std::pair<const char*, TDemoPicture> commands[] = { { "Bold", TDemoPicture::Bold },
@@ -280,10 +294,97 @@ TEST(RibbonDemoControls, ThePictureBoxShowsTheSelectedCommandsPicture)
             c.LstBxCommand->SetItemIndex(row);
             c.LstBxCommand->OnClick(c.LstBxCommand);
             const QImage shot = c.CmBxIcon->Widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-            seen.emplace_back(caption, BestMismatch(shot, Picture(*images, static_cast<int>(picture))));
+            seen.emplace_back(caption, BestMismatch(shot, Picture(*images, static_cast<int>(picture), face)));
         }
     });
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& [caption, mismatch] : seen)
         EXPECT_EQ(mismatch, 0) << caption << ": its picture is not in the box";
+}
+
+namespace {
+
+// The least, over the pictured rows of the customizer's toolbar list, of each picture's strongest
+// contrast against what is drawn round it (the pixel left of each of its rows).
+double LeastListPictureContrast(TCustomizerForm& C, int& Pictured)
+{
+    plat::TListBox* list = C.LstBxToolBarItems;
+    const QImage shot = list->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    double least = 21;
+    Pictured = 0;
+    for (int i = 0; i < list->Count(); ++i) {
+        const plat::TRect r = list->ItemRect(i);
+        if (r.Bottom > shot.height())
+            break;
+        // The picture 2 pixels in, and the pixel left of it.
+        const QRect area = QRect(r.Left + 1, r.Top + 2, 17, 16) & shot.rect();
+        double best = 1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left() + 1; x <= area.right(); ++x)
+                best = std::max(best, contrast::Ratio(shot.pixel(x, y), shot.pixel(area.left(), y)));
+        if (best > 1.5) {
+            ++Pictured;
+            least = std::min(least, best);
+        }
+    }
+    return least;
+}
+
+// The pictures of the Standard toolbar's buttons against the toolbar's face: the least of each
+// button's strongest contrast between its pixels and the face at the left of its row.
+double LeastToolBarPictureContrast(TZuzAdirAdo* Bar)
+{
+    const QImage shot = Bar->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    double least = 21;
+    for (int k = 0; k < Bar->ControlCount(); ++k) {
+        const auto* b = dynamic_cast<const TZuzAdirAdoButton*>(Bar->Controls(k));
+        if (!b || b->ImageIndex() < 0 || !b->Widget()->isVisible())
+            continue;
+        const QRect area = b->Widget()->geometry().adjusted(2, 2, -2, -2) & shot.rect();
+        double best = 1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                best = std::max(best, contrast::Ratio(shot.pixel(x, y), shot.pixel(area.left(), y)));
+        least = std::min(least, best);
+    }
+    return least;
+}
+
+} // namespace
+
+// A toolbar the customizer changed keeps pictures that follow the look, as the other toolbars'
+// do: customized in a light look, its pictures stand out in a dark one (3:1). And the customizer's
+// list shows the toolbar's pictures on a face they stand out from, in a light and a dark look.
+TEST(RibbonDemoControls, ACustomizedToolbarAndTheCustomizersListKeepPicturesThatStandOut)
+{
+    TRibbonSettingsGuard settings; // the looks are process-wide
+    testenv::TempDir dir;
+    Shown s(dir.path());
+    TRibbonDemoForm& f = s.form;
+    TZuzAdirAdo* standard = f.ToolBar("Standard");
+    Customize(f, [&](TCustomizerForm& c) {
+        const int row = CommandRow(c.LstBxCommand, "Bold");
+        if (row < 0)
+            return;
+        c.LstBxCommand->SetItemIndex(row);
+        c.LstBxCommand->OnClick(c.LstBxCommand);
+        QTest::mouseClick(c.AddButton->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+        c.BtnOk->Click();
+    });
+    ASSERT_EQ(standard->Images(), f.ToolBar("Formatting")->Images())
+        << "the customized toolbar takes the docks' pictures";
+    for (const std::string look : { "Office 2003 Blue", "Office 2016 Black", "Colour tones: dark" }) {
+        SCOPED_TRACE(look);
+        for (int i = 0; i < TRibbonDemoForm::LookCount(); ++i)
+            if (TRibbonDemoForm::LookName(i) == look)
+                f.SetLook(i);
+        plat::ProcessMessages();
+        EXPECT_GE(LeastToolBarPictureContrast(standard), 3.0) << "the customized toolbar";
+        double least = 0;
+        int pictured = 0;
+        Customize(f, [&](TCustomizerForm& c) { least = LeastListPictureContrast(c, pictured); });
+        EXPECT_GE(pictured, 5) << "the list's pictured rows";
+        EXPECT_GE(least, 3.0) << "the customizer's list";
+    }
+    f.Close();
 }

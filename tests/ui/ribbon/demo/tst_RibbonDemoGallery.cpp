@@ -7,11 +7,15 @@
 #include "TestEnv.h"
 #include "TextContrast.h"
 
+#include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/Monitors.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -19,6 +23,11 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +45,14 @@ QImage Shot(TRibbonDemoForm& Form)
     // Placed on the sheet pixel for pixel, not at its size in the program's units.
     image.setDevicePixelRatio(1);
     return image;
+}
+
+// The sheets show the demo as a screen that holds its first window shows it (the offscreen
+// screen is smaller, and a first start fits the window to it): the floating toolbar where such a
+// start puts it.
+plat::TScopedWorkAreas ScreenForTheFirstWindow()
+{
+    return plat::TScopedWorkAreas({ plat::Rect(0, 0, 1600, 900) });
 }
 
 // Pictures in rows of PerRow, each labelled, saved at their own size.
@@ -69,6 +86,7 @@ TEST(RibbonDemoGallery, EveryLook)
     if (!testenv::InAProcessOfItsOwn())
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
+    const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     TRibbonDemoForm form(nullptr);
     demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);
@@ -90,6 +108,7 @@ TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
     if (!testenv::InAProcessOfItsOwn())
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
+    const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     TRibbonDemoForm form(nullptr);
     demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);
@@ -106,12 +125,125 @@ TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
     SaveGrid(items, 5, "ribbon_demo_caption_bands");
 }
 
+namespace {
+
+struct CaptionArea {
+    std::string what;
+    QRect area; // in the form's pixels
+    bool tab = false;
+};
+
+QRect InForm(TRibbonDemoForm& F, const QWidget* W, const plat::TRect& R)
+{
+    return QRect(W->mapTo(F.Widget(), QPoint(R.Left, R.Top)), QSize(R.Right - R.Left, R.Bottom - R.Top));
+}
+
+// Where the form writes its captions: the window's title, the menu bar's items, every tab (the
+// active one marked) and the contextual group's header above its tabs, each without the borders
+// round it.
+std::vector<CaptionArea> CaptionAreas(TRibbonDemoForm& F)
+{
+    std::vector<CaptionArea> out;
+    TZuzAdirAdoPager* pager = F.Pager();
+    const QWidget* pw = pager->Widget();
+    int groups = 0;
+    plat::TRect title = pager->CaptionTextArea(groups);
+    const plat::TRect band = pager->GetCaptionRect();
+    title.Top = band.Top + 2;
+    title.Bottom = band.Bottom - 2;
+    out.push_back({ "title", InForm(F, pw, title) });
+    TZuzAdirAdo* menu = F.ToolBar("MenuBar");
+    for (int k = 0; k < menu->ControlCount(); ++k) {
+        const QWidget* w = menu->Controls(k)->Widget();
+        if (w->isVisible())
+            out.push_back({ "menu " + menu->Controls(k)->Caption(),
+                QRect(w->mapTo(F.Widget(), QPoint(0, 0)), w->size()).adjusted(3, 3, -3, -3) });
+    }
+    for (int i = 0; i < pager->DizPageCount(); ++i) {
+        TDizPage* page = pager->GetDizPages(i);
+        if (!page->TabVisible())
+            continue;
+        const bool contextual = pager->TabGroupOfTab(i) >= 0;
+        out.push_back({ (contextual ? "contextual tab " : "tab ") + page->Caption()
+                + (i == pager->ActivePageIndex() ? " (active)" : ""),
+            InForm(F, pw, pager->GetTabRect(i)).adjusted(4, 3, -4, -3), true });
+    }
+    for (int g = 0; g < pager->TabGroups().Count(); ++g) {
+        bool shown = false, whole = false;
+        plat::TRect r;
+        pager->GetTabGroupRect(g, shown, r, whole);
+        r.Bottom = pager->GetTabsArea().Top;
+        if (shown && r.Left >= 0)
+            out.push_back({ "contextual header", InForm(F, pw, r).adjusted(3, 3, -3, -1) });
+    }
+    return out;
+}
+
+} // namespace
+
+// The captions a user reads first, in every look and both colour tones, with the form active:
+// the window's title, the menu bar's items, the tabs and the contextual Picture Tools header with
+// its tab, the tab active and not, reach 4.5:1 against what they are drawn on. The colour tones
+// keep 3:1 on their tab row: both schemes draw it in one accent, under the light scheme's dark
+// text and the dark scheme's light text. The sheet shows the top of the form in each look.
+TEST(RibbonDemoGallery, CaptionsReadInEveryLook)
+{
+    if (!testenv::InAProcessOfItsOwn())
+        return;
+    TRibbonSettingsGuard settings; // the looks are process-wide
+    TRibbonDemoForm form(nullptr);
+    demotest::PinClock(form);
+    form.SetBounds(0, 0, 1000, 620);
+    form.Show();
+    form.Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return form.Widget()->isActiveWindow(); }));
+    form.ShowPictureTools(true);
+    const std::set<std::string> accentTabRow { "Colour tones: light", "Colour tones: dark" };
+    gallery::Items items;
+    std::string table;
+    int read = 0;
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        const std::string name = TRibbonDemoForm::LookName(look);
+        SCOPED_TRACE(name);
+        form.SetLook(look);
+        table += "\n" + name + ":";
+        std::set<std::string> kinds;
+        // The contextual tab active, then an ordinary one: only the tabs are read the second time.
+        for (const std::string active : { "Format", "Home" }) {
+            form.Pager()->SetActivePage(form.Page(active));
+            plat::ProcessMessages();
+            const QImage shot = form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (active == "Format")
+                items.emplace_back(QString::fromStdString(name), shot.copy(0, 0, shot.width(), 200));
+            for (const CaptionArea& a : CaptionAreas(form)) {
+                if (active == "Home" && !a.tab)
+                    continue;
+                const contrast::Reading r = contrast::Read(shot, a.area);
+                ++read;
+                kinds.insert(a.what.substr(0, a.what.find(' ')));
+                char cell[96];
+                std::snprintf(cell, sizeof cell, " %s %.1f", a.what.c_str(), r.ratio);
+                table += cell;
+                const bool ordinaryTab = a.what.starts_with("tab ");
+                const double needed = ordinaryTab && accentTabRow.count(name) ? 3.0 : 4.5;
+                EXPECT_GE(r.ratio, needed) << a.what << " (" << active << " active): #" << std::hex
+                                           << (r.ink & 0xFFFFFF) << " on #" << (r.background & 0xFFFFFF);
+            }
+        }
+        EXPECT_EQ(kinds, (std::set<std::string> { "title", "menu", "tab", "contextual" }));
+    }
+    EXPECT_GT(read, TRibbonDemoForm::LookCount() * 15);
+    std::printf("Caption contrast by look:%s\n", table.c_str());
+    SaveGrid(items, 2, "ribbon_demo_captions");
+}
+
 TEST(RibbonDemoGallery, UnderADarkPalette)
 {
     if (!testenv::InAProcessOfItsOwn())
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
     const contrast::ScopedPalette dark(contrast::DarkPalette());
+    const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     gallery::Items items;
     {
         TRibbonDemoForm form(nullptr);
@@ -139,6 +271,7 @@ TEST_P(RibbonDemoScaled, GrowsWithTheRest)
         testenv::RunCurrentTestInChild(variable, { { "QT_SCALE_FACTOR", std::to_string(scale) } });
         return;
     }
+    const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     TRibbonDemoForm form(nullptr);
     demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);

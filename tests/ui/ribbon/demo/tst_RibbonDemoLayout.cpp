@@ -8,8 +8,11 @@
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
+#include "RibbonSettingsGuard.h"
+
 #include "platform/forms/Application.h"
 
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -152,4 +155,45 @@ TEST(RibbonDemoLayout, TheInsertPageScrollsInANarrowWindow)
     EXPECT_FALSE(insert->AllToolBarsCompact());
     EXPECT_FALSE(Showing(insert->LeftScrollButton()) || Showing(insert->RightScrollButton()));
     EXPECT_LE(last->Left() + last->Width(), insert->Width());
+}
+
+// With the contextual group shown the title is centred right of the group's header; in a narrow
+// window that leaves no room before the minimize, maximize and close glyphs, and the title must
+// stop short of them (cut short or left out), in every look. A shot with the title against one
+// without it: nothing may differ inside the buttons' rectangle at any width from 310 to 380 px.
+TEST(RibbonDemoLayout, TheTitleStopsBeforeTheCaptionButtonsBesideTheContextualGroup)
+{
+    TRibbonSettingsGuard settings; // the looks are process-wide
+    TRibbonDemoForm form(nullptr);
+    form.Show();
+    form.ShowPictureTools(true);
+    TZuzAdirAdoPager* pager = form.Pager();
+    const std::string title = pager->Caption().Caption();
+    ASSERT_FALSE(title.empty());
+    const auto shot = [&](const std::string& Caption) {
+        pager->Caption().SetCaption(Caption);
+        pager->Invalidate();
+        plat::ProcessMessages();
+        return pager->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        form.SetLook(look);
+        for (int w = 310; w <= 380; w += 10) {
+            SCOPED_TRACE(TRibbonDemoForm::LookName(look) + ", " + std::to_string(w) + " px");
+            Resize(form, w);
+            ASSERT_FALSE(pager->HideState());
+            const TDizGlowButton* min = pager->CaptionMinButton();
+            const TDizGlowButton* close = pager->CaptionCloseButton();
+            ASSERT_TRUE(min && close && min->Widget()->isVisible());
+            const QRect buttons(
+                min->Left(), min->Top(), close->Left() + close->Width() - min->Left(), min->Height());
+            const QImage with = shot(title), without = shot("");
+            int differ = 0;
+            for (int y = buttons.top(); y <= buttons.bottom(); ++y)
+                for (int x = buttons.left(); x <= buttons.right(); ++x)
+                    differ += with.pixel(x, y) != without.pixel(x, y);
+            EXPECT_EQ(differ, 0) << "title pixels under the caption buttons";
+            pager->Caption().SetCaption(title);
+        }
+    }
 }

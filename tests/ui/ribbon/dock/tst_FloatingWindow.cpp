@@ -2,9 +2,15 @@
 // (6 pixels for a first step, 3 for the next one the same way), its border, and the toolbar's
 // floating-rows measures.
 #include "DockFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cmath>
 
 using namespace docktest;
 
@@ -145,4 +151,37 @@ TEST(FloatingWindow, TheBorderIsPaintedInItsColourUnlessClNone)
     f.window->SetBorderColor(plat::clNone);
     f.window->PaintBorder(*shot.Canvas());
     EXPECT_EQ(shot.Canvas()->Pixel(2, 2), 0xFFFFFF);
+}
+
+// The floating caption's close glyph is a cross of two diagonals, 8 x 8 at 1x and grown with the
+// scale: its corners are drawn, its centre too, and the middle of each edge of its box is empty (a
+// filled square would have them all).
+TEST(FloatingWindow, TheCloseGlyphIsACrossAtEveryScale)
+{
+    for (const double scale : { 1.0, 1.5, 2.0 }) {
+        SCOPED_TRACE(scale);
+        TRibbonSettingsGuard settings;
+        Floating f(3);
+        SetRibbonDPIScale(static_cast<float>(scale)); // after the panel took its screen's
+        f.bar->SetCaptionHeight(static_cast<int>(std::lround(16 * scale)));
+        const plat::TRect k = f.bar->GetCloseButtonRect();
+        ASSERT_GT(k.Right - k.Left, 0);
+        const QImage shot = f.bar->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb face = shot.pixel(k.Left + 1, k.Top + 1);
+        QRect ink;
+        for (int y = k.Top + 1; y < k.Bottom - 1; ++y)
+            for (int x = k.Left + 1; x < k.Right - 1; ++x)
+                if (shot.pixel(x, y) != face)
+                    ink |= QRect(x, y, 1, 1);
+        const int size = static_cast<int>(std::lround(8 * scale));
+        EXPECT_EQ(ink.width(), size);
+        EXPECT_EQ(ink.height(), size);
+        const auto drawn = [&](int X, int Y) { return shot.pixel(X, Y) != face; };
+        const QPoint c = ink.center();
+        EXPECT_TRUE(drawn(ink.left(), ink.top()) && drawn(ink.right(), ink.top()));
+        EXPECT_TRUE(drawn(ink.left(), ink.bottom()) && drawn(ink.right(), ink.bottom()));
+        EXPECT_TRUE(drawn(c.x(), c.y()));
+        EXPECT_FALSE(drawn(c.x(), ink.top()) || drawn(c.x(), ink.bottom())) << "top or bottom middle";
+        EXPECT_FALSE(drawn(ink.left(), c.y()) || drawn(ink.right(), c.y())) << "left or right middle";
+    }
 }

@@ -186,8 +186,8 @@ TEST(ControlSelectorPanel, HoveringAddOrRemoveOpensItsListAtOnceAndStaysPressedW
     // At the button's top-right corner.
     EXPECT_EQ(s.Popup()->Left(), panel->ClientToScreen({ panel->AddAndRemoveBtn().BRect.Right, 0 }).X);
     EXPECT_EQ(s.Popup()->Top(), panel->ClientToScreen({ 0, panel->AddAndRemoveBtn().BRect.Top }).Y);
-    // The drop-down lets the popup take the activation.
-    EXPECT_FALSE(s.Window()->HideOnDeactivate());
+    // The popup is the drop-down's own: it holds the drop-down open when it takes the activation.
+    EXPECT_EQ(s.Popup()->ParentPopup(), s.Window());
     // The pointer goes over to the popup: the button stays pressed.
     panel->Perform(plat::CM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(panel->AddAndRemoveBtnHot());
@@ -207,7 +207,7 @@ TEST(ControlSelectorPanel, HoveringAddOrRemoveOpensItsListAtOnceAndStaysPressedW
     s.Panel()->HideAddRemovePopup();
     EXPECT_FALSE(s.PopupShown());
     EXPECT_FALSE(panel->AddAndRemoveBtnDown());
-    EXPECT_TRUE(s.Window()->HideOnDeactivate());
+    EXPECT_FALSE(s.Window()->HasOpenChild());
 }
 
 TEST(ZADPopupPanel, TheListIsAtLeast70WideAndCountsTheArrowOnce)
@@ -291,7 +291,7 @@ TEST(ControlSelectorPanel, SubPopupsOpenRightOfTheirItemOrLeftAtTheWorkAreasEdge
         TZADPopupPanel* list = s.Popup()->PopupPanel();
         EXPECT_EQ(list->HotItem(), 0);
         EXPECT_EQ(list->PopupItem(), 0);
-        EXPECT_FALSE(s.Popup()->HideOnDeactivate());
+        EXPECT_EQ(sub->ParentPopup(), s.Popup());
         const plat::TRect item = s.Popup()->RootItem()->Items(0)->BoundRect;
         if (nearEdge)
             EXPECT_EQ(sub->Left() + sub->Width(), list->ClientToScreen({ item.Left, 0 }).X);

@@ -289,3 +289,43 @@ TEST(CompactKeyTips, TheWindowClosedByKeysLeavesTheButtonUnderThePointerAlone)
         EXPECT_TRUE(testenv::staysQuiet([&] { return plat::FocusedControl() == expected; }));
     }
 }
+
+// A compact group's option indicator shows on its clone in the compact window with its key tip,
+// which narrows with the clone's and runs the group's options there; the window closes and the
+// focus goes back.
+TEST(CompactKeyTips, TheOptionIndicatorsTipRunsTheGroupsOptionsInTheWindow)
+{
+    KeyTipRibbon k;
+    TDizPage* home = k.AddPage("Home", "H");
+    TZuzAdirAdo* group = k.AddToolBar(home, { "P", "FP" });
+    group->SetToolBarCaption("Clip");
+    int runs = 0;
+    group->OnOptionClick = [&](plat::TObject*, plat::TPoint, plat::TPoint) { ++runs; };
+    Mode::Of(*group).SetCompactShortCutHint("Z");
+    Mode::Of(*group).SetCompact(true);
+    ToolBarKeyTips(*group).SetOptionShortCutHint("FO");
+    TDizCustomToolBar* clone = Mode::Of(*group).SelfClone();
+    ASSERT_NE(clone, nullptr);
+    k.Start();
+    k.TapAlt();
+    k.Type("h");
+    EXPECT_EQ(ToolBarKeyTips(*group).OptionKeyTipWindow(), nullptr)
+        << "the compact button's tip stands for it";
+    k.Type("z");
+    ASSERT_TRUE(Mode::Of(*group).CompactWindow()->Visible());
+    ASSERT_TRUE(testenv::waitUntil([&] { return clone->Focused(); }));
+    ASSERT_GE(clone->GetCaptionOptionIndicatorRect().Left, 0);
+    const TShortCutHintWindow* tip = ToolBarKeyTips(*clone).OptionKeyTipWindow();
+    ASSERT_TRUE(KeyTipRibbon::TipShown(tip));
+    EXPECT_EQ(tip->Caption(), "FO");
+    k.Keys("F");
+    EXPECT_TRUE(KeyTipRibbon::TipShown(tip));
+    EXPECT_EQ(k.ShownTips(), (Tips { "FP" }));
+    k.Keys("O");
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(k.clicks.empty());
+    EXPECT_FALSE(KeyTipRibbon::TipShown(tip));
+    EXPECT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.edit; }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return !Mode::Of(*group).CompactWindow()->Visible(); }));
+    EXPECT_EQ(k.beeps, 0);
+}

@@ -253,3 +253,30 @@ TEST(FloatingKeyTips, ADropDownButtonsTipOpensItsMenu)
     EXPECT_TRUE(testenv::waitUntil([&] { return k.window() == nullptr; }));
     EXPECT_FALSE(k.Mode());
 }
+
+// A group's option indicator tip on the floating ribbon runs the group's options and closes the
+// floating ribbon, as a command run there does.
+TEST(FloatingKeyTips, AnOptionIndicatorsTipRunsItsActionAndClosesTheFloatingRibbon)
+{
+    Floating k;
+    TDizCustomToolBar* group = k.insert->ZuzAdirAdos(0);
+    group->SetToolBarCaption("Group");
+    int runs = 0;
+    group->OnOptionClick = [&](plat::TObject*, plat::TPoint, plat::TPoint) { ++runs; };
+    ToolBarKeyTips(*group).SetOptionShortCutHint("O");
+    k.Collapse();
+    k.Start();
+    k.TapAlt();
+    k.Type("n");
+    ASSERT_TRUE(k.side().IsFloatingRibbonShowing());
+    ASSERT_TRUE(testenv::waitUntil([&] { return k.WindowActive(); }));
+    ASSERT_TRUE(KeyTipRibbon::TipShown(ToolBarKeyTips(*group).OptionKeyTipWindow()));
+    k.Key(Qt::Key_O);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(k.clicks.empty());
+    EXPECT_EQ(k.window(), nullptr) << "the floating ribbon closed after the action";
+    EXPECT_FALSE(KeyTipRibbon::TipShown(ToolBarKeyTips(*group).OptionKeyTipWindow()));
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.edit; }));
+    EXPECT_EQ(k.beeps, 0);
+}

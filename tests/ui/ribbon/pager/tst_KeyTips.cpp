@@ -61,10 +61,10 @@ TEST(KeyTips, AltShowsTheTabsATabShowsItsButtonsAndAButtonTipClicksItAndGivesThe
     EXPECT_EQ(k.beeps, 0);
 }
 
-TEST(KeyTips, AnEmptyTipIsAsSmallAsAOneLetterTip)
+TEST(KeyTips, AnEmptyTabTipIsAsSmallAsAOneLetterTipAndAButtonWithoutATipShowsNone)
 {
-    // A tab and a button without key-tip text: their windows, made without a text, still take a
-    // key tip's size and place, never the window system's default size.
+    // A tab without key-tip text: its window, made without a text, still takes a key tip's size
+    // and place, never the window system's default size. A button without one shows no box.
     Standard k;
     TDizPage* blank = k.AddPage("Blank", "");
     k.AddToolBar(k.home, { "" });
@@ -85,11 +85,8 @@ TEST(KeyTips, AnEmptyTipIsAsSmallAsAOneLetterTip)
     EXPECT_EQ(empty->Left(), origin.X + (tab.Width() - empty->Width()) / 2);
 
     k.Type("h");
-    const TShortCutHintWindow* button = k.buttons.at("")->ShortCutHintWindow();
-    ASSERT_TRUE(KeyTipRibbon::TipShown(button));
-    EXPECT_LE(button->Width(), k.buttons.at("B")->ShortCutHintWindow()->Width());
-    EXPECT_GE(button->Width(), 10);
-    EXPECT_EQ(button->Height(), k.buttons.at("B")->ShortCutHintWindow()->Height());
+    EXPECT_FALSE(KeyTipRibbon::TipShown(k.buttons.at("")->ShortCutHintWindow()));
+    EXPECT_EQ(k.ShownTips(), (Tips { "B", "C" }));
 }
 
 TEST(KeyTips, TheFirstOfTwoCharactersNarrowsAndTheSecondRuns)
@@ -174,6 +171,30 @@ TEST(KeyTips, AltFollowedByAnotherKeyShowsNothing)
     EXPECT_FALSE(k.Mode());
     EXPECT_TRUE(k.ShownTips().empty());
     EXPECT_EQ(plat::FocusedControl(), k.edit);
+}
+
+// The window manager took the key between Alt's press and release (Alt+F4 closed a window): only
+// the press arrives, and the release too unless the window manager's change kept it away. Neither
+// is a tap nor a hold.
+TEST(KeyTips, AltWithAWindowClosedBetweenShowsNothing)
+{
+    for (const bool releaseArrives : { true, false }) {
+        SCOPED_TRACE(releaseArrives ? "the release arrives" : "no release arrives");
+        Standard k;
+        plat::TForm other(nullptr);
+        other.Show();
+        k.Start();
+        ASSERT_TRUE(k.r.form.Active());
+        k.Press(Qt::Key_Alt);
+        other.Widget()->close();
+        if (releaseArrives)
+            k.Release(Qt::Key_Alt);
+        k.ticks.Advance(1000);
+        EXPECT_FALSE(k.Mode());
+        EXPECT_TRUE(k.ShownTips().empty());
+        if (!releaseArrives)
+            k.Release(Qt::Key_Alt);
+    }
 }
 
 TEST(KeyTips, F10TappedShowsTheTipsAndAltAgainHidesThem)

@@ -40,7 +40,7 @@ void FillApp(TAppColor& a)
     a.SetSelectedColor(0x0A0005);
     a.SetSelectedTextColor(0x0A0006);
     a.SetSelectedBorderColor(0x0A0007);
-    a.SetAppButtonColor(0x0A0008);
+    a.SetAppButtonColor(0xF0E0D8); // light: it reads on the samples' dark faces
     a.SetAppButtonHoverColor(0x0A0009);
 }
 
@@ -205,6 +205,46 @@ TEST(PagerTones, SetOfficeTonesPerGroupStyle)
         EXPECT_EQ(r.pager->GroupStyle(), TGroupStyle::gsClassic);
         EXPECT_FALSE(r.pager->Office2013());
         EXPECT_FALSE(r.pager->ColorTonesMode());
+    }
+}
+
+// The Office 2013 style marks the hot and the selected tab in the application button's colour
+// where it reads on their faces (4.5:1); where it does not (the dark faces of the Office 2016
+// Gray and Black looks), the tab tones' own text, unless that reads even less. The band's top line
+// keeps the accent.
+TEST(PagerTones, TheOffice2013AccentGivesWayWhereItDoesNotRead)
+{
+    TRibbonSettingsGuard settings; // the Office tones write the process-wide tone records
+    struct Case {
+        const char* name;
+        plat::TColor accent, face, toneText;
+        bool accentKept;
+    };
+    const Case cases[] = {
+        { "blue on white", 0xC67200, 0xFFFFFF, 0x000000, true },
+        { "blue on a light grey face", 0xC67200, 0xF3F3F3, 0xFF0000, false },
+        { "blue on a mid grey face", 0xC67200, 0xB2B2B2, 0x262626, false },
+        { "blue on a dark face", 0xC67200, 0x363636, 0xFFFFFF, false },
+        { "a tone text that reads even less", 0xC67200, 0x363636, 0x404040, true },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TAppColor app;
+        FillApp(app);
+        app.SetAppButtonColor(k.accent);
+        TOfficeTones o = SampleOffice(app);
+        o.Tab.Background.BrushColor = o.Tab.Hover.BrushColor = k.face;
+        o.Tab.Selected.TextColor = o.Tab.Hover.TextColor = k.toneText;
+        Ribbon r;
+        r.pager->SetOfficeTones(o, TGroupStyle::gsOffice2013);
+        const TTabAppearance& tab = *r.pager->TabAppearance();
+        ASSERT_EQ(tab.ColorSelected(), k.face);
+        ASSERT_EQ(tab.ColorHot(), k.face);
+        const plat::TColor expected = k.accentKept ? k.accent : k.toneText;
+        EXPECT_EQ(tab.TextColorSelected(), expected) << std::hex << tab.TextColorSelected();
+        EXPECT_EQ(tab.TextColorHot(), expected) << std::hex << tab.TextColorHot();
+        EXPECT_EQ(r.pager->CaptionAppearance()->CaptionBorderColor(), k.accent)
+            << "the band's top line keeps the accent";
     }
 }
 

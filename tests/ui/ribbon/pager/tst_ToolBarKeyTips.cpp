@@ -1,19 +1,28 @@
 // Key tips on the toolbars of a ribbon page and the tabs' own: which keys type, where the tips go
 // (tabs by their position setting, buttons by their row), their colours from the first showing,
-// and the arrow keys moving the focus across the page's toolbars.
+// the arrow keys moving the focus across the page's toolbars, and the option indicator's tip.
 
 #include "KeyTipFixture.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/toolbar/GlowMenuButton.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
+
+#include "platform/forms/Menus.h"
+
+#include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using keytiptest::KeyTipRibbon;
 using P = TShortCutHintPos;
 using S = TButtonSizeState;
+using Tips = std::vector<std::string>;
 
 TEST(ToolBarKeyTips, OnlyLettersAndDigitsTypeTheKeyPadsZeroIncluded)
 {
@@ -384,6 +393,74 @@ TEST(ToolBarKeyTips, ADropDownButtonsTipDropsItDownEvenWhenTheDropDownFreesTheTo
     }
 }
 
+// Which buttons a key tip drops down and which it clicks: one that says it always drops
+// (IsDropDown) and a menu button drop, as the menu button does for its accelerator (without a menu
+// it only repaints); a drop-down button with a menu drops it, split or not; the others click, a
+// grouped check button staying down.
+TEST(ToolBarKeyTips, ATipDropsWhatAlwaysDropsAndMenuButtonsAndClicksTheRest)
+{
+    const struct {
+        const char* what;
+        std::function<TDizCustomGlowButton*(plat::TComponent*)> make;
+        bool menu;
+        const char* done; // "drop", "click" or "" (nothing)
+    } cases[] = {
+        { "plain button", [](plat::TComponent* o) { return new TDizGlowButton(o); }, false, "click" },
+        { "grouped check button",
+            [](plat::TComponent* o) {
+                auto* b = new TDizGlowButton(o);
+                b->Style = TDizButtonStyle::bsCheck;
+                b->SetGroupIndex(3);
+                return b;
+            },
+            false, "click" },
+        { "always drops", [](plat::TComponent* o) { return new DropButton(o); }, true, "drop" },
+        { "menu button with a menu", [](plat::TComponent* o) { return new TDizGlowMenuButton(o); }, true,
+            "drop" },
+        { "menu button without a menu", [](plat::TComponent* o) { return new TDizGlowMenuButton(o); }, false,
+            "" },
+        { "split drop-down button",
+            [](plat::TComponent* o) {
+                auto* b = new TDizGlowButton(o);
+                b->SetDropDownButton(true);
+                return b;
+            },
+            true, "drop" },
+        { "drop-down button without a menu",
+            [](plat::TComponent* o) {
+                auto* b = new TDizGlowButton(o);
+                b->SetDropDownButton(true);
+                return b;
+            },
+            false, "click" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyTipRibbon k;
+        TDizPage* page = k.AddPage("Home", "H");
+        TZuzAdirAdo* bar = k.AddToolBar(page, { "A" });
+        TDizCustomGlowButton* b = c.make(&k.r.form);
+        b->SetCaption("Kind");
+        b->ShortCutHint = "K";
+        b->SetParent(bar);
+        if (c.menu)
+            b->SetDropDownMenu(new plat::TPopupMenu(&k.r.form));
+        std::vector<std::string> done;
+        b->OnClick = [&](plat::TObject*) { done.push_back("click"); };
+        b->OnDropDown = [&](plat::TObject*) {
+            done.push_back("drop");
+            b->SetDropDownMenu(nullptr); // no menu opens: the test only needs the drop-down
+        };
+        k.Start();
+        k.TapAlt();
+        k.Type("hk");
+        EXPECT_EQ(done, *c.done ? std::vector<std::string> { c.done } : std::vector<std::string> {});
+        EXPECT_EQ(b->Down(), b->GroupIndex() > 0);
+        EXPECT_FALSE(page->ToolBarShortCutShowing());
+        EXPECT_EQ(k.beeps, 0);
+    }
+}
+
 TEST(ToolBarKeyTips, InColourTonesATabTipEndsInThePagersOwnGlowColour)
 {
     KeyTipRibbon k;
@@ -403,4 +480,142 @@ TEST(ToolBarKeyTips, InColourTonesATabTipEndsInThePagersOwnGlowColour)
     ASSERT_TRUE(k.TabTipShown(0));
     EXPECT_EQ(page->ShortCutHintWindow()->Color(), plat::TColor(0xFFFFFF));
     EXPECT_EQ(page->ShortCutHintWindow()->ColorTo(), own);
+}
+
+namespace {
+
+// Home (H) with a captioned group of buttons B and C whose option indicator has the tip FO and
+// records each run of its action with the points it was given.
+struct OptionTips : KeyTipRibbon {
+    OptionTips()
+    {
+        page = AddPage("Home", "H");
+        bar = AddToolBar(page, { "B", "C" });
+        bar->SetToolBarCaption("Group");
+        bar->OnOptionClick = [this](plat::TObject*, plat::TPoint Client, plat::TPoint Screen) {
+            runs.push_back({ Client, Screen });
+        };
+        ToolBarKeyTips(*bar).SetOptionShortCutHint("FO");
+    }
+    const TShortCutHintWindow* OptionTip() const { return ToolBarKeyTips(*bar).OptionKeyTipWindow(); }
+    bool OptionTipShown() const { return TipShown(OptionTip()); }
+    TDizPage* page;
+    TZuzAdirAdo* bar;
+    std::vector<std::pair<plat::TPoint, plat::TPoint>> runs;
+};
+
+} // namespace
+
+// The option indicator's tip shows with the buttons' on the indicator, narrows with them, and
+// typed runs the indicator's action as a press on it does; then the focus goes back.
+TEST(ToolBarKeyTips, TheOptionIndicatorsTipShowsOnItAndRunsItsActionAsAPressDoes)
+{
+    OptionTips k;
+    k.Start();
+    const plat::TRect r = k.bar->GetCaptionOptionIndicatorRect();
+    ASSERT_GE(r.Left, 0) << "the indicator shows";
+    // A press first, for what the action is given.
+    QTest::mouseClick(
+        k.bar->Widget(), Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    ASSERT_EQ(k.runs.size(), 1u);
+    k.edit->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.edit; }));
+
+    k.TapAlt();
+    k.Type("h");
+    ASSERT_TRUE(k.OptionTipShown());
+    EXPECT_EQ(k.ShownTips(), (Tips { "B", "C" }));
+    EXPECT_EQ(k.OptionTip()->Caption(), "FO");
+    // Centred on the indicator, across its lower edge.
+    const TShortCutHintWindow* tip = k.OptionTip();
+    const plat::TPoint origin = k.bar->ClientToScreen({ r.Left, r.Top });
+    EXPECT_EQ(tip->Left(), origin.X + (r.Right - r.Left - tip->Width()) / 2);
+    EXPECT_EQ(tip->Top(), origin.Y + (r.Bottom - r.Top) - tip->Height() / 2);
+    EXPECT_EQ(tip->Color(), 0xFFFFFF);
+    EXPECT_EQ(tip->ColorTo(), k.bar->CurrentStyler()->GlowButtonAppearance().Color());
+
+    k.Type("f");
+    EXPECT_TRUE(k.OptionTipShown()) << "F starts FO";
+    EXPECT_TRUE(k.ShownTips().empty()) << "B and C do not start with F";
+    EXPECT_EQ(k.runs.size(), 1u);
+    k.Type("o");
+    ASSERT_EQ(k.runs.size(), 2u);
+    EXPECT_EQ(k.runs[1], k.runs[0]) << "the action gets what a press gives it";
+    EXPECT_TRUE(k.clicks.empty());
+    EXPECT_FALSE(k.OptionTipShown());
+    EXPECT_FALSE(k.page->ToolBarShortCutShowing());
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+    EXPECT_EQ(k.beeps, 0);
+}
+
+// Without a handler the indicator pops the option menu, by its tip as by a press.
+TEST(ToolBarKeyTips, TheOptionIndicatorsTipPopsTheOptionMenuWithoutAHandler)
+{
+    OptionTips k;
+    k.bar->OnOptionClick = nullptr;
+    auto* menu = new plat::TPopupMenu(&k.r.form);
+    auto* item = new plat::TMenuItem(&k.r.form);
+    item->Caption = "Options";
+    menu->Items()->Add(item);
+    k.bar->SetOptionMenu(menu);
+    k.Start();
+    k.TapAlt();
+    k.Type("h");
+    bool opened = false;
+    QTimer guard;
+    guard.setInterval(5);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (menu->IsOpen()) {
+            opened = true;
+            menu->CloseMenu();
+        }
+    });
+    guard.start();
+    k.Type("fo");
+    EXPECT_TRUE(testenv::waitUntil([&] { return opened; }));
+    guard.stop();
+    EXPECT_FALSE(k.OptionTipShown());
+}
+
+// No tip where the indicator does not show or has none, nor on a compact group (its button's tip
+// stands for the group); a tip typed there runs nothing.
+TEST(ToolBarKeyTips, NoOptionTipWhereTheIndicatorDoesNotShowOrHasNone)
+{
+    const struct {
+        const char* what;
+        std::function<void(OptionTips&)> set;
+    } cases[] = {
+        { "indicator off", [](OptionTips& k) { k.bar->SetShowOptionIndicator(false); } },
+        { "no tip", [](OptionTips& k) { ToolBarKeyTips(*k.bar).SetOptionShortCutHint(""); } },
+        { "caption off", [](OptionTips& k) { k.bar->SetShowCaption(false); } },
+        { "compact group", [](OptionTips& k) { TToolBarCompactMode::Of(*k.bar).SetCompact(true); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionTips k;
+        c.set(k);
+        k.Start();
+        k.TapAlt();
+        k.Type("h");
+        ASSERT_TRUE(k.page->ToolBarShortCutShowing());
+        EXPECT_FALSE(k.OptionTipShown());
+        k.Type("fo");
+        EXPECT_TRUE(k.runs.empty());
+        EXPECT_GE(k.beeps, 1) << "nothing matched";
+    }
+}
+
+// A group freed while its option indicator's tip shows takes the tip's window along.
+TEST(ToolBarKeyTips, AGroupFreedWhileItsOptionTipShowsTakesTheTipAlong)
+{
+    OptionTips k;
+    k.Start();
+    k.TapAlt();
+    k.Type("h");
+    ASSERT_TRUE(k.OptionTipShown());
+    const QPointer<QWidget> tip = k.OptionTip()->Widget();
+    plat::Free(k.bar);
+    EXPECT_TRUE(tip.isNull());
+    k.Type("fo");
+    EXPECT_TRUE(k.runs.empty());
 }

@@ -3,8 +3,11 @@
 
 #include "ButtonPaintFixture.h"
 
+#include "ui/controls/DizGlowButton.h"
+
 #include "TestEnv.h"
 
+#include "platform/forms/Application.h"
 #include "platform/forms/Timer.h"
 
 #include <QTest>
@@ -278,3 +281,28 @@ TEST(ButtonActions, TheLinkTakesOnlyToolbarButtons)
 }
 
 } // namespace
+
+// A glow button on a ribbon toolbar takes the focus from the keyboard only: a press leaves the
+// focus where it was, so no focus frame stays on the button once the pointer is elsewhere. The
+// same button on the form itself takes the focus as a button does.
+TEST(GlowButtonOnAToolBar, APressLeavesTheFocusWhereItWas)
+{
+    Shown f;
+    auto* elsewhere = new TDizGlowButton(&f.form);
+    elsewhere->SetParent(&f.form);
+    elsewhere->SetBounds(10, 120, 80, 24);
+    elsewhere->SetTabStop(true);
+    for (const bool onBar : { true, false }) {
+        SCOPED_TRACE(onBar ? "on the toolbar" : "on the form");
+        auto* b = new TDizGlowButton(&f.form);
+        b->SetParent(onBar ? static_cast<plat::TControl*>(f.bar) : &f.form);
+        b->SetBounds(onBar ? 0 : 200, onBar ? 0 : 120, 60, 22);
+        b->SetTabStop(true);
+        elsewhere->SetFocus();
+        ASSERT_TRUE(testenv::waitUntil([&] { return elsewhere->Focused(); }, std::chrono::seconds(2)));
+        Click(b, 10, 10);
+        plat::ProcessMessages();
+        EXPECT_EQ(b->Focused(), !onBar);
+        EXPECT_EQ(elsewhere->Focused(), onBar);
+    }
+}

@@ -10,6 +10,9 @@
 #include "ui/ribbon/dropdown/ControlSelectorPanel.h"
 #include "ui/ribbon/dropdown/ToolBarDropDown.h"
 #include "ui/ribbon/dropdown/ZADPopupWindow.h"
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/quickaccess/VistaButton.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
@@ -17,11 +20,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 using namespace demox;
 
@@ -213,8 +218,8 @@ enum class CloseBy { Escape, ClickOnLog, ClickOnArrow, SubmenuEscape, SubmenuCli
 class OptionDropDownOnX : public testing::TestWithParam<CloseBy> { };
 
 // The docked Standard toolbar's option drop-down, opened by a click on its arrow, closes on
-// Escape, on a click elsewhere in the form (which fires nothing) and on its arrow again, and stays
-// closed.
+// Escape (with its submenu open, one level a key), on a click elsewhere in the form (which fires
+// nothing) and on its arrow again, and stays closed.
 TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
 {
     if (!testenv::RunUnderXvfb("1280x900x24"))
@@ -256,7 +261,13 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     }
     switch (by) {
     case CloseBy::Escape:
+        steps.push_back(Key("Escape"));
+        break;
     case CloseBy::SubmenuEscape:
+        // One level at a time: the submenu, then the drop-down.
+        steps.push_back(Key("Escape"));
+        steps.push_back(Until(
+            [&] { return !submenu()->Visible() && !ShownOnX(submenu()) && shown(); }, "submenu hidden"));
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::ClickOnLog:
@@ -293,3 +304,419 @@ INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
         }
         return std::string();
     });
+
+namespace {
+
+enum class PopupKind {
+    CompactGroup,
+    OptionDropDown,
+    AddOrRemove,
+    QuickAccessOverflow,
+    FloatingPage,
+    DropDownMenu
+};
+enum class Closing { Escape, PressElsewhere, ItsButton, SecondPopup, Command };
+
+// One popup of the demo as a user meets it: how the form gets where it shows, its opener, how
+// it reads shown and hidden on the X screen, a command inside it, and the opener of a second
+// popup of the same kind.
+struct DemoPopup {
+    std::function<bool()> prepare = [] { return true; };
+    std::function<QPoint()> button;
+    std::function<bool()> shown;
+    std::function<bool()> hidden;
+    std::function<QPoint()> command;
+    std::function<QPoint()> second;
+    std::function<bool()> secondShown;
+    // Opened by the pointer, as a menu's submenu: a press on its item keeps it, the pointer on
+    // another item opens the second.
+    bool byHover = false;
+    // The press outside that closes it goes no further (a Qt menu's).
+    bool pressTaken = false;
+    // The second is a Qt menu, whose loop holds the script until it closes.
+    bool secondIsMenu = false;
+};
+
+QPoint Centre(plat::TControl* C)
+{
+    return ScreenCentre(C);
+}
+
+// The groups of the active page folded into their compact button.
+std::vector<TDizCustomToolBar*> CompactGroups(OnX& X)
+{
+    std::vector<TDizCustomToolBar*> out;
+    TDizPage* page = X.form.Pager()->ActivePage();
+    for (int i = 0; page && i < page->ZuzAdirAdoCount(); ++i) {
+        TDizCustomToolBar* bar = page->ZuzAdirAdos(i);
+        TDizGlowButton* b = TToolBarCompactMode::Of(*bar).CompactButton();
+        if (b && b->Showing() && TToolBarCompactMode::Of(*bar).CompactWindow())
+            out.push_back(bar);
+    }
+    return out;
+}
+
+// The first glow button of C (or its children) that runs a command: shown, no drop-down.
+TDizGlowButton* CommandButton(plat::TControl* C)
+{
+    if (auto* b = dynamic_cast<TDizGlowButton*>(C);
+        b && b->Showing() && !b->DropDownButton() && !b->DropDownMenu() && b->Width() > 0)
+        return b;
+    for (int i = 0; i < C->ControlCount(); ++i)
+        if (TDizGlowButton* b = CommandButton(C->Controls(i)))
+            return b;
+    return nullptr;
+}
+
+bool ShownPopup(plat::TControl* Window)
+{
+    return Window && Window->Visible() && ShownOnX(Window);
+}
+
+bool HiddenPopup(plat::TControl* Window)
+{
+    return !Window || (!Window->Visible() && !ShownOnX(Window));
+}
+
+// Narrows the form in steps until Done holds on one of the pages.
+bool NarrowUntil(OnX& X, const std::function<bool()>& Done)
+{
+    for (const int width : { 800, 640, 480, 400, 320 }) {
+        X.ResizeTo(width);
+        for (const char* page : { "Insert", "Home", "View" }) {
+            X.form.Pager()->SetActivePage(X.form.Page(page));
+            if (testenv::waitUntil(Done, 1s))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A form of the program other than the demo's and its popups shows (the customizer).
+bool OtherFormShown(OnX& X)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<plat::TForm*>(plat::TControl::FromWidget(w));
+            form && form != &X.form && form->Visible() && !dynamic_cast<plat::TPopupForm*>(form))
+            return true;
+    return false;
+}
+
+void CloseOtherForms(OnX& X)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* other = dynamic_cast<plat::TForm*>(plat::TControl::FromWidget(w));
+        if (other && other != &X.form && other->Visible() && !dynamic_cast<plat::TPopupForm*>(other))
+            other->Close();
+    }
+}
+
+// The pointer moved to a point read when the step runs.
+Step PointerTo(std::function<QPoint()> At)
+{
+    return { [At] {
+                const QPoint p = At();
+                testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+                return true;
+            },
+        {}, "pointer moved" };
+}
+
+// A click at a point read when the pointer goes there.
+std::vector<Step> ClickOn(std::function<QPoint()> At)
+{
+    auto point = std::make_shared<QPoint>();
+    return { { [At, point] {
+                  *point = At();
+                  testenv::XdoTool(
+                      "mousemove " + std::to_string(point->x()) + " " + std::to_string(point->y()));
+                  return true;
+              },
+                 {}, "pointer moved" },
+        Until([point] { return QCursor::pos() == *point; }, "pointer arrived"), { {}, "click 1", "click" } };
+}
+
+QMenu* OpenMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The Standard toolbar's option drop-down, or its "Add or Remove Buttons" submenu.
+DemoPopup MakeDropDownPopup(OnX& X, PopupKind Kind)
+{
+    DemoPopup p;
+    TRibbonDemoForm& form = X.form;
+    const auto arrow = [&form](const std::string& Name) {
+        TZuzAdirAdo* bar = form.ToolBar(Name);
+        return bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
+    };
+    const auto window
+        = [&form](const std::string& Name) { return ToolBarDropDown(*form.ToolBar(Name)).OptionWindow(); };
+    const auto panel = [&form] { return ToolBarDropDown(*form.ToolBar("Standard")).OptionWindowPanel(); };
+    const auto submenu = [panel] { return panel() ? panel()->AddAndRemovePopup() : nullptr; };
+    const auto onAddOrRemove = [&X, panel] {
+        const plat::TRect b = panel()->AddAndRemoveBtn().BRect;
+        return X.OnScreen(panel(), QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    };
+    if (Kind == PopupKind::OptionDropDown) {
+        p.button = [arrow] { return arrow("Standard"); };
+        p.shown = [window] { return ShownPopup(window("Standard")); };
+        p.hidden = [window, submenu] { return HiddenPopup(window("Standard")) && HiddenPopup(submenu()); };
+        // The customize entry under Options runs the customizer.
+        p.command = [&X, panel] {
+            const plat::TRect b = panel()->OptionsBtn().BRect;
+            testenv::XdoTool("mousemove "
+                + std::to_string(X.OnScreen(panel(), QPoint(b.Left + 10, b.Top + 5)).x()) + " "
+                + std::to_string(X.OnScreen(panel(), QPoint(b.Left + 10, b.Top + 5)).y()));
+            testenv::waitUntil([panel] { return ShownPopup(panel()->CustomizeOptionWindow()); }, 20s);
+            return Centre(panel()->CustomizeOptionPanel());
+        };
+        p.second = [arrow] { return arrow("Formatting"); };
+        p.secondShown = [window] { return ShownPopup(window("Formatting")); };
+    } else {
+        // Its button: the item it opens beside.
+        p.button = onAddOrRemove;
+        p.shown = [submenu] { return ShownPopup(submenu()); };
+        p.hidden = [submenu] { return HiddenPopup(submenu()); };
+        // The second: the customize entry under Options, the other submenu.
+        p.second = [&X, panel] {
+            const plat::TRect b = panel()->OptionsBtn().BRect;
+            return X.OnScreen(panel(), QPoint(b.Left + 10, (b.Top + b.Bottom) / 2));
+        };
+        p.secondShown = [panel] { return ShownPopup(panel()->CustomizeOptionWindow()); };
+        p.byHover = true;
+    }
+    return p;
+}
+
+DemoPopup MakePopup(OnX& X, PopupKind Kind)
+{
+    DemoPopup p;
+    TRibbonDemoForm& form = X.form;
+    switch (Kind) {
+    case PopupKind::CompactGroup: {
+        const auto group = [&X](size_t I) { return CompactGroups(X).at(I); };
+        const auto window = [group](size_t I) { return TToolBarCompactMode::Of(*group(I)).CompactWindow(); };
+        p.prepare = [&X] { return NarrowUntil(X, [&X] { return CompactGroups(X).size() >= 2; }); };
+        p.button = [group] { return Centre(TToolBarCompactMode::Of(*group(0)).CompactButton()); };
+        p.shown = [window] { return ShownPopup(window(0)); };
+        p.hidden = [window] { return HiddenPopup(window(0)); };
+        p.command = [window] { return Centre(CommandButton(window(0))); };
+        p.second = [group] { return Centre(TToolBarCompactMode::Of(*group(1)).CompactButton()); };
+        p.secondShown = [window] { return ShownPopup(window(1)); };
+        break;
+    }
+    case PopupKind::OptionDropDown:
+    case PopupKind::AddOrRemove:
+        return MakeDropDownPopup(X, Kind);
+    case PopupKind::QuickAccessOverflow: {
+        TDizQuickAccessToolBar* bar = form.QuickAccess();
+        p.prepare = [&X, bar] { return NarrowUntil(X, [bar] { return bar->IsOverflowButtonVisible(); }); };
+        p.button = [bar] { return Centre(bar->OverflowButton()); };
+        p.shown = [bar] { return ShownPopup(bar->OverflowWindow()); };
+        p.hidden = [bar] { return HiddenPopup(bar->OverflowWindow()); };
+        p.command = [bar] { return Centre(bar->OverflowWindowPanel()->ControlList()[0]); };
+        p.second = [&X] { return Centre(TToolBarCompactMode::Of(*CompactGroups(X).at(0)).CompactButton()); };
+        p.secondShown
+            = [&X] { return ShownPopup(TToolBarCompactMode::Of(*CompactGroups(X).at(0)).CompactWindow()); };
+        break;
+    }
+    case PopupKind::FloatingPage: {
+        TZuzAdirAdoPager* pager = form.Pager();
+        const auto tab = [pager, &form](const std::string& Caption) {
+            const plat::TRect r = pager->GetVisibleTabRect(pager->IndexOfPage(form.Page(Caption)));
+            return pager->Widget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        };
+        const auto window = [pager] { return FormSideOf(*pager).MinimizedRibbonWindow(); };
+        p.prepare = [&X] { return X.XKey("ctrl+F1", [&X] { return !X.form.Pager()->Expanded(); }); };
+        p.button = [tab] { return tab("Insert"); };
+        p.shown = [window] { return window() && ShownPopup(window()); };
+        p.hidden = [pager] { return !FormSideOf(*pager).IsFloatingRibbonShowing(); };
+        p.command = [window] { return Centre(OnX::FindButton(window(), "Chart")); };
+        // A second popup of the form: the quick access toolbar's customize menu, clear of it.
+        p.second = [&form] { return ScreenCentre(form.QuickAccess()->CustomizeButton()); };
+        p.secondShown = [&X] { return X.MenuOpen(); };
+        p.secondIsMenu = true;
+        break;
+    }
+    case PopupKind::DropDownMenu: {
+        p.prepare = [&X] {
+            X.ClickTab("Home");
+            return testenv::waitUntil(
+                [&X] { return X.form.RibbonButton("Effects") && X.form.RibbonButton("Effects")->Showing(); },
+                20s);
+        };
+        // The menu first seen open is this popup's.
+        auto first = std::make_shared<QPointer<QMenu>>();
+        p.button = [&form] { return ArrowOf(form.RibbonButton("Effects")); };
+        p.shown = [first] {
+            if (!*first)
+                *first = OpenMenu();
+            return *first && (*first)->isVisible();
+        };
+        p.hidden = [first] { return !*first || !(*first)->isVisible(); };
+        p.command = [] {
+            QMenu* menu = OpenMenu();
+            return menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
+        };
+        p.second = [&form] { return ScreenCentre(form.AppButton()); };
+        p.secondShown = [first] { return OpenMenu() && OpenMenu() != *first && OpenMenu()->isVisible(); };
+        // Qt's menu takes the press that closes it: the second opens with a second press.
+        p.pressTaken = true;
+        break;
+    }
+    }
+    return p;
+}
+
+} // namespace
+
+class PopupClosesOnX : public testing::TestWithParam<std::tuple<PopupKind, Closing>> { };
+
+// Each popup opened by a click on its button closes on Escape, on a press elsewhere in the form
+// (which fires nothing), on its own button (and stays closed), when a second popup opens (which
+// shows alone), and when a command in it runs.
+TEST_P(PopupClosesOnX, AsAUserExpects)
+{
+    const auto [kind, by] = GetParam();
+    if (kind == PopupKind::AddOrRemove && by == Closing::Command)
+        GTEST_SKIP() << "its items are check marks, not commands";
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    DemoPopup popup = MakePopup(x, kind);
+    ASSERT_TRUE(popup.prepare());
+    const std::vector<std::string> fired = x.form.FiredCommands();
+    // One script: a menu's loop runs from the click that opens it until it closes. Each point is
+    // read once what it lies on shows.
+    std::vector<Step> steps;
+    if (kind == PopupKind::AddOrRemove) {
+        DemoPopup window = MakePopup(x, PopupKind::OptionDropDown);
+        steps = ClickOn(window.button);
+        steps.push_back(Until(window.shown, "option drop-down shown"));
+        steps.push_back(PointerTo(popup.button));
+    } else {
+        steps = ClickOn(popup.button);
+    }
+    steps.push_back(Until(popup.shown, "shown"));
+    const auto add
+        = [&steps](std::vector<Step> More) { steps.insert(steps.end(), More.begin(), More.end()); };
+    switch (by) {
+    case Closing::Escape:
+        steps.push_back(Key("Escape"));
+        break;
+    case Closing::PressElsewhere:
+        add(ClickOn([&x] { return x.LogCentre(); }));
+        break;
+    case Closing::ItsButton:
+        add(ClickOn(popup.button));
+        break;
+    case Closing::SecondPopup:
+        if (popup.byHover)
+            steps.push_back(PointerTo(popup.second));
+        else
+            add(ClickOn(popup.second));
+        if (popup.pressTaken) {
+            steps.push_back(Until(popup.hidden, "first hidden"));
+            add(ClickOn(popup.second));
+        }
+        steps.push_back(Until(popup.secondShown, "second shown"));
+        if (popup.pressTaken || popup.secondIsMenu) // a menu's loop holds the script until it closes
+            add({ Key("Escape"), Until([&x] { return !x.MenuOpen(); }, "second closed") });
+        break;
+    case Closing::Command:
+        add(ClickOn(popup.command));
+        steps.push_back(
+            Until([&] { return x.form.FiredCommands().size() > fired.size() || OtherFormShown(x); },
+                "a command ran"));
+        // A dialog it ran (the customizer) holds its own loop: closed from within.
+        steps.push_back({ [&] {
+                             CloseOtherForms(x);
+                             return true;
+                         },
+            {}, "its dialog closed" });
+        break;
+    }
+    steps.push_back(Until(popup.hidden, "hidden"));
+    // The pointer's move is seen only after the click's events: the popup stays hidden past them.
+    const QPoint away = x.LogCentre() + QPoint(0, 10);
+    add({ MoveTo(away), Arrived(away) });
+    ASSERT_TRUE(x.Script(steps));
+    EXPECT_TRUE(testenv::staysQuiet(popup.hidden)) << "opened again";
+    if (by == Closing::SecondPopup) {
+        EXPECT_TRUE(popup.pressTaken || popup.secondIsMenu || popup.secondShown());
+    } else if (by != Closing::Command) {
+        EXPECT_EQ(x.form.FiredCommands(), fired);
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<PopupKind, Closing>>& Info)
+{
+    static const char* const kinds[] = { "CompactGroup", "OptionDropDown", "AddOrRemoveSubmenu",
+        "QuickAccessOverflow", "FloatingPage", "DropDownMenu" };
+    static const char* const closings[]
+        = { "Escape", "PressElsewhere", "ItsButton", "SecondPopup", "Command" };
+    return std::string(kinds[static_cast<int>(std::get<0>(Info.param))]) + "_"
+        + closings[static_cast<int>(std::get<1>(Info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, PopupClosesOnX,
+    testing::Combine(
+        testing::Values(PopupKind::CompactGroup, PopupKind::OptionDropDown, PopupKind::AddOrRemove,
+            PopupKind::QuickAccessOverflow, PopupKind::FloatingPage, PopupKind::DropDownMenu),
+        testing::Values(Closing::Escape, Closing::PressElsewhere, Closing::ItsButton, Closing::SecondPopup,
+            Closing::Command)),
+    CaseName);
+
+// The option drop-down opened ten times, the pointer going to "Add or Remove Buttons" as soon as
+// it shows: each time the submenu's window lies against the drop-down's right edge at the item's
+// row, as the X server places them.
+TEST(DemoPopupsOnXvfb, TheAddOrRemoveSubmenuTouchesItsItemInEveryOpening)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    DemoPopup window = MakePopup(x, PopupKind::OptionDropDown);
+    DemoPopup submenu = MakePopup(x, PopupKind::AddOrRemove);
+    TDizCustomToolBar* bar = x.form.ToolBar("Standard");
+    int touching = 0;
+    for (int opening = 0; opening < 10; ++opening) {
+        SCOPED_TRACE(opening);
+        const QPoint arrow = window.button();
+        ASSERT_TRUE(x.Script({ MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
+            Until(window.shown, "option drop-down shown"),
+            { [&] {
+                 const QPoint p = submenu.button();
+                 testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+                 return true;
+             },
+                {}, "pointer on Add or Remove Buttons" },
+            Until(submenu.shown, "submenu shown") }));
+        TOptionSelectorWindow* w = ToolBarDropDown(*bar).OptionWindow();
+        TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
+        TZADPopupWindow* sub = panel->AddAndRemovePopup();
+        // Where the window manager put them once both settled.
+        testenv::XGeometry outer, inner;
+        testenv::waitUntil(
+            [&] {
+                const testenv::XGeometry o = x.XGeometryOf(w), i = x.XGeometryOf(sub);
+                const bool still = o == outer && i == inner;
+                outer = o;
+                inner = i;
+                return still;
+            },
+            5s);
+        const int itemTop = outer.y + panel->Top() + panel->AddAndRemoveBtn().BRect.Top;
+        const int right = outer.x + panel->Left() + panel->AddAndRemoveBtn().BRect.Right;
+        const bool touches = std::abs(inner.x - right) <= 2 && std::abs(inner.y - itemTop) <= 2;
+        EXPECT_TRUE(touches) << "submenu at " << testenv::ToString(inner) << ", drop-down at "
+                             << testenv::ToString(outer) << ", item at " << right << "," << itemTop;
+        touching += touches ? 1 : 0;
+        // Closed by its arrow for the next opening.
+        ASSERT_TRUE(x.Script({ MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
+            Until([&] { return window.hidden(); }, "closed") }));
+    }
+    EXPECT_EQ(touching, 10);
+}

@@ -1,19 +1,25 @@
 // The demo's settings under a real window manager, as a user meets them: the program itself
 // started in a settings folder it may not write (as a normal user and on a read-only mount),
 // toolbars closed with their close box and brought back from the Toolbars list after a restart,
-// two close requests queued at once, and a close killed in the middle of its save.
+// two close requests queued at once, a close killed in the middle of its save, and the window: its
+// first size at one and a half and twice the scale, its place, size and maximized state after a
+// restart, and a place saved off every screen.
 #include "DemoOnX.h"
 
 #include "ui/ribbon/demo/RibbonDemoParts.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 
 #include "platform/classes/AtomicFile.h"
 #include "platform/forms/Menus.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,11 +60,14 @@ void SaveALayout(const std::string& Folder)
 // The ribbon_demo program run by the test, with its own config home, its messages collected.
 class DemoProgram {
 public:
-    DemoProgram(const std::string& ConfigHome, const QStringList& Wrapper = {})
+    DemoProgram(const std::string& ConfigHome, const QStringList& Wrapper = {},
+        const std::vector<std::pair<QString, QString>>& Env = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(ConfigHome));
         env.insert("HOME", QString::fromStdString(ConfigHome));
+        for (const auto& [name, value] : Env)
+            env.insert(name, value);
         FProcess.setProcessEnvironment(env);
         FProcess.setProcessChannelMode(QProcess::MergedChannels);
         QStringList args = Wrapper;
@@ -341,41 +350,299 @@ TEST(DemoSave, TwoCloseRequestsQueuedKeepTheLayoutWhole)
     EXPECT_NE(text.find("Formatting"), std::string::npos) << text;
 }
 
-// The program killed at one of the file renames of its save on close: the layout file holds
-// every section, the old layout or the new one.
+namespace {
+
+// Closes the program with strace watching its renames, listed in Trace: the KillAt-th (from 1)
+// kills it, none when 0.
+void CloseUnderStrace(DemoProgram& Demo, int KillAt, const std::string& Trace)
+{
+    QProcess strace;
+    strace.setProcessChannelMode(QProcess::MergedChannels);
+    const QString renames = "rename,renameat,renameat2";
+    QStringList args { "-p", QString::number(Demo.Pid()), "-o", QString::fromStdString(Trace), "-e",
+        "trace=" + renames };
+    if (KillAt > 0)
+        args << "-e"
+             << "inject=" + renames + ":signal=KILL:when=" + QString::number(KillAt);
+    strace.start("strace", args);
+    std::string said;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            said += strace.readAll().toStdString();
+            return said.find("attached") != std::string::npos || strace.state() == QProcess::NotRunning;
+        },
+        30s));
+    ASSERT_NE(said.find("attached"), std::string::npos) << said;
+    DemoProgram::CloseByKey();
+    ASSERT_TRUE(Demo.Ended());
+    strace.waitForFinished(30000);
+}
+
+// Which rename of Trace (from 1) puts a new layout file in place; 0 when none does.
+int RenameOntoTheLayout(const std::string& Trace)
+{
+    std::istringstream lines(plat::ReadWholeFile(Trace).value_or(""));
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("rename", 0) == 0) {
+            ++n;
+            if (line.find("/layout.ini\"") != std::string::npos)
+                return n;
+        }
+    return 0;
+}
+
+} // namespace
+
+// The program killed at one of the file renames of its save on close, the last of them the one
+// that puts the new layout in place: the layout file holds every section, the old layout or the
+// new one.
 TEST(DemoSave, AnInterruptedSaveLeavesACompleteLayout)
 {
     if (!testenv::haveProgram("strace"))
         GTEST_SKIP() << "strace is needed to stop the program in the middle of its save";
     if (!testenv::RunUnderXvfb("1600x900x24"))
         return;
-    for (const int rename : { 1, 2, 5 }) {
-        SCOPED_TRACE("killed at rename " + std::to_string(rename));
+    int last = 0;
+    for (const int rename : { 0, 1, 2, 5, -1 }) {
+        // 0: a save traced to the end, which finds the last rename; -1: that last one.
+        const int killAt = rename < 0 ? last : rename;
+        SCOPED_TRACE("killed at rename " + std::to_string(killAt));
         testenv::TempDir home;
         const std::string config = home.path() + "/config";
         const std::string file = config + "/tessaly/ribbon-demo/layout.ini";
         SaveALayout(config + "/tessaly/ribbon-demo");
         ASSERT_EQ(Unsound(file), "");
-        DemoProgram demo(config);
+        // What a killed save leaves in the temporary folder stays in the test's.
+        const std::string scratch = home.path() + "/tmp";
+        fs::create_directory(scratch);
+        DemoProgram demo(config, {}, { { "TMPDIR", QString::fromStdString(scratch) } });
         ASSERT_TRUE(demo.Shown()) << Lines(demo.Messages());
-        QProcess strace;
-        strace.setProcessChannelMode(QProcess::MergedChannels);
-        const QString renames = "rename,renameat,renameat2";
-        strace.start("strace",
-            { "-p", QString::number(demo.Pid()), "-o", "/dev/null", "-e", "trace=" + renames, "-e",
-                "inject=" + renames + ":signal=KILL:when=" + QString::number(rename) });
-        std::string said;
-        ASSERT_TRUE(testenv::waitUntil(
-            [&] {
-                said += strace.readAll().toStdString();
-                return said.find("attached") != std::string::npos || strace.state() == QProcess::NotRunning;
-            },
-            30s));
-        ASSERT_NE(said.find("attached"), std::string::npos) << said;
+        CloseUnderStrace(demo, killAt, home.file("renames"));
+        if (killAt == 0) {
+            EXPECT_TRUE(demo.EndedNormally()) << Lines(demo.Messages());
+            last = RenameOntoTheLayout(home.file("renames"));
+            ASSERT_GT(last, 5) << plat::ReadWholeFile(home.file("renames")).value_or("");
+        } else {
+            EXPECT_FALSE(demo.EndedNormally()) << "killed in its save";
+        }
+        EXPECT_EQ(Unsound(file), "");
+    }
+}
+
+// ---- The window
+
+namespace {
+
+QRect Box(const testenv::XGeometry& G)
+{
+    return { G.x, G.y, G.width, G.height };
+}
+
+// The work area the window manager leaves, in the screen's pixels (this test runs unscaled).
+QRect WorkArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The program's window once the X server holds it still where it is.
+testenv::XGeometry SettledWindow()
+{
+    testenv::XGeometry last;
+    int same = 0;
+    testenv::waitUntil(
+        [&] {
+            const testenv::XGeometry now = testenv::XWindowGeometry(DemoProgram::Window());
+            same = now == last && now.width > 0 ? same + 1 : 0;
+            last = now;
+            return same >= 3;
+        },
+        20s);
+    return last;
+}
+
+// The windows the window manager shows, the lowest first.
+std::vector<unsigned long> Stacking()
+{
+    QProcess xprop;
+    xprop.start("xprop", { "-root", "_NET_CLIENT_LIST_STACKING" });
+    xprop.waitForFinished(30000);
+    const std::string said = xprop.readAllStandardOutput().toStdString();
+    std::vector<unsigned long> out;
+    std::istringstream ids(said.substr(std::min(said.size(), said.find('#') + 1)));
+    for (std::string id; std::getline(ids, id, ',');)
+        out.push_back(std::strtoul(id.c_str(), nullptr, 16));
+    return out;
+}
+
+// Whether every other window the program shows stands above its main window.
+bool OthersAbove(const DemoProgram& Demo)
+{
+    const std::vector<unsigned long> stacking = Stacking();
+    const auto main = std::find(stacking.begin(), stacking.end(), DemoProgram::Window());
+    std::istringstream ids(testenv::XdoTool("search --onlyvisible --pid " + std::to_string(Demo.Pid())));
+    int others = 0;
+    for (unsigned long id; ids >> id;)
+        if (id != DemoProgram::Window()
+            && std::find(stacking.begin(), stacking.end(), id) != stacking.end()) {
+            ++others;
+            if (std::find(stacking.begin(), main, id) != main)
+                return false;
+        }
+    return main != stacking.end() && others > 0;
+}
+
+} // namespace
+
+class DemoScaled : public ::testing::TestWithParam<double> { };
+
+// At one and a half and twice the scale on a small screen the first window stands inside the work
+// area, apart from its edges, with the floating toolbar above it; a restart at that scale shows it
+// the same.
+TEST_P(DemoScaled, TheFirstWindowFitsTheWorkArea)
+{
+    if (!testenv::RunUnderXvfb("1280x800x24"))
+        return;
+    testenv::TempDir home;
+    const std::string config = home.path() + "/config";
+    const std::vector<std::pair<QString, QString>> scale { { "QT_SCALE_FACTOR",
+        QString::number(GetParam()) } };
+    testenv::XGeometry first;
+    for (const char* run : { "first start", "restart" }) {
+        SCOPED_TRACE(run);
+        DemoProgram demo(config, {}, scale);
+        ASSERT_TRUE(demo.Shown()) << Lines(demo.Messages());
+        const testenv::XGeometry window = SettledWindow();
+        const QRect area = WorkArea();
+        EXPECT_TRUE(area.contains(Box(window)))
+            << testenv::ToString(window) << " on " << area.width() << "x" << area.height();
+        EXPECT_TRUE(window.x > area.left() && window.y > area.top() && window.x + window.width <= area.right()
+            && window.y + window.height <= area.bottom())
+            << testenv::ToString(window) << " apart from the edges";
+        EXPECT_GE(window.width, area.width() * 8 / 10) << testenv::ToString(window);
+        EXPECT_TRUE(testenv::waitUntil([&] { return OthersAbove(demo); }, 20s))
+            << "the floating toolbar shows";
+        if (first.width == 0)
+            first = window;
+        else
+            EXPECT_EQ(window, first) << testenv::ToString(window) << " after " << testenv::ToString(first);
         DemoProgram::CloseByKey();
         ASSERT_TRUE(demo.Ended());
-        EXPECT_FALSE(demo.EndedNormally()) << "killed in its save";
-        strace.waitForFinished(30000);
-        EXPECT_EQ(Unsound(file), "");
+        EXPECT_TRUE(demo.EndedNormally());
+        EXPECT_EQ(Lines(demo.Messages()), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoScaled, ::testing::Values(1.5, 2.0),
+    [](const auto& i) { return "x" + std::to_string(static_cast<int>(i.param * 100)); });
+
+namespace {
+
+// The demo form of a settings folder, shown where its layout puts it and made active.
+struct ShownWindow {
+    explicit ShownWindow(const std::string& Folder)
+        : x(Folder)
+    {
+        x.form.Show();
+        EXPECT_TRUE(testenv::waitUntil([&] { return x.form.Active(); }, 20s));
+    }
+    testenv::XGeometry Settled()
+    {
+        testenv::XGeometry last;
+        int same = 0;
+        testenv::waitUntil(
+            [&] {
+                const testenv::XGeometry now = x.XGeometryOf(&x.form);
+                same = now == last ? same + 1 : 0;
+                last = now;
+                return same >= 3;
+            },
+            20s);
+        return last;
+    }
+    // A double click on the caption band right of the quick access toolbar, as the user maximizes
+    // and restores the window.
+    void DoubleClickTheCaption()
+    {
+        const plat::TRect c = x.form.Pager()->GetCaptionRect();
+        const TDizQuickAccessToolBar* q = x.form.QuickAccess();
+        const QPoint p
+            = x.OnScreen(x.form.Pager(), QPoint(q->Left() + q->Width() + 30, (c.Top + c.Bottom) / 2));
+        testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y())
+            + " click --repeat 2 --delay 80 1");
+    }
+    void CloseByKey()
+    {
+        ASSERT_TRUE(x.XKey("alt+F4", [&] { return !x.form.Visible(); }));
+    }
+    OnX x;
+};
+
+} // namespace
+
+// The window moved and resized, then maximized, each time closed and started again: it comes back
+// where and as large as the user left it, maximized when it was, and goes back from maximized to
+// the place and size it had.
+TEST(DemoWindow, ItsPlaceSizeAndMaximizedStateComeBackAfterARestart)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    testenv::TempDir dir;
+    const testenv::XGeometry placed { 210, 130, 900, 560 };
+    const auto maximized = [&](ShownWindow& W) {
+        return W.x.form.WindowState() == plat::TWindowState::wsMaximized
+            && Box(W.x.XGeometryOf(&W.x.form)) == WorkArea();
+    };
+    {
+        ShownWindow w(dir.path());
+        const std::string id = std::to_string(w.x.XId(&w.x.form));
+        testenv::XdoTool("windowsize " + id + " 900 560 windowmove " + id + " 210 130");
+        ASSERT_TRUE(testenv::waitUntil([&] { return w.Settled() == placed; }, 20s))
+            << testenv::ToString(w.Settled());
+        w.CloseByKey();
+    }
+    {
+        ShownWindow w(dir.path());
+        EXPECT_EQ(w.Settled(), placed) << testenv::ToString(w.Settled());
+        w.DoubleClickTheCaption();
+        ASSERT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
+        w.CloseByKey();
+    }
+    ShownWindow w(dir.path());
+    EXPECT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
+    w.DoubleClickTheCaption();
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.Settled() == placed; }, 20s))
+        << testenv::ToString(w.Settled());
+    EXPECT_EQ(w.x.form.WindowState(), plat::TWindowState::wsNormal);
+}
+
+// A layout saved with the window on a monitor unplugged since (far right and below, and far left):
+// the window shows on the work area, its size kept.
+TEST(DemoWindow, ASavedPlaceOffEveryScreenComesBackOntoTheWorkArea)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    for (const QPoint off : { QPoint(3200, 1200), QPoint(-2400, 300) }) {
+        SCOPED_TRACE(std::to_string(off.x()) + "," + std::to_string(off.y()));
+        testenv::TempDir dir;
+        SaveALayout(dir.path());
+        const std::string file = dir.path() + "/layout.ini";
+        std::string text = plat::ReadWholeFile(file).value_or("");
+        const auto set = [&](const std::string& Key, int Value) {
+            const size_t at = text.find("\n" + Key + "=");
+            ASSERT_NE(at, std::string::npos) << Key;
+            text.replace(at + 1, text.find('\n', at + 1) - at - 1, Key + "=" + std::to_string(Value));
+        };
+        set("Left", off.x());
+        set("Top", off.y());
+        set("Width", 900);
+        set("Height", 560);
+        ASSERT_EQ(plat::WriteFileAtomically(file, text), "");
+        ShownWindow w(dir.path());
+        const testenv::XGeometry window = w.Settled();
+        EXPECT_TRUE(WorkArea().contains(Box(window))) << testenv::ToString(window);
+        EXPECT_EQ(window.width, 900);
+        EXPECT_EQ(window.height, 560);
+        EXPECT_EQ(w.x.PlaceOf("Formatting"), "LeftDock") << "the rest of the layout is used";
     }
 }

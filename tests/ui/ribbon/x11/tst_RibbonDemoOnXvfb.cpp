@@ -17,7 +17,8 @@
 using namespace demox;
 
 // Alt shows the tips of the tabs, the application button and the quick access toolbar; a
-// tab's letter shows its groups' tips. Each tip is a small box apart from the others.
+// tab's letter shows its groups' tips, their option indicators' among them. Each tip is a small
+// box apart from the others.
 TEST(RibbonDemoOnXvfb, AltShowsTheFirstLevelOfKeyTipsAndATabsLetterItsGroups)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
@@ -28,9 +29,10 @@ TEST(RibbonDemoOnXvfb, AltShowsTheFirstLevelOfKeyTipsAndATabsLetterItsGroups)
     EXPECT_EQ(x.ShownTipTexts(), (Texts { "1", "2", "3", "4", "F", "H", "N", "W", "Y" }));
     x.ExpectTipsSmallAndApart();
     x.ExpectTabTipsUnderTheirTabs();
-    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; })) << Joined(x.ShownTipTexts());
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; })) << Joined(x.ShownTipTexts());
     EXPECT_EQ(x.ShownTipTexts(),
-        (Texts { "1", "2", "3", "AC", "AL", "C", "FC", "FD", "FE", "I", "R", "SA", "U", "V", "X" }));
+        (Texts { "1", "2", "3", "AC", "AL", "C", "FC", "FD", "FE", "FN", "FO", "I", "PG", "R", "SA", "U", "V",
+            "X" }));
     x.ExpectTipsSmallAndApart();
 }
 
@@ -41,7 +43,7 @@ TEST(RibbonDemoOnXvfb, EscapeGoesBackALevelOfKeyTipsThenLeaves)
     OnX x;
     ASSERT_TRUE(x.Ready());
     ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
-    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; }));
     ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
     ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().empty(); })) << Joined(x.ShownTipTexts());
     EXPECT_TRUE(x.form.FiredCommands().empty());
@@ -54,7 +56,7 @@ TEST(RibbonDemoOnXvfb, ACommandsKeyTipLettersFireIt)
     OnX x;
     ASSERT_TRUE(x.Ready());
     ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
-    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; }));
     // Two letters for Align Left: the first leaves the tips it starts.
     ASSERT_TRUE(x.XKey("a", [&] {
         return x.ShownTipTexts() == Texts { "AC", "AL" };
@@ -411,3 +413,83 @@ INSTANTIATE_TEST_SUITE_P(Table, DemoDrag,
         DragCase { "fastFromPanelToPanel", "Formatting", true,
             { { DropAt::LeftPanel, "LeftDock" }, { DropAt::TopPanel, "TopDock" } } }),
     [](const auto& i) { return std::string(i.param.name); });
+
+namespace {
+
+// The button as it paints, without the pointer's hover.
+QImage FaceOf(plat::TControl* B)
+{
+    return B->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// A hot face is the pointer's: once the pointer is elsewhere the button paints as it did before it
+// came, after a choice from its drop-down menu (the menu held the pointer) and after a press
+// dragged off it and released elsewhere (the button held the pointer). A ribbon button that took
+// the focus on the press kept a focus frame that read as a hover that never ended.
+TEST(RibbonDemoOnXvfb, AHotFaceEndsWhenThePointerIsElsewhere)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    const QPoint away = x.LogCentre();
+    ASSERT_TRUE(x.Script({ MoveTo(away), Arrived(away) }));
+    struct Row {
+        const char* name;
+        plat::TControl* button;
+        bool menu;
+    };
+    TZuzAdirAdo* standard = x.form.ToolBar("Standard");
+    plat::TControl* toolButton = nullptr;
+    for (int i = 0; i < standard->ControlCount() && !toolButton; ++i)
+        if (dynamic_cast<TDizCustomToolBarButton*>(standard->Controls(i)) && standard->Controls(i)->Showing())
+            toolButton = standard->Controls(i);
+    ASSERT_NE(toolButton, nullptr);
+    const Row rows[] = { { "Effects, a choice from its menu", x.form.RibbonButton("Effects"), true },
+        { "Bold, a press dragged off", x.form.RibbonButton("Bold"), false },
+        { "a toolbar button, a press dragged off", toolButton, false } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.button && r.button->Showing());
+        testenv::pumpFor(std::chrono::milliseconds(200));
+        const QImage before = FaceOf(r.button);
+        const QPoint on = r.menu
+            ? r.button->Widget()->mapToGlobal(QPoint(r.button->Width() - 5, r.button->Height() / 2))
+            : x.CentreOf(r.button);
+        std::vector<Step> steps { MoveTo(on), Arrived(on) };
+        if (r.menu) {
+            steps.push_back({ {}, "click 1", "click on the arrow" });
+            steps.push_back(Until([&x] { return x.MenuOpen(); }, "menu open"));
+            steps.push_back(
+                { [] {
+                     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                     if (!menu || menu->actions().isEmpty())
+                         return false;
+                     const QPoint p
+                         = menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
+                     testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+                     return true;
+                 },
+                    {}, "pointer on the first item" });
+            steps.push_back({ {}, "click 1", "choose it" });
+            steps.push_back(Until([&x] { return !x.MenuOpen(); }, "menu closed"));
+        } else {
+            steps.push_back({ {}, "mousedown 1", "press" });
+            steps.push_back(MoveTo(away));
+            steps.push_back(Arrived(away));
+            steps.push_back({ {}, "mouseup 1", "release" });
+        }
+        ASSERT_TRUE(x.Script(steps));
+        const bool plain = testenv::waitUntil([&] { return FaceOf(r.button) == before; }, 10s);
+        EXPECT_TRUE(plain) << "the face stays hot";
+        if (auto* glow = dynamic_cast<TDizGlowButton*>(r.button)) {
+            EXPECT_FALSE(glow->Hot());
+        }
+        if (auto* tool = dynamic_cast<TDizCustomToolBarButton*>(r.button)) {
+            EXPECT_FALSE(tool->Hot());
+        }
+        ASSERT_TRUE(x.Script({ MoveTo(away), Arrived(away) }));
+    }
+}
