@@ -169,6 +169,7 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
     // The pointer capture of a drag stays with the toolbar through the move (forms layer).
     plat::TControl* old = Parent();
     plat::TCustomControl::SetParent(AParent);
+    FHostLink.Reset();
     if (FDocking->EnterParent(AParent, old, oldState))
         return;
     PlaceOnParent(AParent);

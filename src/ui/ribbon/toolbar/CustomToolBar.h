@@ -109,7 +109,7 @@ public:
     bool PtOnCustomizeButton(plat::TPoint P) const;
     TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
     // The control holding the toolbar as its host (ToolBarHost.h); NoToolBarHost() on any other.
-    IToolBarHost& Host() const { return ToolBarHostOf(Parent()); }
+    IToolBarHost& Host() const { return FHostLink.Of(Parent()); }
     // On a ribbon page (ToolBarOnPage.cpp); ToolBarIndex is -1 elsewhere, a write is clamped.
     TZuzAdirAdoPager* GetPager() const;
     bool UsesColorTones() const;
@@ -363,7 +363,11 @@ private:
     void SetDockingSizeAtDock(int Value) override { FSizeAtDock = Value; }
     void ArrangeForDocking(bool Resize) override { ArrangeControls(Resize); }
     void RefitForDocking() override { UpdateOverflow(); }
-    void ReparentForDocking(plat::TControl* AParent) override { plat::TCustomControl::SetParent(AParent); }
+    void ReparentForDocking(plat::TControl* AParent) override
+    {
+        plat::TCustomControl::SetParent(AParent);
+        FHostLink.Reset();
+    }
     // IToolBarDropDownSite: the option drop-down's needs.
     bool SetInternalControlUpdation(bool Value) override;
     void OptionWindowHidden() override;
@@ -373,6 +377,8 @@ private:
     std::unique_ptr<TDbgList<plat::TControl>> FZADControls;
     std::unique_ptr<TDbgList<plat::TControl>> FRUControls;
     std::unique_ptr<TDbgList<plat::TControl>> FLUHidedControls;
+    // The host found for the parent; reset as the parent changes.
+    mutable TToolBarHostLink FHostLink;
     TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
     TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;
     TCustomZuzAdirAdoStyler* FCurrentToolBarStyler = nullptr;

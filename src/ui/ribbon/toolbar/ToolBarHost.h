@@ -1,11 +1,14 @@
 #pragma once
 // What a toolbar asks of the control that holds it. The dock panel, the ribbon page, the floating
 // window, a group's compact window and the floating ribbon (for the pages it shows) implement
-// IToolBarHost in their own files; the toolbar finds its host through ToolBarHostOf(Parent()), and
-// a parent that is no host (or none) answers as NoToolBarHost(): nothing to lend, nothing to do.
+// IToolBarHost in their own files; the toolbar finds its host through ToolBarHostOf(Parent()) once
+// for each parent (TToolBarHostLink), and a parent that is no host (or none) answers as
+// NoToolBarHost(): nothing to lend, nothing to do.
 
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/Types.h"
+
+#include <memory>
 
 namespace plat {
 class TControl;
@@ -30,7 +33,14 @@ enum class TToolBarHostKind {
 
 class IToolBarHost {
 public:
+    IToolBarHost() = default;
+    IToolBarHost(const IToolBarHost&) = delete;
+    IToolBarHost& operator=(const IToolBarHost&) = delete;
     virtual ~IToolBarHost() = default;
+
+    // Expires as the host part of its control goes, before the rest of the control (and the
+    // detaching of its children): a toolbar keeping this host asks it no more from then on.
+    std::weak_ptr<const void> HostLife() const { return FLife; }
 
     virtual TToolBarHostKind HostKind() const = 0;
     // A ribbon page held by a pager or by the floating ribbon (a loose page is no pager's).
@@ -77,6 +87,9 @@ public:
     virtual void RefreshToolBarRows() = 0;
     // Bar was shown or hidden.
     virtual void ToolBarShownOrHidden(TDizCustomToolBar& Bar) = 0;
+
+private:
+    std::shared_ptr<const int> FLife = std::make_shared<const int>(0);
 };
 
 // The answers of a parent that is no host.
@@ -115,6 +128,27 @@ inline bool IsColumnHostKind(TToolBarHostKind Kind)
 IToolBarHost& NoToolBarHost();
 // The host a control is (NoToolBarHost() for any other control and for null).
 IToolBarHost& ToolBarHostOf(const plat::TControl* Control);
+// A toolbar's host, looked up once for its parent and kept while that parent stays and its host
+// part lives: every layout pass and paint asks, and a cross cast would walk the parent's class
+// tree each time. The toolbar resets it when it changes parents.
+class TToolBarHostLink {
+public:
+    IToolBarHost& Of(const plat::TControl* Parent)
+    {
+        if (!FHost || Parent != FParent || FLife.expired())
+            Find(Parent);
+        return *FHost;
+    }
+    void Reset() { FHost = nullptr; }
+
+private:
+    void Find(const plat::TControl* Parent);
+
+    const plat::TControl* FParent = nullptr;
+    IToolBarHost* FHost = nullptr;
+    std::weak_ptr<const void> FLife;
+};
+
 // A drop-down form of a toolbar (its option window, a group's compact window): never one of its
 // controls.
 bool IsToolBarDropDownForm(const plat::TControl* Control);

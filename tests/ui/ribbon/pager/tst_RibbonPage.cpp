@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using pagertest::Ribbon;
 
 TEST(RibbonPage, AddingAToolBarTwiceAnswersMinusOne)
@@ -315,12 +317,11 @@ TEST(ToolBarHost, TheToolBarsHostIsItsParentOrNone)
         { dock, K::DockPanel, false }, { floating, K::FloatingWindow, false },
         { compact, K::CompactWindow, false }, { window, K::FloatingRibbon, false },
         { &r.form, K::None, false }, { nullptr, K::None, false } };
-    for (int round = 0; round < 2; ++round) // the second round takes the classes already known
-        for (const auto& c : cases) {
-            const IToolBarHost& host = ToolBarHostOf(c.parent);
-            EXPECT_EQ(host.HostKind(), c.kind) << round;
-            EXPECT_EQ(host.OnPager(), c.onPager) << round;
-        }
+    for (const auto& c : cases) {
+        const IToolBarHost& host = ToolBarHostOf(c.parent);
+        EXPECT_EQ(host.HostKind(), c.kind);
+        EXPECT_EQ(host.OnPager(), c.onPager);
+    }
 
     auto* bar = page->CreateZuzAdirAdo();
     EXPECT_EQ(&bar->Host(), static_cast<IToolBarHost*>(page));
@@ -339,4 +340,36 @@ TEST(ToolBarHost, TheToolBarsHostIsItsParentOrNone)
     EXPECT_EQ(bar->Host().HostBackgroundPixel({ 0, 0 }), plat::clNone);
     bar->SetToolBarIndex(3);
     EXPECT_EQ(page->ZuzAdirAdoCount(), 0);
+}
+
+// The toolbar keeps the host it found for its parent: a move to another parent, a host freed under
+// it (its children let go without a parent change of theirs) and a move back each find it again.
+TEST(ToolBarHost, TheKeptHostFollowsParentChangesAndGoesWithItsHost)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T42");
+    auto* dock = new TDizDockPanel(&r.form);
+    dock->SetParent(&r.form);
+    auto* bar = page->CreateZuzAdirAdo();
+    const plat::TAliveToken barAlive = bar->AliveToken();
+    ASSERT_EQ(&bar->Host(), static_cast<IToolBarHost*>(page));
+
+    bar->SetParent(dock);
+    ASSERT_EQ(bar->Parent(), dock);
+    EXPECT_EQ(&bar->Host(), static_cast<IToolBarHost*>(dock));
+    EXPECT_EQ(bar->Host().HostKind(), TToolBarHostKind::DockPanel);
+    EXPECT_EQ(bar->GetPager(), nullptr);
+
+    const std::weak_ptr<const void> dockLife = dock->HostLife();
+    EXPECT_FALSE(dockLife.expired());
+    delete dock;
+    EXPECT_TRUE(dockLife.expired());
+    ASSERT_TRUE(barAlive) << "the toolbar belongs to its owner, not to the dock panel";
+    EXPECT_EQ(bar->Parent(), nullptr);
+    EXPECT_EQ(&bar->Host(), &NoToolBarHost());
+    EXPECT_EQ(bar->Host().HostStyler(), nullptr);
+
+    bar->SetParent(page);
+    EXPECT_EQ(&bar->Host(), static_cast<IToolBarHost*>(page));
+    EXPECT_EQ(bar->GetPager(), r.pager);
 }
