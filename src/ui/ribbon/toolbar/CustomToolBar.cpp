@@ -114,7 +114,7 @@ void TDizCustomToolBar::Loaded()
         SetParentStyler(FParentStyler);
     // A group built in code inside its form's loading bracket got its buttons then, unhooked:
     // without the hook their keys (a key tip's letters, the arrows, Escape) would do nothing.
-    if (IsPageHost() && !ComponentState().csDesigning)
+    if (Host().HostKind() == TToolBarHostKind::RibbonPage && !ComponentState().csDesigning)
         HookRibbonButtonEvents();
     FKeyTips->UpdateButtonRows();
     // The page fitted its groups when it was loaded, before this one could take a step: it fits

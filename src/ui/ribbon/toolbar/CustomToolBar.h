@@ -320,7 +320,6 @@ private:
     void HintShow(plat::THintInfo& Info);
     void ShowingChanged();
     // Layout steps.
-    bool IsPageHost() const;
     bool HasGrip() const;
     int GripStart() const;
     int CaptionOffset() const;

@@ -58,7 +58,8 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
         InsertControlInList(Control);
         // A glow button joining a group on a ribbon page at run time takes the large height.
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
-        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning) {
+        if (glow && Host().HostKind() == TToolBarHostKind::RibbonPage && !ComponentState().csLoading
+            && !ComponentState().csDesigning) {
             FSizeSteps.HookLargeButtonHeight(*glow);
             FKeyTips->HookButton(*glow);
         }

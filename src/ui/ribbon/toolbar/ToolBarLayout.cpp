@@ -51,11 +51,6 @@ void PlaceAt(plat::TControl* C, int X, int Y)
 
 } // namespace
 
-bool TDizCustomToolBar::IsPageHost() const
-{
-    return Host().HostKind() == TToolBarHostKind::RibbonPage;
-}
-
 bool TDizCustomToolBar::HasGrip() const
 {
     return !IsColumnHostKind(Host().HostKind()) && DragGripStyle() != TDragGripStyle::dsNone;
@@ -103,7 +98,7 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
             UpdateToolBarSize();
         return;
     }
-    if (IsPageHost() && !FAutoSize && FAutoPositionMultiRow)
+    if (Host().HostKind() == TToolBarHostKind::RibbonPage && !FAutoSize && FAutoPositionMultiRow)
         ArrangeMultiRow();
     else if (Horizontal() && IsColumnHostKind(Host().HostKind()))
         ArrangeColumns();
@@ -305,7 +300,8 @@ void TDizCustomToolBar::FitHorizontal()
     if (FShowPopupIndicator)
         maxL += FPopupIndicatorWidth;
     maxL = IsColumnHostKind(Host().HostKind()) ? minL : std::max(maxL, minL);
-    if (!Visible() || (IsPageHost() && !designing && HideOnEmpty && !anyVisible))
+    if (!Visible()
+        || (Host().HostKind() == TToolBarHostKind::RibbonPage && !designing && HideOnEmpty && !anyVisible))
         minL = maxL = 0;
     FMaxLength = maxL;
     if (!FAutoSize)
@@ -402,7 +398,7 @@ void TDizCustomToolBar::BuildControlList()
     if (!FZADControls)
         FZADControls.reset(new TDbgList<plat::TControl>);
     FZADControls->Clear();
-    const bool page = IsPageHost();
+    const bool page = Host().HostKind() == TToolBarHostKind::RibbonPage;
     const bool horizontal = Horizontal();
     for (int i = 0; i < ControlCount(); ++i) {
         plat::TControl* c = Controls(i);
@@ -629,7 +625,7 @@ void TDizCustomToolBar::AdjustClientRect(plat::TRect& Rect)
 {
     plat::TCustomControl::AdjustClientRect(Rect);
     if (Horizontal() && !FAutoPositionControls && FToolBarState != TToolBarState::tsFloating && FShowCaption
-        && IsPageHost())
+        && Host().HostKind() == TToolBarHostKind::RibbonPage)
         Rect = GetControlsAreaRect();
     if (FAutoPositionControls)
         UpdateSeparatorsVisibility();
@@ -638,7 +634,8 @@ void TDizCustomToolBar::AdjustClientRect(plat::TRect& Rect)
 void TDizCustomToolBar::Resize()
 {
     plat::TCustomControl::Resize();
-    if (ComponentState().csDesigning && IsPageHost() && FAutoPositionControls)
+    if (ComponentState().csDesigning && Host().HostKind() == TToolBarHostKind::RibbonPage
+        && FAutoPositionControls)
         ArrangeControls(false);
 }
 

@@ -43,7 +43,7 @@ void TDizCustomToolBar::SetCaptionAlignment(plat::TAlignment Value)
 void TDizCustomToolBar::ShowingChanged()
 {
     // The first showing on a ribbon page arranges the controls.
-    if (FFirstShowing && IsPageHost())
+    if (FFirstShowing && Host().HostKind() == TToolBarHostKind::RibbonPage)
         ArrangeControls(true);
     FFirstShowing = false;
 }
