@@ -4,7 +4,7 @@
 #include "ui/controls/GlowDrawing.h"
 #include "ui/controls/GroupedDown.h"
 #include "ui/controls/ShortCutHintWindow.h"
-#include "ui/support/ToolBarHost.h"
+#include "ui/support/RibbonToolBar.h"
 
 #include "platform/classes/Thread.h"
 #include "platform/classes/UndoOnThrow.h"

@@ -364,3 +364,24 @@ void TDizDockPanel::Paint()
     }
     Canvas()->Draw(0, 0, FMyImage.get());
 }
+
+TCustomZuzAdirAdoStyler* TDizDockPanel::HostStyler() const
+{
+    TCustomZuzAdirAdoStyler* styler = CurrentToolBarStyler();
+    return styler && !styler->ComponentState().csDestroying ? styler : nullptr;
+}
+
+plat::TColor TDizDockPanel::HostBackgroundPixel(plat::TPoint P) const
+{
+    auto& image = const_cast<plat::TBitmap&>(GetBackgroundImage());
+    if (P.X < 0 || P.Y < 0 || P.X >= image.Width() || P.Y >= image.Height())
+        return plat::clNone;
+    return image.Canvas()->Pixel(P.X, P.Y);
+}
+
+void TDizDockPanel::ArrangeRowOf(TDizCustomToolBar& Bar)
+{
+    const int row = Bar.Row();
+    if (row >= 0 && row < RowCount())
+        Rows().GetItem(row)->ArrangeToolBars();
+}

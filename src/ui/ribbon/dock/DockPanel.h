@@ -12,10 +12,10 @@
 #include "ui/menus_styles/StyledControls.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/unit/Persistence.h"
 #include "ui/ribbon/unit/StylerLink.h"
 #include "ui/support/DbgList.h"
-#include "ui/support/ToolBarHost.h"
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/forms/CustomControl.h"
@@ -139,10 +139,18 @@ private:
     bool FUpdating = false;
 };
 
-class TDizDockPanel : public plat::TCustomControl, public IStyledDockPanel {
+class TDizDockPanel : public plat::TCustomControl, public IStyledDockPanel, public TNoToolBarHost {
 public:
     explicit TDizDockPanel(plat::TComponent* AOwner);
     ~TDizDockPanel() override;
+
+    // IToolBarHost: its styler while it lives, its background image (clNone outside it, as before
+    // its first paint), a toolbar's row laid out again, its rows read again from its toolbars.
+    TToolBarHostKind HostKind() const override { return TToolBarHostKind::DockPanel; }
+    TCustomZuzAdirAdoStyler* HostStyler() const override;
+    plat::TColor HostBackgroundPixel(plat::TPoint P) const override;
+    void ArrangeRowOf(TDizCustomToolBar& Bar) override;
+    void RefreshToolBarRows() override { RefreshRows(); }
 
     // IStyledDockPanel
     plat::TComponent* StyledComponent() override { return this; }

@@ -5,6 +5,8 @@
 // a drag, 3 for each further one the same way, undone when the pointer comes back). Closing it
 // hides the toolbar. Moving it is the toolbar's business.
 
+#include "ui/ribbon/toolbar/ToolBarHost.h"
+
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Form.h"
 
@@ -12,10 +14,13 @@ class TDizCustomToolBar;
 
 enum class TResizingClip { rcLeft, rcTop, rcRight, rcBottom };
 
-class TFloatingWindow : public plat::TForm {
+class TFloatingWindow : public plat::TForm, public TNoToolBarHost {
 public:
     explicit TFloatingWindow(plat::TComponent* AOwner);
     ~TFloatingWindow() override;
+
+    // IToolBarHost: a floating toolbar takes nothing from its window.
+    TToolBarHostKind HostKind() const override { return TToolBarHostKind::FloatingWindow; }
 
     TDizCustomToolBar* DizCustomToolBar() const { return FDizCustomToolBar; }
     // Takes the toolbar and sizes itself around it.

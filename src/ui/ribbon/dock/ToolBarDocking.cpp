@@ -45,9 +45,19 @@ void CollectPanels(plat::TControl* Root, std::vector<TDizDockPanel*>& Out)
 
 } // namespace
 
-std::unique_ptr<IToolBarDocking> toolbarhost::MakeDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar)
+std::unique_ptr<IToolBarDocking> toolbarparts::MakeDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar)
 {
     return std::make_unique<TToolBarDocking>(Site, Bar);
+}
+
+IToolBarHost& TToolBarDocking::DockHost() const
+{
+    return FState.FCurrentDock ? *FState.FCurrentDock : NoToolBarHost();
+}
+
+IToolBarHost& TToolBarDocking::LastDockHost() const
+{
+    return FState.FLastDock ? *FState.FLastDock : NoToolBarHost();
 }
 
 TToolBarDocking& Docking(TDizCustomToolBar& Bar)
@@ -199,8 +209,8 @@ void TToolBarDocking::SetToolBarFloating(plat::TPoint P)
 
 void TToolBarDocking::CreateFloatingWindow(int X, int Y, bool UsePoint)
 {
-    if (toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent())
-        || FFloating.FFloatingWindow || FBar.ToolBarState() == TToolBarState::tsFloating)
+    if (IsColumnHostKind(FBar.Host().HostKind()) || FFloating.FFloatingWindow
+        || FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
     // A toolbar never docked follows the form it lies on.
     plat::TForm* form = FormAbove(FState.FLastDock ? static_cast<plat::TControl*>(FState.FLastDock) : &FBar);
@@ -432,7 +442,7 @@ void TToolBarDocking::DockingMouseDown(int X, int Y)
         FFloating.FDownCustomizedBtn = true;
         FBar.Invalidate();
         // As the docked toolbar's right handle: the option drop-down opens (and may free the toolbar).
-        toolbarhost::OptionIndicatorClick(&FBar);
+        FBar.DropDown().OptionIndicatorClick();
     } else if (FBar.PtOnCloseButton(p) && !FFloating.FDownCloseBtn) {
         FFloating.FDownCloseBtn = true;
         FBar.Invalidate();

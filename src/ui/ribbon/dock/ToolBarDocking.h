@@ -17,6 +17,8 @@ public:
 
     // IToolBarDocking
     const TToolBarDockingState& State() const override { return FState; }
+    IToolBarHost& DockHost() const override;
+    IToolBarHost& LastDockHost() const override;
     const TToolBarFloatingState& FloatingState() const override { return FFloating; }
     void SetRow(int Value) override { FState.FRow = Value; }
     void SetDockableTo(TDockableTo Value) override { FState.FDockableTo = Value; }

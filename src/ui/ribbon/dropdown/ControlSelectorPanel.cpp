@@ -8,6 +8,7 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
+#include "ui/ribbon/toolbar/ToolBarQuickAccess.h"
 #include "ui/ribbon/toolbar/ToolBarSeparator.h"
 #include "ui/support/DrawTextFlags.h"
 #include "ui/support/DrawingPrimitives.h"
@@ -102,7 +103,8 @@ void TControlSelectorPanel::ChildLeaving(plat::TControl* Control)
     FSeparatorList.Remove(dynamic_cast<TZuzAdirAdoSeparator*>(Control));
     if (auto* bar = dynamic_cast<TDizCustomToolBar*>(ZuzAdirAdo()))
         bar->RemoveControlFromList(Control);
-    toolbarhost::QuickAccessControlGone(DizQuickAccessToolBar(), Control);
+    if (FQuickAccess)
+        FQuickAccess->QuickAccessControlGone(Control);
 }
 
 int TControlSelectorPanel::AddControl(plat::TControl* AControl)
@@ -353,7 +355,8 @@ void TControlSelectorPanel::WndProc(plat::TMessage& Message)
     // A quick access toolbar that is not placing its own controls drops the hidden ones that are
     // no longer its children or the panel's.
     if (Message.Msg == plat::CM_CONTROLCHANGE)
-        toolbarhost::PurgeQuickAccessHidden(DizQuickAccessToolBar());
+        if (FQuickAccess)
+            FQuickAccess->PurgeQuickAccessHidden();
 }
 
 void TControlSelectorPanel::CreateAddRemovePopup()

@@ -16,6 +16,7 @@
 class TZuzAdirAdoCustomizer;
 class TZuzAdirAdoSeparator;
 class TZADPopupWindow;
+class IToolBarQuickAccess;
 
 // One text button of the panel; BRect is set by the layout and empty while the button is hidden.
 struct TSelectorItem {
@@ -80,6 +81,8 @@ public:
     void ShowOptions();
     // Frees the separator copies.
     void WindowHidden() override;
+    // The quick access toolbar whose overflow the panel shows, asked when its controls leave.
+    void SetQuickAccess(IToolBarQuickAccess* Value) { FQuickAccess = Value; }
 
 protected:
     void Paint() override;
@@ -89,6 +92,7 @@ protected:
 
 private:
     TOptionSelectorWindow* Window() const;
+    IToolBarQuickAccess* FQuickAccess = nullptr;
     void ChildLeaving(plat::TControl* Control);
     void PaintButton(const TSelectorItem& Item, bool Hot, bool Down, bool Tahoma);
     void SetAddRemoveState(bool Hot, bool Down);

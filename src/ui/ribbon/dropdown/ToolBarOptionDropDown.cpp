@@ -305,39 +305,11 @@ void TToolBarDropDown::FreeWindow()
     FState.FOptionWindowPanel = nullptr;
 }
 
-// The toolbar's questions about its option window, answered by its drop-down.
-namespace toolbarhost {
+namespace toolbarparts {
 
 std::unique_ptr<IToolBarDropDown> MakeDropDown(IToolBarDropDownSite& Site, TDizCustomToolBar& Bar)
 {
     return std::make_unique<TToolBarDropDown>(Site, Bar);
 }
 
-bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
-{
-    return Bar && Bar->DropDown().NotifyPanelGroup(Message);
-}
-
-bool OptionWindowVisible(const TDizCustomToolBar* Bar)
-{
-    return Bar && Bar->DropDown().OptionWindowVisible();
-}
-
-void RebuildOptionWindow(TDizCustomToolBar* Bar)
-{
-    Bar->DropDown().BuildOptionWindow();
-}
-
-void OptionIndicatorClick(TDizCustomToolBar* Bar)
-{
-    if (Bar)
-        Bar->DropDown().OptionIndicatorClick();
-}
-
-void ShowOptionMenu(TDizCustomToolBar* Bar)
-{
-    if (Bar)
-        Bar->DropDown().ShowOptionMenu();
-}
-
-} // namespace toolbarhost
+} // namespace toolbarparts

@@ -87,25 +87,14 @@ TToolBarMenuBar::TToolBarMenuBar(TDizCustomToolBar& Bar)
     FLoop.FMenuItemTimer->SetOnTimer([this](TObject*) { MenuItemTimerTick(); });
 }
 
-namespace toolbarhost {
+namespace toolbarparts {
 
 std::unique_ptr<IToolBarMenuBar> MakeMenuBar(TDizCustomToolBar& Bar)
 {
     return std::make_unique<TToolBarMenuBar>(Bar);
 }
 
-bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button)
-{
-    return Bar && Bar->MenuBar().TrackButtonMenu(Button);
-}
-
-void DrawMDIButtons(TDizCustomToolBar* Bar, TCanvas& Canvas)
-{
-    if (Bar)
-        Bar->MenuBar().PaintMDIButtons(Canvas);
-}
-
-} // namespace toolbarhost
+} // namespace toolbarparts
 
 TToolBarMenuBar& ToolBarMenuBar(TDizCustomToolBar& Bar)
 {

@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace plat;
@@ -111,17 +112,14 @@ void TToolBarMenuBar::ApplyMergedMenu()
             taken.push_back(own);
             continue;
         }
-        auto* b = new TZuzAdirAdoMenuButton(&FBar);
-        try {
-            b->SetParent(&FBar);
-            b->SetShowCaption(true);
-            b->SetMenuItem(item);
-            b->FInternalTag = 1;
-            b->SetAutoSize(true);
-        } catch (...) {
-            Free(b);
-            throw;
-        }
+        // Freed if a setter throws; the toolbar owns it once it is set up.
+        std::unique_ptr<TZuzAdirAdoMenuButton, ComponentDeleter> b(new TZuzAdirAdoMenuButton(&FBar));
+        b->SetParent(&FBar);
+        b->SetShowCaption(true);
+        b->SetMenuItem(item);
+        b->FInternalTag = 1;
+        b->SetAutoSize(true);
+        b.release();
     }
     OrderMergedButtons();
 }

@@ -119,3 +119,56 @@ void TCompactWindow::DeactivateHidden()
         return;
     TToolBarCompactMode::Of(*FZuzAdirAdo).NotifyCompactDropped();
 }
+
+namespace {
+
+// The page a clone's group sits on, as the clone's host; no host for anything else.
+const IToolBarHost& GroupPage(const TDizCustomToolBar& Bar)
+{
+    const TDizCustomToolBar* group = Bar.CompactMode().SelfClone();
+    const IToolBarHost& host = group ? group->Host() : NoToolBarHost();
+    return host.HostKind() == TToolBarHostKind::RibbonPage ? host : NoToolBarHost();
+}
+
+} // namespace
+
+TZuzAdirAdoPager* TCompactWindow::HostPager(const TDizCustomToolBar& Bar) const
+{
+    return GroupPage(Bar).HostPager(Bar);
+}
+
+bool TCompactWindow::PaintsForPage(const TDizCustomToolBar& Bar) const
+{
+    return GroupPage(Bar).PaintsForPage(Bar);
+}
+
+TGroupAppearance* TCompactWindow::HostGroupAppearance(const TDizCustomToolBar& Bar) const
+{
+    return GroupPage(Bar).HostGroupAppearance(Bar);
+}
+
+TToolBarAppearance* TCompactWindow::HostToneAppearance(const TDizCustomToolBar& Bar) const
+{
+    return GroupPage(Bar).HostToneAppearance(Bar);
+}
+
+TDizGPPicture* TCompactWindow::HostOptionPicture(const TDizCustomToolBar& Bar, bool Disabled) const
+{
+    return GroupPage(Bar).HostOptionPicture(Bar, Disabled);
+}
+
+bool TCompactWindow::HostColorTones(const TDizCustomToolBar& Bar) const
+{
+    return GroupPage(Bar).HostColorTones(Bar);
+}
+
+const TToolBarAppearance* TCompactWindow::HostToneBand(
+    const TDizCustomToolBar& Bar, plat::TColor& CaptionText) const
+{
+    return GroupPage(Bar).HostToneBand(Bar, CaptionText);
+}
+
+bool TCompactWindow::HostShowsDisabledHints(const TDizCustomToolBar& Bar) const
+{
+    return GroupPage(Bar).HostShowsDisabledHints(Bar);
+}

@@ -5,6 +5,8 @@
 // open; then the compact button comes up again and the pager learns which button dropped it.
 // The window casts no shadow of its own: that is the compositor's.
 
+#include "ui/ribbon/toolbar/ToolBarHost.h"
+
 #include "platform/forms/PopupForm.h"
 
 #include <vector>
@@ -13,10 +15,22 @@ class TDizCustomToolBar;
 class TDizGlowButton;
 class TMinimizedRibbonWindow;
 
-class TCompactWindow : public plat::TPopupForm {
+class TCompactWindow : public plat::TPopupForm, public TNoToolBarHost {
 public:
     explicit TCompactWindow(plat::TComponent* AOwner);
     ~TCompactWindow() override;
+
+    // IToolBarHost: the clone paints for its group's page, which answers for it.
+    TToolBarHostKind HostKind() const override { return TToolBarHostKind::CompactWindow; }
+    TZuzAdirAdoPager* HostPager(const TDizCustomToolBar& Bar) const override;
+    bool PaintsForPage(const TDizCustomToolBar& Bar) const override;
+    TGroupAppearance* HostGroupAppearance(const TDizCustomToolBar& Bar) const override;
+    TToolBarAppearance* HostToneAppearance(const TDizCustomToolBar& Bar) const override;
+    TDizGPPicture* HostOptionPicture(const TDizCustomToolBar& Bar, bool Disabled) const override;
+    bool HostColorTones(const TDizCustomToolBar& Bar) const override;
+    const TToolBarAppearance* HostToneBand(
+        const TDizCustomToolBar& Bar, plat::TColor& CaptionText) const override;
+    bool HostShowsDisabledHints(const TDizCustomToolBar& Bar) const override;
 
     // The clone shown in the window.
     TDizCustomToolBar* ZuzAdirAdo() const { return FZuzAdirAdo; }

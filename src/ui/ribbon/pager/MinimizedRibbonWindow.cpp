@@ -157,3 +157,8 @@ void TMinimizedRibbonWindow::HideTimerTick()
     if (pager)
         pager->FormSide().FreeMinimizedRibbonWindow();
 }
+
+TCustomZuzAdirAdoStyler* TMinimizedRibbonWindow::HostStyler() const
+{
+    return PagerLentStyler(ZuzAdirAdoPager);
+}

@@ -5,6 +5,8 @@
 // next tick of its timer (unless the pager's OnFloatingRibbonHide refuses, in which case it asks
 // again every 100 ms), then has the pager give the toolbars back and free it.
 
+#include "ui/ribbon/toolbar/ToolBarHost.h"
+
 #include "platform/forms/PopupForm.h"
 
 class TZuzAdirAdoPager;
@@ -14,10 +16,14 @@ class TCustomControl;
 class TTimer;
 } // namespace plat
 
-class TMinimizedRibbonWindow : public plat::TPopupForm {
+class TMinimizedRibbonWindow : public plat::TPopupForm, public TNoToolBarHost {
 public:
     explicit TMinimizedRibbonWindow(plat::TComponent* AOwner);
     ~TMinimizedRibbonWindow() override;
+
+    // IToolBarHost, for the page it shows: its pager's styler, lent to the page's toolbars.
+    TToolBarHostKind HostKind() const override { return TToolBarHostKind::FloatingRibbon; }
+    TCustomZuzAdirAdoStyler* HostStyler() const override;
 
     TZuzAdirAdoPager* ZuzAdirAdoPager = nullptr;
     TDizPage* DizPage = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 
+#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/ControlMessages.h"
@@ -63,7 +64,8 @@ void TDizPage::Loaded()
 
 void TDizPage::SetParent(plat::TControl* AParent)
 {
-    if (toolbarhost::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent))
+    if (ToolBarHostOf(AParent).HostKind() == TToolBarHostKind::DockPanel
+        || dynamic_cast<TDizCustomToolBar*>(AParent))
         throw plat::Exception("Invalid Parent");
     auto* onPage = dynamic_cast<TDizPage*>(AParent);
     auto* onPager = dynamic_cast<TZuzAdirAdoPager*>(AParent);
@@ -76,14 +78,8 @@ void TDizPage::SetParent(plat::TControl* AParent)
     if (onPage && target->IndexOfPage(onPage) < 0)
         throw plat::Exception("Invalid Parent " + std::to_string(PageIndex()) + ":" + std::to_string(-1));
     if (target != FZuzAdirAdoPager) {
-        FUpdatingParent = true;
-        try {
-            SetZuzAdirAdoPager(target);
-        } catch (...) {
-            FUpdatingParent = false;
-            throw;
-        }
-        FUpdatingParent = false;
+        plat::TScopedRestore<bool> updating(FUpdatingParent, true);
+        SetZuzAdirAdoPager(target);
     }
     if (FZuzAdirAdoPager != target)
         throw plat::Exception("Invalid Parent");

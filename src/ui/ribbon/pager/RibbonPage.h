@@ -6,6 +6,7 @@
 // Source: RibbonPage.cpp.
 
 #include "ui/foundation/DizHintInfo.h"
+#include "ui/ribbon/pager/PageToolBarHost.h"
 #include "ui/ribbon/pager/PagerSettings.h"
 #include "ui/support/DbgList.h"
 
@@ -41,7 +42,7 @@ struct TPageWidthHistory {
     int WidenRight = -1;
 };
 
-class TDizPage : public plat::TCustomControl {
+class TDizPage : public plat::TCustomControl, public TPageToolBarHost {
 public:
     explicit TDizPage(plat::TComponent* AOwner);
     // A listed page leaves its pager first.

@@ -63,7 +63,7 @@ bool HoldsDroppedDownGlow(const plat::TControl* Control)
 
 } // namespace
 
-std::unique_ptr<IToolBarCompact> toolbarhost::MakeCompactMode(
+std::unique_ptr<IToolBarCompact> toolbarparts::MakeCompactMode(
     IToolBarCompactSite& Site, TDizCustomToolBar& Bar)
 {
     return std::make_unique<TToolBarCompactMode>(Site, Bar);
@@ -121,7 +121,7 @@ void TToolBarCompactMode::MoveControl(plat::TControl* Control, TDizCustomToolBar
 int TToolBarCompactMode::GetCompactWidth() const
 {
     const TToolBarCompactState& c = FState;
-    if (!toolbarhost::IsRibbonPage(FBar.Parent()))
+    if (FBar.Host().HostKind() != TToolBarHostKind::RibbonPage)
         return FBar.Width();
     if (!c.FCompactBtn || c.FCompactCaption.empty())
         return c.FCompactMinWidth;
@@ -133,7 +133,7 @@ int TToolBarCompactMode::GetCompactWidth() const
 int TToolBarCompactMode::GetExpandedWidth()
 {
     TToolBarCompactState& c = FState;
-    if (!c.FCompact || !toolbarhost::IsRibbonPage(FBar.Parent()) || !c.FSelfClone)
+    if (!c.FCompact || FBar.Host().HostKind() != TToolBarHostKind::RibbonPage || !c.FSelfClone)
         return FBar.Width();
     // Once per collapse: the clone measured at its smallest is the width the page must find.
     if (c.FOldAutoPosition && c.FOldAutoSize && !c.FCompactSmallest) {
@@ -145,8 +145,8 @@ int TToolBarCompactMode::GetExpandedWidth()
 
 void TToolBarCompactMode::SetCompactState(bool Value)
 {
-    if (Value == FState.FCompact || !toolbarhost::IsRibbonPage(FBar.Parent()) || !FBar.PropertiesLoaded()
-        || FState.FCompactMode)
+    if (Value == FState.FCompact || FBar.Host().HostKind() != TToolBarHostKind::RibbonPage
+        || !FBar.PropertiesLoaded() || FState.FCompactMode)
         return;
     NoteToolBarCall(&FBar, TToolBarCall::SetCompactState);
     if (Value)
@@ -408,7 +408,7 @@ void TToolBarCompactMode::ShowCompactWindow(plat::TObject* Sender)
     IToolBarCompactSite& cloneSite = cloneMode.FSite;
     window->Scaled = false;
     window->SetPixelsPerInch(ToolBarUnit().ScreenPixelsPerInch);
-    const bool onPage = toolbarhost::IsRibbonPage(FBar.Parent());
+    const bool onPage = FBar.Host().HostKind() == TToolBarHostKind::RibbonPage;
     const bool autoLayout = c.FOldAutoPosition && c.FOldAutoSize && onPage;
     if (c.FCompactSmallest && autoLayout) {
         // The page measured the clone at its smallest; the window shows it at its largest.
@@ -572,7 +572,7 @@ void TToolBarCompactMode::SetCompactImageIndex(int Value)
     c.FCompactImageIndex = Value;
     const auto state = FBar.ComponentState();
     TDizGlowButton* button = c.FCompactBtn;
-    if (!c.FCompact || !button || !toolbarhost::IsRibbonPage(FBar.Parent()) || state.csLoading
+    if (!c.FCompact || !button || FBar.Host().HostKind() != TToolBarHostKind::RibbonPage || state.csLoading
         || state.csDesigning)
         return;
     if (!c.FICompactPicture->Empty() || !FBar.Images() || Value < 0) {

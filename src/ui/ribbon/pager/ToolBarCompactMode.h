@@ -3,7 +3,7 @@
 // click drops down a compact window holding the group's clone. While compact, every control of
 // the group really lives on the clone; expanding moves them back in their order, a glow button's
 // Down kept both ways. The page (PageFitting.cpp) asks for the switch and the widths either way.
-// Every toolbar owns one (made by toolbarhost::MakeCompactMode) and reaches it as IToolBarCompact;
+// Every toolbar owns one (made by toolbarparts::MakeCompactMode) and reaches it as IToolBarCompact;
 // the clone's own mode points back at the group.
 
 #include "ui/foundation/DizGPPicture.h"

@@ -71,7 +71,8 @@ void NarrowKeyTip(TDizCustomGlowButton& Button, const std::string& Typed, int& C
 bool IsFocusCandidate(const plat::TControl* Control, bool CanFocus)
 {
     const auto* custom = dynamic_cast<const plat::TCustomControl*>(Control);
-    if (!custom || dynamic_cast<const plat::THintWindow*>(Control) || toolbarhost::IsCompactWindow(Control)
+    if (!custom || dynamic_cast<const plat::THintWindow*>(Control)
+        || ToolBarHostOf(Control).HostKind() == TToolBarHostKind::CompactWindow
         || dynamic_cast<const TDizCustomToolBar*>(Control))
         return false;
     return !CanFocus || custom->CanFocus();
@@ -92,7 +93,8 @@ TMinimizedRibbonWindow* RibbonWindowOf(const TDizCustomToolBar& Bar)
 // For a clone in a compact window: the collapsed toolbar it stands for.
 TDizCustomToolBar* CollapsedGroup(const TDizCustomToolBar& Bar)
 {
-    return toolbarhost::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::Of(Bar).SelfClone() : nullptr;
+    return Bar.Host().HostKind() == TToolBarHostKind::CompactWindow ? TToolBarCompactMode::Of(Bar).SelfClone()
+                                                                    : nullptr;
 }
 
 // A page showing the pager's page: on the pager itself, or its copy on the floating ribbon.
@@ -172,14 +174,27 @@ TToolBarKeyTips::TToolBarKeyTips(TDizCustomToolBar& Bar)
 
 TToolBarKeyTips::~TToolBarKeyTips() = default;
 
-namespace toolbarhost {
+namespace toolbarparts {
 
 std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar)
 {
     return std::make_unique<TToolBarKeyTips>(Bar);
 }
 
-} // namespace toolbarhost
+} // namespace toolbarparts
+
+void TToolBarKeyTips::HookKeyDown(plat::TControl* Control)
+{
+    auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
+    if (!glow)
+        return;
+    const plat::TAliveToken alive = FBar.AliveToken();
+    TDizCustomToolBar* bar = &FBar;
+    glow->OnInternalKeyDown = [alive, bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
+        if (alive)
+            bar->KeyTips().RibbonKeyDown(Sender, Key);
+    };
+}
 
 TToolBarKeyTips& ToolBarKeyTips(TDizCustomToolBar& Bar)
 {
@@ -558,7 +573,7 @@ void TToolBarKeyTips::FocusChanged(const plat::TControl* Focused)
     // In a compact window and on the floating ribbon the toolbar keeps the focus itself: its keys
     // steer the key tips there.
     const plat::TControl* parent = FBar.Parent();
-    if (!parent || toolbarhost::IsCompactWindow(parent) || !parent->Parent()
+    if (!parent || ToolBarHostOf(parent).HostKind() == TToolBarHostKind::CompactWindow || !parent->Parent()
         || dynamic_cast<const TMinimizedRibbonWindow*>(parent->Parent()))
         return;
     if (plat::TCustomControl* first = FirstFocusableControl(true))

@@ -69,6 +69,7 @@ public:
     // was typed).
     bool CompactKeyTipsShowing() const { return FState.FCompactShortCutHintShowing; }
     void HookButton(TDizCustomGlowButton& Button) override;
+    void HookKeyDown(plat::TControl* Control) override;
 
     // The option indicator's key tip: shown with the buttons' while the indicator shows (not on a
     // compact group, whose button's tip stands for it); typed, it runs the indicator as a press

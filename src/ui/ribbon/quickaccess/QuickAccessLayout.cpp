@@ -295,6 +295,7 @@ void TDizCustomQuickAccessToolBar::PrepareOverflowWindow()
     panel.SetCustomizer(nullptr);
     panel.SetZuzAdirAdo(nullptr);
     panel.SetDizQuickAccessToolBar(static_cast<TDizQuickAccessToolBar*>(this));
+    panel.SetQuickAccess(static_cast<TDizQuickAccessToolBar*>(this));
     if (TCustomZuzAdirAdoStyler* styler = GetToolBarStyler()) {
         const TButtonAppearance& b = styler->ButtonAppearance();
         panel.ItemColorHot = b.ColorHot();

@@ -87,7 +87,7 @@ TDizCustomQuickAccessToolBar::~TDizCustomQuickAccessToolBar()
     // toolbar still holds must not name it afterwards.
     auto unlink = [](TControl* C) {
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(C))
-            t->LinkQuickAccessToolBar(nullptr);
+            t->LinkQuickAccessToolBar(nullptr, nullptr);
     };
     for (int i = 0; i < ControlCount(); ++i)
         unlink(Controls(i));
@@ -480,7 +480,8 @@ void TDizCustomQuickAccessToolBar::ControlChange(TControl* Control, bool Inserti
         || Control == FOverflowWindowPanel)
         return;
     if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control)) {
-        t->LinkQuickAccessToolBar(Inserting ? static_cast<TDizQuickAccessToolBar*>(this) : nullptr);
+        auto* bar = Inserting ? static_cast<TDizQuickAccessToolBar*>(this) : nullptr;
+        t->LinkQuickAccessToolBar(bar, bar);
         if (Inserting) {
             if (auto* b = dynamic_cast<TDizCustomToolBarButton*>(Control))
                 b->SetOffSet(1);
@@ -789,4 +790,9 @@ void TDizCustomQuickAccessToolBar::AppButtonClick(TObject*)
     // OnClose with its action decide, for the main form too.
     if (form)
         form->Close();
+}
+
+void TDizQuickAccessToolBar::NotifyQuickAccessGroup(plat::TMessage& Message)
+{
+    plat::Broadcast(this, Message);
 }

@@ -12,6 +12,7 @@
 #include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/pager/PagerQuickAccess.h"
 #include "ui/ribbon/quickaccess/QuickAccessPainting.h"
+#include "ui/ribbon/toolbar/ToolBarQuickAccess.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/support/DbgList.h"
@@ -198,7 +199,9 @@ private:
 };
 
 // The published class, the one a pager takes for its caption's toolbar.
-class TDizQuickAccessToolBar : public TDizCustomQuickAccessToolBar, public IPagerQuickAccess {
+class TDizQuickAccessToolBar : public TDizCustomQuickAccessToolBar,
+                               public IPagerQuickAccess,
+                               public IToolBarQuickAccess {
 public:
     using TDizCustomQuickAccessToolBar::TDizCustomQuickAccessToolBar;
 
@@ -226,6 +229,23 @@ public:
         UpdateSize();
         ArrangeControls(false);
         UpdateOverflow();
+    }
+
+    // IToolBarQuickAccess: what its buttons ask of it.
+    bool QuickAccessOnGlass() const override { return IsAeroVista(); }
+    bool QuickAccessInCaption() const override { return !FullSize(); }
+    TCustomZuzAdirAdoStyler* QuickAccessStyler() const override { return GetToolBarStyler(); }
+    plat::TCustomImageList* QuickAccessImages() const override { return Images(); }
+    plat::TCustomImageList* QuickAccessDisabledImages() const override { return DisabledImages(); }
+    plat::TRect QuickAccessControlsRect() const override { return GetControlsRect(); }
+    void HideQuickAccessOverflow() override { HideOverflowWindow(); }
+    void UpdateQuickAccess() override { Update(); }
+    void NotifyQuickAccessGroup(plat::TMessage& Message) override;
+    void QuickAccessControlGone(plat::TControl* Control) override { ControlGone(Control); }
+    void PurgeQuickAccessHidden() override
+    {
+        if (!InternalUpdatingControlPos())
+            PurgeHiddenControls();
     }
 };
 

@@ -23,18 +23,19 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     , FCaptionFont(new plat::TFont)
     , FOfficeHint(new TDizHintInfo)
     , FSeqControlList(new TDbgList<plat::TControl>)
-    , FDocking(toolbarhost::MakeDocking(*this, *this))
+    , FDocking(toolbarparts::MakeDocking(*this, *this))
 {
-    FDropDown = toolbarhost::MakeDropDown(*this, *this);
-    FMenuBar = toolbarhost::MakeMenuBar(*this);
-    FKeyTips = toolbarhost::MakeKeyTips(*this);
+    FDropDown = toolbarparts::MakeDropDown(*this, *this);
+    FMenuBar = toolbarparts::MakeMenuBar(*this);
+    FKeyTips = toolbarparts::MakeKeyTips(*this);
     SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::TControlStyle(plat::csOpaque));
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
     TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).OpenInternal();
     SetShowPopupIndicator(true);
     SetShowOptionIndicator(true);
-    FCaptionHeight = toolbarhost::DefaultToolBarCaptionHeight();
+    // nearbyint rounds halves to even under the default rounding mode.
+    FCaptionHeight = static_cast<int>(std::nearbyint(16.0f * RibbonDPIScale()));
     FSizeAtDock = Height();
     FMaxLength = Constraints().MinWidth();
     Constraints().SetMaxWidth(Constraints().MinWidth());
@@ -45,7 +46,7 @@ TDizCustomToolBar::~TDizCustomToolBar()
 {
     MarkDestroying();
     // Its buttons outlive it (the form owns them): their key tips must not stay on the screen.
-    if (IsColumnHost())
+    if (IsColumnHostKind(Host().HostKind()))
         FKeyTips->HideKeyTips();
     if (FCompactMode->CompactWindow() && FCompactMode->SelfClone())
         FCompactMode->SelfClone()->KeyTips().HideKeyTips();
@@ -109,16 +110,16 @@ void TDizCustomToolBar::Loaded()
     CustomizerToolBarLoaded();
     UpdateGlowButtonAppearances();
     FPropertiesLoaded = true;
-    if (toolbarhost::IsPagerPage(Parent()))
+    if (Host().OnPager())
         SetParentStyler(FParentStyler);
     // A group built in code inside its form's loading bracket got its buttons then, unhooked:
     // without the hook their keys (a key tip's letters, the arrows, Escape) would do nothing.
-    if (IsPageHost() && !ComponentState().csDesigning)
+    if (Host().HostKind() == TToolBarHostKind::RibbonPage && !ComponentState().csDesigning)
         HookRibbonButtonEvents();
     FKeyTips->UpdateButtonRows();
     // The page fitted its groups when it was loaded, before this one could take a step: it fits
     // them again, so that the first layout is the one any later resize comes back to.
-    toolbarhost::FitLoadedPageToolBars(this);
+    Host().RefitAfterLoad(*this);
 }
 
 void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperation Operation)
@@ -168,6 +169,7 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
     // The pointer capture of a drag stays with the toolbar through the move (forms layer).
     plat::TControl* old = Parent();
     plat::TCustomControl::SetParent(AParent);
+    FHostLink.Reset();
     if (FDocking->EnterParent(AParent, old, oldState))
         return;
     PlaceOnParent(AParent);
@@ -175,7 +177,7 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
 
 void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
 {
-    if (!toolbarhost::IsPagerPage(AParent))
+    if (!ToolBarHostOf(AParent).OnPager())
         FParentStyler = false;
     FToolBarState = TToolBarState::tsFixed;
     FDocking->LeaveDock();
@@ -313,7 +315,8 @@ void TDizCustomToolBar::SetAutoPositionControls(bool Value)
 {
     if (Value == FAutoPositionControls)
         return;
-    if (!Value && (FToolBarState != TToolBarState::tsFixed || toolbarhost::IsDockPanel(Parent())))
+    if (!Value
+        && (FToolBarState != TToolBarState::tsFixed || Host().HostKind() == TToolBarHostKind::DockPanel))
         return;
     FAutoPositionControls = Value;
     if (Value)

@@ -14,6 +14,7 @@
 #include "ui/ribbon/toolbar/ToolBarDockingSite.h"
 #include "ui/ribbon/toolbar/ToolBarDropDownPart.h"
 #include "ui/ribbon/toolbar/ToolBarDropDownSite.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
 #include "ui/ribbon/toolbar/ToolBarKeyTipsPart.h"
 #include "ui/ribbon/toolbar/ToolBarMenuBarPart.h"
@@ -21,7 +22,7 @@
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
-#include "ui/support/ToolBarHost.h"
+#include "ui/support/RibbonToolBar.h"
 
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/StdCtrls.h"
@@ -32,7 +33,7 @@
 
 class TDizCustomToolBar : public plat::TCustomControl,
                           public ICustomizedToolBar,
-                          public IRibbonToolBarHost,
+                          public IRibbonToolBar,
                           private IToolBarDockingSite,
                           private IToolBarDropDownSite,
                           private IToolBarCompactSite,
@@ -107,6 +108,8 @@ public:
     bool PtOnCloseButton(plat::TPoint P) const;
     bool PtOnCustomizeButton(plat::TPoint P) const;
     TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+    // The control holding the toolbar as its host (ToolBarHost.h); NoToolBarHost() on any other.
+    IToolBarHost& Host() const { return FHostLink.Of(Parent()); }
     // On a ribbon page (ToolBarOnPage.cpp); ToolBarIndex is -1 elsewhere, a write is clamped.
     TZuzAdirAdoPager* GetPager() const;
     bool UsesColorTones() const;
@@ -317,8 +320,6 @@ private:
     void HintShow(plat::THintInfo& Info);
     void ShowingChanged();
     // Layout steps.
-    bool IsPageHost() const;
-    bool IsColumnHost() const;
     bool HasGrip() const;
     int GripStart() const;
     int CaptionOffset() const;
@@ -361,7 +362,11 @@ private:
     void SetDockingSizeAtDock(int Value) override { FSizeAtDock = Value; }
     void ArrangeForDocking(bool Resize) override { ArrangeControls(Resize); }
     void RefitForDocking() override { UpdateOverflow(); }
-    void ReparentForDocking(plat::TControl* AParent) override { plat::TCustomControl::SetParent(AParent); }
+    void ReparentForDocking(plat::TControl* AParent) override
+    {
+        plat::TCustomControl::SetParent(AParent);
+        FHostLink.Reset();
+    }
     // IToolBarDropDownSite: the option drop-down's needs.
     bool SetInternalControlUpdation(bool Value) override;
     void OptionWindowHidden() override;
@@ -371,6 +376,8 @@ private:
     std::unique_ptr<TDbgList<plat::TControl>> FZADControls;
     std::unique_ptr<TDbgList<plat::TControl>> FRUControls;
     std::unique_ptr<TDbgList<plat::TControl>> FLUHidedControls;
+    // The host found for the parent; reset as the parent changes.
+    mutable TToolBarHostLink FHostLink;
     TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
     TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;
     TCustomZuzAdirAdoStyler* FCurrentToolBarStyler = nullptr;
@@ -416,7 +423,7 @@ private:
     plat::TControl* FHintCtrl = nullptr;
     bool FChangingParent = false;
     bool FAutoPositionMultiRow = false;
-    std::unique_ptr<IToolBarCompact> FCompactMode = toolbarhost::MakeCompactMode(*this, *this);
+    std::unique_ptr<IToolBarCompact> FCompactMode = toolbarparts::MakeCompactMode(*this, *this);
     TToolBarSizeSteps FSizeSteps { *this, *this };
     TToolBarParts FPainting { *this };
     TToolBarHoverGlow FHoverGlow { *this };

@@ -157,7 +157,7 @@ plat::TCustomImageList* TDizCustomToolBarButton::ToolBarImages() const
 {
     if (FZuzAdirAdo)
         return FZuzAdirAdo->Images();
-    return toolbarhost::QuickAccessImages(FDizQuickAccessToolBar);
+    return FQuickAccess ? FQuickAccess->QuickAccessImages() : nullptr;
 }
 
 void TDizCustomToolBarButton::Loaded()

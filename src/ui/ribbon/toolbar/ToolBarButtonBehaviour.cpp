@@ -154,8 +154,8 @@ void TDizCustomToolBarButton::Click()
     TDizCustomToolBar* bar = FZuzAdirAdo;
     if (bar)
         bar->HideOptionWindow();
-    else
-        toolbarhost::HideQuickAccessOverflow(FDizQuickAccessToolBar);
+    else if (FQuickAccess)
+        FQuickAccess->HideQuickAccessOverflow();
     const plat::TAliveToken barAlive = bar ? bar->AliveToken() : plat::TAliveToken();
     TDizCustomToolBarControl::Click();
     // The action or OnClick may have freed the button or its toolbar.
@@ -206,10 +206,10 @@ void TDizCustomToolBarButton::NotifyGroup()
         plat::Broadcast(FZuzAdirAdo, message);
     } else if (FZuzAdirAdo && Parent() == FZuzAdirAdo) {
         message.Result = 0;
-        toolbarhost::NotifyOptionPanelGroup(FZuzAdirAdo, message);
+        FZuzAdirAdo->DropDown().NotifyPanelGroup(message);
     } else if (FDizQuickAccessToolBar) {
         message.Result = 0;
-        toolbarhost::NotifyQuickAccessGroup(FDizQuickAccessToolBar, message);
+        FQuickAccess->NotifyQuickAccessGroup(message);
     }
 }
 
@@ -317,7 +317,7 @@ bool TDizCustomToolBarButton::CheckMenuDropdown()
 {
     if (!FDropDownMenu && !FMenuItem)
         return false;
-    return toolbarhost::TrackButtonMenu(FZuzAdirAdo, this);
+    return FZuzAdirAdo && FZuzAdirAdo->MenuBar().TrackButtonMenu(this);
 }
 
 int TDizCustomToolBarButton::VisibleMenuItemCount() const
@@ -349,7 +349,7 @@ void TDizCustomToolBarButton::WndProc(plat::TMessage& Message)
         if (FZuzAdirAdo && FZuzAdirAdo->AutoSize())
             FZuzAdirAdo->UpdateToolBarSize();
         if (FDizQuickAccessToolBar)
-            toolbarhost::UpdateQuickAccess(FDizQuickAccessToolBar);
+            FQuickAccess->UpdateQuickAccess();
         return;
     default:
         break;

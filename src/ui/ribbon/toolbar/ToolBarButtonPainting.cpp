@@ -232,12 +232,12 @@ TCustomZuzAdirAdoStyler* TDizCustomToolBarButton::Styler() const
 {
     if (FZuzAdirAdo)
         return FZuzAdirAdo->CurrentStyler();
-    return toolbarhost::QuickAccessStyler(FDizQuickAccessToolBar);
+    return FQuickAccess ? FQuickAccess->QuickAccessStyler() : nullptr;
 }
 
 bool TDizCustomToolBarButton::OnGlass() const
 {
-    return FDizQuickAccessToolBar && toolbarhost::QuickAccessOnGlass(FDizQuickAccessToolBar);
+    return FQuickAccess && FQuickAccess->QuickAccessOnGlass();
 }
 
 void TDizCustomToolBarButton::Paint()
@@ -333,7 +333,7 @@ void TDizCustomToolBarButton::PaintFace(
     TColor arrow = plat::clBlack;
     const plat::TControl* form = Parent() ? plat::GetParentForm(Parent()) : nullptr;
     const auto* parentForm = dynamic_cast<const plat::TForm*>(form);
-    if (Parent() && glass && toolbarhost::QuickAccessInCaption(FDizQuickAccessToolBar) && Enabled()
+    if (Parent() && glass && FQuickAccess && FQuickAccess->QuickAccessInCaption() && Enabled()
         && FState == TToolBarButtonState::absUp && !FPropHot && parentForm
         && parentForm->WindowState() == plat::TWindowState::wsMaximized) {
         caption = plat::clWhite;
@@ -409,9 +409,9 @@ void TDizCustomToolBarButton::DrawGlyphAndCaption(
         list = ToolBarImages();
         index = FImageIndex;
     }
-    plat::TCustomImageList* disabledList = FZuzAdirAdo
-        ? FZuzAdirAdo->DisabledImages()
-        : toolbarhost::QuickAccessDisabledImages(FDizQuickAccessToolBar);
+    plat::TCustomImageList* disabledList = FZuzAdirAdo ? FZuzAdirAdo->DisabledImages()
+        : FQuickAccess                                 ? FQuickAccess->QuickAccessDisabledImages()
+                                                       : nullptr;
     if (!Enabled() && list && disabledList)
         list = disabledList;
     TDizGPPicture* picture
@@ -502,7 +502,7 @@ void TDizCustomToolBarButton::DrawCaption(
             plat::DrawTextEx(Canvas, Caption(), shifted, g.Flags);
             Canvas.Font()->SetColor(plat::clBtnShadow);
             plat::DrawTextEx(Canvas, Caption(), tr, g.Flags);
-        } else if (glass && !toolbarhost::QuickAccessInCaption(FDizQuickAccessToolBar)) {
+        } else if (glass && !(FQuickAccess && FQuickAccess->QuickAccessInCaption())) {
             ribbon::DrawCaptionText(Canvas, plat::TAlignment::taLeftJustify, g.Flags, tr, Caption(),
                 *Canvas.Font(), true, true, TAntiAlias::aaClearType, false);
         } else {
@@ -523,7 +523,7 @@ void TDizCustomToolBarButton::GenerateShade()
 {
     plat::TCustomImageList* list = FZuzAdirAdo ? FZuzAdirAdo->Images() : nullptr;
     if (!list)
-        list = toolbarhost::QuickAccessImages(FDizQuickAccessToolBar);
+        list = FQuickAccess ? FQuickAccess->QuickAccessImages() : nullptr;
     plat::TBitmap work;
     plat::TBitmap* source = nullptr;
     if (FImageIndex >= 0 && list && FImageIndex < list->Count()) {

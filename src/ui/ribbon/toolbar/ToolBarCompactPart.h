@@ -1,7 +1,9 @@
 #pragma once
 // What the toolbar asks of its compact mode. The mode lives with the ribbon page (it folds a group
-// into a compact button whose window holds a clone of it) and is made by toolbarhost::MakeCompactMode;
+// into a compact button whose window holds a clone of it) and is made by toolbarparts::MakeCompactMode;
 // the page, the pager and the tests reach its whole API as TToolBarCompactMode.
+
+#include <memory>
 
 class TDizCustomToolBar;
 class TDizGlowButton;
@@ -26,3 +28,10 @@ public:
     // The toolbar goes: its compact window goes, the clone with it.
     virtual void ToolBarGoing() = 0;
 };
+
+class IToolBarCompactSite;
+
+namespace toolbarparts {
+// Made in the part's own folder; the toolbar makes one when it is created.
+std::unique_ptr<IToolBarCompact> MakeCompactMode(IToolBarCompactSite& Site, TDizCustomToolBar& Bar);
+} // namespace toolbarparts

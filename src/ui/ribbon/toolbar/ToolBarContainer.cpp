@@ -47,7 +47,7 @@ void TZuzAdirAdoContainer::SetZuzAdirAdo(TDizCustomToolBar* Value)
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c))
             t->LinkZuzAdirAdo(Value);
         if (Value && dynamic_cast<TDizCustomGlowButton*>(c))
-            toolbarhost::HookRibbonKeyDown(Value, c);
+            Value->KeyTips().HookKeyDown(c);
     }
     Invalidate();
 }
@@ -196,7 +196,7 @@ void TZuzAdirAdoContainer::WndProc(plat::TMessage& Message)
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && FZuzAdirAdo)
             t->LinkZuzAdirAdo(FZuzAdirAdo);
         if (FZuzAdirAdo && dynamic_cast<TDizCustomGlowButton*>(c))
-            toolbarhost::HookRibbonKeyDown(FZuzAdirAdo, c);
+            FZuzAdirAdo->KeyTips().HookKeyDown(c);
     }
 }
 

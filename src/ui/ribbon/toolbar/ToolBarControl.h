@@ -5,13 +5,14 @@
 // link, as the toolbar clears every link it still holds when it is destroyed.
 
 #include "ui/menus_styles/ToolBarItems.h"
-#include "ui/ribbon/toolbar/ToolBarHost.h"
+#include "ui/ribbon/toolbar/ToolBarQuickAccess.h"
 
 #include "platform/forms/GraphicControl.h"
 
 #include <string>
 
 class TDizCustomToolBar;
+class TDizQuickAccessToolBar;
 
 enum class TToolBarButtonState { absUp, absDisabled, absDown, absDropDown, absExclusive };
 enum class TDizToolButtonStyle { tasButton, tasCheck };
@@ -45,7 +46,11 @@ public:
         FZuzAdirAdo = Bar;
         FPosition = Orientation;
     }
-    void LinkQuickAccessToolBar(TDizQuickAccessToolBar* Bar) { FDizQuickAccessToolBar = Bar; }
+    void LinkQuickAccessToolBar(TDizQuickAccessToolBar* Bar, IToolBarQuickAccess* Questions)
+    {
+        FDizQuickAccessToolBar = Bar;
+        FQuickAccess = Questions;
+    }
     // The toolbar tells its controls that a component they may point at (its image list) goes,
     // as the class library tells the components of a form.
     void ComponentGoing(plat::TComponent* AComponent)
@@ -66,6 +71,8 @@ protected:
     TDizCustomToolBar* FZuzAdirAdo = nullptr;
     TDockAlign FPosition = TDockAlign::daTop;
     TDizQuickAccessToolBar* FDizQuickAccessToolBar = nullptr;
+    // The same toolbar, asked through what its buttons may ask of it.
+    IToolBarQuickAccess* FQuickAccess = nullptr;
 
 private:
     bool FAutoSize = false;

@@ -22,7 +22,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     if (FDocking->DockingMessage(Message, true))
         return;
     plat::TAliveGuard alive(this);
-    if (Message.Msg == plat::WM_KEYDOWN && IsColumnHost()) {
+    if (Message.Msg == plat::WM_KEYDOWN && IsColumnHostKind(Host().HostKind())) {
         FKeyTips->KeyDown(static_cast<unsigned short>(Message.WParam));
         if (!alive.Alive())
             return;
@@ -30,7 +30,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     plat::TCustomControl::WndProc(Message);
     if (!alive.Alive())
         return;
-    if (Message.Msg == plat::CM_FOCUSCHANGED && IsColumnHost())
+    if (Message.Msg == plat::CM_FOCUSCHANGED && IsColumnHostKind(Host().HostKind()))
         FKeyTips->FocusChanged(reinterpret_cast<const plat::TControl*>(Message.LParam));
     if (FMenuBar)
         FMenuBar->AfterMessage(Message);
@@ -47,18 +47,19 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         FPainting.MouseLeave();
         FHoverGlow.MouseLeave();
     } else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
-        toolbarhost::PageToolBarVisibilityChanged(this);
+        Host().ToolBarShownOrHidden(*this);
 }
 
 void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
 {
-    if (!Control || toolbarhost::IsToolBarDropDownForm(Control) || FInternalControlUpdation)
+    if (!Control || IsToolBarDropDownForm(Control) || FInternalControlUpdation)
         return;
     if (Inserting) {
         InsertControlInList(Control);
         // A glow button joining a group on a ribbon page at run time takes the large height.
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
-        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning) {
+        if (glow && Host().HostKind() == TToolBarHostKind::RibbonPage && !ComponentState().csLoading
+            && !ComponentState().csDesigning) {
             FSizeSteps.HookLargeButtonHeight(*glow);
             FKeyTips->HookButton(*glow);
         }
@@ -128,7 +129,7 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
             glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
     }
     // On a dock panel a glow button's click closes the option drop-down.
-    if (glow && !ComponentState().csDesigning && toolbarhost::IsDockPanel(Parent()))
+    if (glow && !ComponentState().csDesigning && Host().HostKind() == TToolBarHostKind::DockPanel)
         glow->OnInternalClick = [this, alive = AliveToken()](plat::TObject*) {
             if (alive)
                 HideOptionWindow();

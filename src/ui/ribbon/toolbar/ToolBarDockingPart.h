@@ -1,8 +1,10 @@
 #pragma once
 // What the toolbar asks of its docking part (dock/ToolBarDocking.h): where it is docked or floats,
 // the move between dock panels and its floating window, the drag, the floating window's rows and
-// the toolbar's own saved place. The part is made by toolbarhost::MakeDocking and reaches the
+// the toolbar's own saved place. The part is made by toolbarparts::MakeDocking and reaches the
 // toolbar through IToolBarDockingSite.
+
+#include <memory>
 
 #include "ui/ribbon/toolbar/ToolBarState.h"
 
@@ -13,6 +15,7 @@ class TControl;
 struct TMessage;
 } // namespace plat
 
+class IToolBarHost;
 class TDizDockPanel;
 class TPersistence;
 
@@ -32,6 +35,10 @@ public:
     virtual ~IToolBarDocking() = default;
 
     virtual const TToolBarDockingState& State() const = 0;
+    // The dock panel the toolbar is docked in, and the last it was docked in, as hosts
+    // (NoToolBarHost() without one).
+    virtual IToolBarHost& DockHost() const = 0;
+    virtual IToolBarHost& LastDockHost() const = 0;
     virtual const TToolBarFloatingState& FloatingState() const = 0;
     virtual void SetRow(int Value) = 0;
     virtual void SetDockableTo(TDockableTo Value) = 0;
@@ -76,3 +83,11 @@ public:
     virtual void LoadPosition() = 0;
     virtual void SavePosition() = 0;
 };
+
+class IToolBarDockingSite;
+class TDizCustomToolBar;
+
+namespace toolbarparts {
+// Made in the part's own folder; the toolbar makes one when it is created.
+std::unique_ptr<IToolBarDocking> MakeDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar);
+} // namespace toolbarparts

@@ -1,8 +1,10 @@
 #pragma once
 // What the toolbar asks of its option drop-down (dropdown/ToolBarDropDown.h): the window below the
 // right handle (or a floating toolbar's option button) that lists the controls the overflow hid,
-// and the option menu of the caption option indicator. Made by toolbarhost::MakeDropDown; it
+// and the option menu of the caption option indicator. Made by toolbarparts::MakeDropDown; it
 // reaches the toolbar through IToolBarDropDownSite and the toolbar's public API.
+
+#include <memory>
 
 namespace plat {
 class TComponent;
@@ -31,3 +33,11 @@ public:
     // The toolbar is going: the window goes first, its waiting controls released with the others.
     virtual void FreeWindow() = 0;
 };
+
+class IToolBarDropDownSite;
+class TDizCustomToolBar;
+
+namespace toolbarparts {
+// Made in the part's own folder; the toolbar makes one when it is created.
+std::unique_ptr<IToolBarDropDown> MakeDropDown(IToolBarDropDownSite& Site, TDizCustomToolBar& Bar);
+} // namespace toolbarparts

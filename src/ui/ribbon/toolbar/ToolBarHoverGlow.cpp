@@ -13,8 +13,7 @@ TToolBarHoverGlow::TToolBarHoverGlow(TDizCustomToolBar& Bar)
 
 bool TToolBarHoverGlow::Glows() const
 {
-    return !FBar.ComponentState().csDesigning
-        && (toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent()));
+    return !FBar.ComponentState().csDesigning && (IsColumnHostKind(FBar.Host().HostKind()));
 }
 
 void TToolBarHoverGlow::StartTimer()

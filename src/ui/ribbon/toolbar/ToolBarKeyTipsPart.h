@@ -1,7 +1,9 @@
 #pragma once
 // What the toolbar asks of its key tips (pager/ToolBarKeyTips.h): a ribbon-page toolbar's glow
-// buttons in the ribbon's keyboard model. Made by toolbarhost::MakeKeyTips; it reaches the toolbar
+// buttons in the ribbon's keyboard model. Made by toolbarparts::MakeKeyTips; it reaches the toolbar
 // through the toolbar's public API.
+
+#include <memory>
 
 namespace plat {
 class TControl;
@@ -26,4 +28,14 @@ public:
     // Installs the key and key-tip place handlers on a glow button of a page's toolbar; they do
     // nothing once the toolbar is gone.
     virtual void HookButton(TDizCustomGlowButton& Button) = 0;
+    // A glow button in one of the toolbar's containers takes the toolbar's ribbon key handler
+    // (any other control nothing); it does nothing once the toolbar is gone.
+    virtual void HookKeyDown(plat::TControl* Control) = 0;
 };
+
+class TDizCustomToolBar;
+
+namespace toolbarparts {
+// Made in the part's own folder; the toolbar makes one when it is created.
+std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar);
+} // namespace toolbarparts

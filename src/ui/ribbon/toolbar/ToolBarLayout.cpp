@@ -51,19 +51,9 @@ void PlaceAt(plat::TControl* C, int X, int Y)
 
 } // namespace
 
-bool TDizCustomToolBar::IsPageHost() const
-{
-    return toolbarhost::IsRibbonPage(Parent());
-}
-
-bool TDizCustomToolBar::IsColumnHost() const
-{
-    return IsPageHost() || toolbarhost::IsCompactWindow(Parent());
-}
-
 bool TDizCustomToolBar::HasGrip() const
 {
-    return !IsColumnHost() && DragGripStyle() != TDragGripStyle::dsNone;
+    return !IsColumnHostKind(Host().HostKind()) && DragGripStyle() != TDragGripStyle::dsNone;
 }
 
 int TDizCustomToolBar::GripStart() const
@@ -91,7 +81,7 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
     if (ComponentState().csLoading || FUpdateCount > 0 || !FZADControls)
         return;
     if (!FAutoPositionControls && FToolBarState == TToolBarState::tsFixed
-        && !toolbarhost::IsDockPanel(Parent()))
+        && Host().HostKind() != TToolBarHostKind::DockPanel)
         return;
     NoteToolBarCall(this, TToolBarCall::ArrangeControls);
     if (Resize)
@@ -108,9 +98,9 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
             UpdateToolBarSize();
         return;
     }
-    if (IsPageHost() && !FAutoSize && FAutoPositionMultiRow)
+    if (Host().HostKind() == TToolBarHostKind::RibbonPage && !FAutoSize && FAutoPositionMultiRow)
         ArrangeMultiRow();
-    else if (Horizontal() && IsColumnHost())
+    else if (Horizontal() && IsColumnHostKind(Host().HostKind()))
         ArrangeColumns();
     else
         ArrangeInLine();
@@ -289,7 +279,7 @@ void TDizCustomToolBar::FitHorizontal()
                 last = c;
         if (!last)
             minL = 15;
-        else if (IsColumnHost())
+        else if (IsColumnHostKind(Host().HostKind()))
             minL = TrailingColumnEdge(FMinLength);
         else
             minL = last->Left() + last->Width();
@@ -309,8 +299,9 @@ void TDizCustomToolBar::FitHorizontal()
             }
     if (FShowPopupIndicator)
         maxL += FPopupIndicatorWidth;
-    maxL = IsColumnHost() ? minL : std::max(maxL, minL);
-    if (!Visible() || (IsPageHost() && !designing && HideOnEmpty && !anyVisible))
+    maxL = IsColumnHostKind(Host().HostKind()) ? minL : std::max(maxL, minL);
+    if (!Visible()
+        || (Host().HostKind() == TToolBarHostKind::RibbonPage && !designing && HideOnEmpty && !anyVisible))
         minL = maxL = 0;
     FMaxLength = maxL;
     if (!FAutoSize)
@@ -335,7 +326,8 @@ void TDizCustomToolBar::FitHorizontal()
     if (FShowCaption)
         thickness += FCaptionHeight;
     // A compact window's clone is as thick as its group on the page.
-    if (toolbarhost::IsCompactWindow(Parent()) && FCompactMode->SelfClone() && !ComponentState().csDesigning)
+    if (Host().HostKind() == TToolBarHostKind::CompactWindow && FCompactMode->SelfClone()
+        && !ComponentState().csDesigning)
         thickness = FCompactMode->SelfClone()->Height();
     if (Height() != thickness)
         SetHeight(thickness);
@@ -406,11 +398,11 @@ void TDizCustomToolBar::BuildControlList()
     if (!FZADControls)
         FZADControls.reset(new TDbgList<plat::TControl>);
     FZADControls->Clear();
-    const bool page = IsPageHost();
+    const bool page = Host().HostKind() == TToolBarHostKind::RibbonPage;
     const bool horizontal = Horizontal();
     for (int i = 0; i < ControlCount(); ++i) {
         plat::TControl* c = Controls(i);
-        if (toolbarhost::IsToolBarDropDownForm(c))
+        if (IsToolBarDropDownForm(c))
             continue;
         if (page)
             InsertSorted(*FZADControls, c, ByLeftThenTop);
@@ -633,7 +625,7 @@ void TDizCustomToolBar::AdjustClientRect(plat::TRect& Rect)
 {
     plat::TCustomControl::AdjustClientRect(Rect);
     if (Horizontal() && !FAutoPositionControls && FToolBarState != TToolBarState::tsFloating && FShowCaption
-        && IsPageHost())
+        && Host().HostKind() == TToolBarHostKind::RibbonPage)
         Rect = GetControlsAreaRect();
     if (FAutoPositionControls)
         UpdateSeparatorsVisibility();
@@ -642,7 +634,8 @@ void TDizCustomToolBar::AdjustClientRect(plat::TRect& Rect)
 void TDizCustomToolBar::Resize()
 {
     plat::TCustomControl::Resize();
-    if (ComponentState().csDesigning && IsPageHost() && FAutoPositionControls)
+    if (ComponentState().csDesigning && Host().HostKind() == TToolBarHostKind::RibbonPage
+        && FAutoPositionControls)
         ArrangeControls(false);
 }
 

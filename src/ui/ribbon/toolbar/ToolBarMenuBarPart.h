@@ -1,7 +1,9 @@
 #pragma once
 // What the toolbar asks of its menu bar (menubar/ToolBarMenuBar.h): the menu buttons of its Menu,
 // their drop-downs and keyboard menu loop, a merged menu and the MDI caption buttons. Made by
-// toolbarhost::MakeMenuBar; it reaches the toolbar through the toolbar's public API.
+// toolbarparts::MakeMenuBar; it reaches the toolbar through the toolbar's public API.
+
+#include <memory>
 
 namespace plat {
 class TCanvas;
@@ -49,3 +51,10 @@ public:
     virtual void SetAutoMDIButtons(bool Value) = 0;
     virtual void PaintMDIButtons(plat::TCanvas& Canvas) = 0;
 };
+
+class TDizCustomToolBar;
+
+namespace toolbarparts {
+// Made in the part's own folder; the toolbar makes one when it is created.
+std::unique_ptr<IToolBarMenuBar> MakeMenuBar(TDizCustomToolBar& Bar);
+} // namespace toolbarparts

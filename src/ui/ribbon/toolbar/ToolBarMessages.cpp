@@ -6,7 +6,8 @@ void TDizCustomToolBar::SetAutoSize(bool Value)
     if (Value == FAutoSize)
         return;
     FAutoSize = Value;
-    const bool fixedFree = FToolBarState == TToolBarState::tsFixed && !toolbarhost::IsDockPanel(Parent());
+    const bool fixedFree
+        = FToolBarState == TToolBarState::tsFixed && Host().HostKind() != TToolBarHostKind::DockPanel;
     if (!Value && !fixedFree)
         return;
     ArrangeControls(true);
@@ -42,14 +43,14 @@ void TDizCustomToolBar::SetCaptionAlignment(plat::TAlignment Value)
 void TDizCustomToolBar::ShowingChanged()
 {
     // The first showing on a ribbon page arranges the controls.
-    if (FFirstShowing && IsPageHost())
+    if (FFirstShowing && Host().HostKind() == TToolBarHostKind::RibbonPage)
         ArrangeControls(true);
     FFirstShowing = false;
 }
 
 void TDizCustomToolBar::HintShow(plat::THintInfo& Info)
 {
-    if (toolbarhost::ShowDisabledControlsHint(GetPager()) && !ComponentState().csDesigning
+    if (Host().HostShowsDisabledHints(*this) && !ComponentState().csDesigning
         && (Info.HintStr.empty() || Info.HintStr == Hint()) && FHintCtrl && !FHintCtrl->Enabled()
         && FHintCtrl->ShowHint) {
         Info.HintStr = FHintCtrl->Hint();

@@ -14,28 +14,29 @@
 
 TZuzAdirAdoPager* TDizCustomToolBar::GetPager() const
 {
-    return toolbarhost::HostPager(this);
+    return Host().HostPager(*this);
 }
 
 bool TDizCustomToolBar::UsesColorTones() const
 {
-    return toolbarhost::PagerColorTones(this);
+    return Host().HostColorTones(*this);
 }
 
 int TDizCustomToolBar::ToolBarIndex() const
 {
-    return toolbarhost::PageToolBarIndex(this);
+    return Host().HostToolBarIndex(*this);
 }
 
 void TDizCustomToolBar::SetToolBarIndex(int Value)
 {
-    const int count = toolbarhost::PageToolBarCount(this);
+    IToolBarHost& host = Host();
+    const int count = host.HostToolBarCount();
     if (count == 0)
         return;
     const int index = std::clamp(Value, 0, count - 1);
-    const int current = toolbarhost::PageToolBarIndex(this);
+    const int current = host.HostToolBarIndex(*this);
     if (current >= 0 && index != current)
-        toolbarhost::MovePageToolBar(this, current, index);
+        host.MoveHostToolBar(current, index);
     SetTabOrder(index);
 }
 

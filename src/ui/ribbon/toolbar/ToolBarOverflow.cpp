@@ -310,7 +310,7 @@ void TDizCustomToolBar::EndUpdate()
 void TDizCustomToolBar::Update()
 {
     if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && DizDockPanel()) {
-        toolbarhost::RefreshDockRows(DizDockPanel());
+        FDocking->DockHost().RefreshToolBarRows();
         UpdateOverflow();
     }
     ArrangeControls(true);
@@ -337,7 +337,7 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
         UpdateOverflow();
     }
     if (docked)
-        toolbarhost::ArrangeDockRow(DizDockPanel(), Row());
-    if (!designTime && FAutoOptionMenu && toolbarhost::OptionWindowVisible(this))
-        toolbarhost::RebuildOptionWindow(this);
+        FDocking->DockHost().ArrangeRowOf(*this);
+    if (!designTime && FAutoOptionMenu && FDropDown->OptionWindowVisible())
+        FDropDown->BuildOptionWindow();
 }

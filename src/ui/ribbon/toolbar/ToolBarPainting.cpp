@@ -172,7 +172,7 @@ void TToolBarParts::Paint(TCanvas& Canvas)
     if (!styler)
         return;
     if (FState.FFirstRun && FBar.ToolBarState() == TToolBarState::tsDocked
-        && toolbarhost::IsDockPanel(FBar.Parent())) {
+        && FBar.Host().HostKind() == TToolBarHostKind::DockPanel) {
         FState.FFirstRun = false;
         // Re-parenting children while painting is not allowed: the check runs right after it.
         auto* later = new plat::TTimer(&FBar);
@@ -238,7 +238,7 @@ void TToolBarParts::Paint(TCanvas& Canvas)
         }
     }
     if (FBar.Menu())
-        toolbarhost::DrawMDIButtons(&FBar, Canvas);
+        FBar.MenuBar().PaintMDIButtons(Canvas);
     DrawDragGrip(Canvas);
     DrawRightHandle(Canvas);
     PaintCornersAndBorder(Canvas, *styler);
@@ -253,7 +253,8 @@ void TToolBarParts::PaintCaptionBand(TCanvas& Canvas, TCustomZuzAdirAdoStyler& S
     TColor hotText = ca.CaptionTextColorHot();
     // In the pager's colour tones the band is the tones' toolbar colour with the tones' caption
     // text, as the rest of the page: the styler's caption colours belong to another look.
-    if (const TToolBarAppearance* tones = toolbarhost::PagerToneBand(&FBar, text)) {
+    if (const TToolBarAppearance* tones
+        = FBar.UsesColorTones() ? FBar.Host().HostToneBand(FBar, text) : nullptr) {
         C = CTo = hot = hotTo = tones->Color().Color();
         border = hotBorder = plat::clNone;
         hotText = text;
@@ -288,8 +289,8 @@ void TToolBarParts::PaintCaptionBand(TCanvas& Canvas, TCustomZuzAdirAdoStyler& S
         return;
     const bool horizontal = Horizontal(FBar);
     TRect T = CR;
-    const bool grip
-        = !toolbarhost::IsRibbonPage(FBar.Parent()) && FBar.DragGripStyle() != TDragGripStyle::dsNone;
+    const bool grip = FBar.Host().HostKind() != TToolBarHostKind::RibbonPage
+        && FBar.DragGripStyle() != TDragGripStyle::dsNone;
     (horizontal ? T.Left : T.Top) += grip ? ToolBarDragGripWidth + 3 : 3;
     if (FBar.ShowPopupIndicator() && FBar.ShowRightHandle() && !FBar.FullSize())
         (horizontal ? T.Right : T.Bottom) -= FBar.PopupIndicatorWidth() + 2;
@@ -349,8 +350,7 @@ void TToolBarParts::PaintBackground(TCanvas& Canvas, TCustomZuzAdirAdoStyler& St
     if (!Horizontal(FBar) && !FBar.ParentStyler())
         HG = !HG;
     int steps = color.Steps();
-    const bool pageParent
-        = toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent());
+    const bool pageParent = IsColumnHostKind(FBar.Host().HostKind());
     TColor C = pageParent ? color.Mirror().Color() : color.Color();
     TColor CTo = pageParent ? color.Mirror().ColorTo() : color.ColorTo();
     TColor hotC = pageParent ? hot.Mirror().Color() : hot.Color();
@@ -362,7 +362,7 @@ void TToolBarParts::PaintBackground(TCanvas& Canvas, TCustomZuzAdirAdoStyler& St
         CTo = floating ? C : Styler.DockColor().ColorTo();
         HG = Styler.DockColor().Direction() == TGradientDirection::gdHorizontal;
     }
-    if (TGroupAppearance* group = floating ? nullptr : toolbarhost::ActiveGroupAppearance(&FBar)) {
+    if (TGroupAppearance* group = floating ? nullptr : FBar.Host().HostGroupAppearance(FBar)) {
         const TToolBarAppearance& a = group->ToolBarAppearance();
         steps = a.Color().Steps();
         C = a.Color().Color();
@@ -384,8 +384,7 @@ void TToolBarParts::PaintBackground(TCanvas& Canvas, TCustomZuzAdirAdoStyler& St
             CTo = hotCTo;
         steps = hot.Steps();
     }
-    if (const TToolBarAppearance* tones
-        = floating ? nullptr : toolbarhost::PagerToneToolBarAppearance(&FBar)) {
+    if (const TToolBarAppearance* tones = floating ? nullptr : FBar.Host().HostToneAppearance(FBar)) {
         C = tones->Color().Color();
         CTo = tones->Color().ColorTo();
         CM = CMTo = clNone;
@@ -393,9 +392,8 @@ void TToolBarParts::PaintBackground(TCanvas& Canvas, TCustomZuzAdirAdoStyler& St
     if (!IsSet(CTo)) {
         FillBand(Canvas, C, clNone, 1, BR, HG);
     } else if (!floating || FBar.FloatingState().FFloatingRows <= 1) {
-        const bool pageHost
-            = toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::CompactWindowHost(&FBar);
-        if (pageParent && pageHost && !toolbarhost::OnActiveGroupPage(&FBar)) {
+        const bool pageHost = FBar.Host().PaintsForPage(FBar);
+        if (pageParent && pageHost && !FBar.Host().HostGroupAppearance(FBar)) {
             const int split
                 = FBar.CaptionPosition() == TCaptionPosition::cpBottom ? std::max(22 - FBar.Top(), 0) : 0;
             ribbon::DrawFramedBackground(Canvas, BR, split, C, CTo, CM, CMTo, clNone, GetFrameCornerRadius());
@@ -463,9 +461,10 @@ void TToolBarParts::PaintCornersAndBorder(TCanvas& Canvas, TCustomZuzAdirAdoStyl
     }
     if (rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle()) && FBar.DizDockPanel()) {
         const int L = FBar.Left(), T = FBar.Top(), W = FBar.Width(), H = FBar.Height();
-        const TDizDockPanel* dock = FBar.DizDockPanel();
-        auto outside = [&](plat::TPoint P) { return toolbarhost::DockCanvasPixel(dock, P); };
-        auto image = [&](plat::TPoint P) { return toolbarhost::DockBackgroundPixel(dock, P); };
+        // The panel's canvas shows its background as last painted: both read the same pixels.
+        const IToolBarHost& dock = FBar.Docking().DockHost();
+        auto outside = [&](plat::TPoint P) { return dock.HostBackgroundPixel(P); };
+        auto image = [&](plat::TPoint P) { return dock.HostBackgroundPixel(P); };
         SetPixelIfSet(Canvas, K.Left, K.Top, outside({ L - 1, T - 1 }));
         SetPixelIfSet(Canvas, K.Left + 1, K.Top, outside({ L + 1, T - 1 }));
         SetPixelIfSet(Canvas, K.Left, K.Top + 1, outside({ L - 1, T }));
@@ -497,13 +496,13 @@ void TToolBarParts::PaintCornersAndBorder(TCanvas& Canvas, TCustomZuzAdirAdoStyl
         }
     }
     const bool cornersOwn = rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle());
-    if (cornersOwn && (toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::CompactWindowHost(&FBar))) {
+    if (cornersOwn && FBar.Host().PaintsForPage(FBar)) {
         // A page's pixels just outside (the right side one further out), or a compact window's
         // background colour; both come with those hosts.
-        const bool compact = toolbarhost::CompactWindowHost(&FBar);
+        const bool compact = FBar.Host().HostKind() == TToolBarHostKind::CompactWindow;
         const int L = FBar.Left(), T = FBar.Top(), W = FBar.Width(), H = FBar.Height();
         auto outside = [&](int X, int Y) {
-            return compact ? Styler.Color().Color() : toolbarhost::PagePixel(&FBar, { X, Y });
+            return compact ? Styler.Color().Color() : FBar.Host().HostBackgroundPixel({ X, Y });
         };
         for (const auto& [x, y, ox, oy] :
             { std::array { K.Left, K.Top, L - 1, T - 1 }, std::array { K.Left + 1, K.Top, L + 1, T - 1 },
@@ -518,7 +517,7 @@ void TToolBarParts::PaintCornersAndBorder(TCanvas& Canvas, TCustomZuzAdirAdoStyl
             SetPixelIfSet(Canvas, x, y, outside(ox, oy));
     }
     // The group separator of a page's toolbar.
-    if (!IsSet(B) || floating || GetScenicRibbonFlag() || toolbarhost::PagerColorTones(&FBar))
+    if (!IsSet(B) || floating || GetScenicRibbonFlag() || FBar.UsesColorTones())
         return;
     Canvas.Pen()->SetColor(B);
     Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
@@ -535,9 +534,7 @@ void TToolBarParts::DrawDragGrip(TCanvas& Canvas)
     if (!styler || FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
     const TDragGripStyle style
-        = toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent())
-        ? TDragGripStyle::dsNone
-        : styler->DragGripStyle();
+        = IsColumnHostKind(FBar.Host().HostKind()) ? TDragGripStyle::dsNone : styler->DragGripStyle();
     if (style == TDragGripStyle::dsNone)
         return;
     const bool horizontal = Horizontal(FBar);
@@ -614,7 +611,7 @@ void TToolBarParts::DrawRightHandle(TCanvas& Canvas)
         return;
     const TButtonAppearance& ba = styler->ButtonAppearance();
     TColor c1, c2, border, arrow;
-    if (FState.FDownPopupIndicator || toolbarhost::OptionWindowVisible(&FBar)) {
+    if (FState.FDownPopupIndicator || FBar.DropDown().OptionWindowVisible()) {
         c1 = styler->RightHandleColorDown();
         c2 = styler->RightHandleColorDownTo();
         border = ba.BorderDownColor();
@@ -644,7 +641,7 @@ void TToolBarParts::DrawRightHandle(TCanvas& Canvas)
             // The outer corners take the dock panel's background; see PaintCornersAndBorder.
             const int L = FBar.Left(), T = FBar.Top();
             auto image = [&](int X, int Y) {
-                return toolbarhost::DockBackgroundPixel(FBar.DizDockPanel(), { X, Y });
+                return FBar.Docking().DockHost().HostBackgroundPixel({ X, Y });
             };
             if (horizontal) {
                 SetPixelIfSet(Canvas, H.Right - 2, H.Top, image(L + W - 1, T));
@@ -799,14 +796,14 @@ void TToolBarParts::DrawOptionIndicator(TCanvas& Canvas, TCustomZuzAdirAdoStyler
     } else {
         showFace = false;
     }
-    if (toolbarhost::PagerColorTones(&FBar)) {
+    if (FBar.UsesColorTones()) {
         face.cTo = face.m = face.mTo = clNone;
     }
     // The face shows only while hot, pressed or fading; the picture always.
     if (showFace)
         ribbon::DrawVistaGradient(
             Canvas, R, face.c, face.cTo, face.m, face.mTo, face.border, face.grad, face.gradMirror, true);
-    TDizGPPicture* picture = toolbarhost::PagerOptionPicture(&FBar, !FBar.Enabled());
+    TDizGPPicture* picture = FBar.Host().HostOptionPicture(FBar, !FBar.Enabled());
     if (!picture || !g.FParentOptionPicture)
         picture = !FBar.Enabled() && !g.FIOptionDisabledPicture->Empty() ? g.FIOptionDisabledPicture.get()
                                                                          : g.FIOptionPicture.get();
@@ -884,21 +881,21 @@ void TToolBarParts::MouseDown(int X, int Y)
     if (FBar.PtOnRightHandle({ X, Y })) {
         FState.FDownPopupIndicator = true;
         RepaintRightHandle();
-        toolbarhost::OptionIndicatorClick(&FBar);
+        FBar.DropDown().OptionIndicatorClick();
         if (!alive.Alive())
             return;
     }
     const TRect R = FBar.GetCaptionOptionIndicatorRect();
     if (R.Left < 0 || !R.Contains(X, Y))
         return;
-    if (!toolbarhost::PagerColorTones(&FBar)) {
+    if (!FBar.UsesColorTones()) {
         FState.FOptionTimeInc = 20;
         FState.FOptionGlowState = TGlowState::gsPush;
         EnsureOptionTimer();
     }
     FState.FCapOptIndicatorDown = true;
     RepaintRightHandle();
-    toolbarhost::ShowOptionMenu(&FBar);
+    FBar.DropDown().ShowOptionMenu();
     if (alive.Alive())
         FBar.InvalidateRect(R);
 }
@@ -918,7 +915,7 @@ void TToolBarParts::MouseMove(int X, int Y)
     TToolBarPaintingState& g = FState;
     const bool inside = R.Contains(X, Y);
     if (inside && !g.FCapOptIndicatorHot) {
-        if (!toolbarhost::PagerColorTones(&FBar)) {
+        if (!FBar.UsesColorTones()) {
             g.FOptionTimeInc = 20;
             g.FOptionGlowState = TGlowState::gsHover;
             EnsureOptionTimer();
@@ -928,7 +925,7 @@ void TToolBarParts::MouseMove(int X, int Y)
     } else if (!inside && g.FCapOptIndicatorHot) {
         g.FOptionTimeInc = -20;
         g.FOptionGlowState = TGlowState::gsHover;
-        if (!toolbarhost::PagerColorTones(&FBar))
+        if (!FBar.UsesColorTones())
             EnsureOptionTimer();
         g.FCapOptIndicatorHot = false;
         FBar.InvalidateRect(R);
@@ -944,7 +941,7 @@ void TToolBarParts::MouseUp()
     TToolBarPaintingState& g = FState;
     if (!g.FCapOptIndicatorDown || FBar.GetCaptionOptionIndicatorRect().Left < 0)
         return;
-    if (!toolbarhost::PagerColorTones(&FBar)) {
+    if (!FBar.UsesColorTones()) {
         g.FOptionTimeInc = -20;
         g.FOptionGlowState = TGlowState::gsPush;
         EnsureOptionTimer();

@@ -66,8 +66,7 @@ bool TToolBarSizeSteps::CanGrowButton(const plat::TControl* Control, TButtonSize
 
 bool TToolBarSizeSteps::CanStep() const
 {
-    const bool columnHost
-        = toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent());
+    const bool columnHost = IsColumnHostKind(FBar.Host().HostKind());
     return FBar.AutoPositionControls() && FBar.AutoSize() && columnHost && !FBar.Compact();
 }
 

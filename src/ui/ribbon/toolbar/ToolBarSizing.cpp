@@ -115,13 +115,13 @@ void TDizCustomToolBarButton::AdjustSize()
             if (FCanRotate)
                 thickness = std::max(thickness, bar->SizeAtDock() - 4);
         } else if (FCanRotate || !verticalPlace) {
-            const bool onDock = toolbarhost::IsDockPanel(bar->Parent());
+            const bool onDock = bar->Host().HostKind() == TToolBarHostKind::DockPanel;
             const bool lessCaption = bar->ShowCaption() && (onDock || !Caption().empty());
             thickness = std::max(thickness, bar->Height() - (lessCaption ? bar->CaptionHeight() : 0) - 4);
         }
         fitHeight = bar->AutoPositionControls() || bar->ToolBarState() == TToolBarState::tsFloating;
     } else if (FDizQuickAccessToolBar) {
-        const plat::TRect cr = toolbarhost::QuickAccessControlsRect(FDizQuickAccessToolBar);
+        const plat::TRect cr = FQuickAccess->QuickAccessControlsRect();
         thickness = std::max(thickness, cr.Bottom - cr.Top - 1);
         fitHeight = true;
     }

@@ -5,7 +5,6 @@
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/foundation/DizGPPicture.h"
-#include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/unit/Persistence.h"
 
 #include "platform/classes/StringList.h"
@@ -21,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class TDizDockPanel;
+class TFloatingWindow;
 class TDizPopupMenu;
 class TDizCustomToolBarButton;
 class TDizCustomToolBar;

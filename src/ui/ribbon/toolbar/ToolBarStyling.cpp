@@ -15,9 +15,12 @@
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
     TCustomZuzAdirAdoStyler* result = Value;
-    if (TCustomZuzAdirAdoStyler* dock = toolbarhost::DockStyler(LastDock()))
+    if (TCustomZuzAdirAdoStyler* dock = FDocking->LastDockHost().HostStyler())
         result = dock;
-    TCustomZuzAdirAdoStyler* pager = toolbarhost::PagerStyler(this);
+    // A ribbon page lends its pager's.
+    const IToolBarHost& host = Host();
+    TCustomZuzAdirAdoStyler* pager
+        = host.HostKind() == TToolBarHostKind::RibbonPage ? host.HostStyler() : nullptr;
     return pager ? pager : result;
 }
 
@@ -64,7 +67,7 @@ void TDizCustomToolBar::StylerChanged(int Code)
             UpdateOverflow();
         }
         if (docked)
-            toolbarhost::ArrangeDockRow(DizDockPanel(), Row());
+            FDocking->DockHost().ArrangeRowOf(*this);
         break;
     }
     case 6:
@@ -131,17 +134,14 @@ void TDizCustomToolBar::MakeMenuButtons()
 {
     plat::TMenuItem* root = FMenu->Items();
     for (int i = 0; i < root->Count(); ++i) {
-        auto* b = new TZuzAdirAdoMenuButton(this);
-        try {
-            b->SetParent(this);
-            b->SetShowCaption(true);
-            b->SetMenuItem(root->Items(i));
-            b->FToolBarCreated = true;
-            b->SetAutoSize(true);
-        } catch (...) {
-            plat::Free(b);
-            throw;
-        }
+        // Freed if a setter throws; the toolbar owns it once it is set up.
+        std::unique_ptr<TZuzAdirAdoMenuButton, plat::ComponentDeleter> b(new TZuzAdirAdoMenuButton(this));
+        b->SetParent(this);
+        b->SetShowCaption(true);
+        b->SetMenuItem(root->Items(i));
+        b->FToolBarCreated = true;
+        b->SetAutoSize(true);
+        b.release();
     }
     int item = 0;
     for (int i = 0; i < GetToolBarControlCount() && item < root->Count(); ++i) {

@@ -180,9 +180,9 @@ TEST(RibbonPagePainting, ToolBarsSampleThePagesPaintedBackground)
     TZuzAdirAdo* bar = page->CreateZuzAdirAdo();
     bar->SetBounds(10, 5, 120, 60);
     p.Grab();
-    EXPECT_EQ(toolbarhost::PagePixel(bar, { 9, 4 }), kPage);
-    EXPECT_EQ(toolbarhost::PagePixel(bar, { page->Width() - 1, 30 }), kBorder);
-    EXPECT_EQ(toolbarhost::PagePixel(bar, { -1, 4 }), clNone) << "outside the page";
+    EXPECT_EQ(bar->Host().HostBackgroundPixel({ 9, 4 }), kPage);
+    EXPECT_EQ(bar->Host().HostBackgroundPixel({ page->Width() - 1, 30 }), kBorder);
+    EXPECT_EQ(bar->Host().HostBackgroundPixel({ -1, 4 }), clNone) << "outside the page";
 }
 
 #include "ui/controls/DizGlowButton.h"

@@ -155,12 +155,11 @@ TEST(DockPanel, ItsPaintedBackgroundIsKeptForTheToolBarsCornerPixels)
     flat.SetColor(0x336699);
     flat.SetColorTo(plat::clNone);
     f.top->InternalToolBarStyler()->SetDockColor(flat);
-    EXPECT_EQ(toolbarhost::DockBackgroundPixel(f.top, plat::TPoint { 1, 1 }), plat::clNone)
-        << "before the first paint";
+    EXPECT_EQ(f.top->HostBackgroundPixel(plat::TPoint { 1, 1 }), plat::clNone) << "before the first paint";
     f.form.Show();
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return f.top->GetBackgroundImage().Width() == f.top->Width(); }, std::chrono::seconds(5)));
-    EXPECT_EQ(toolbarhost::DockBackgroundPixel(f.top, plat::TPoint { f.top->Width() - 2, 1 }), 0x336699);
-    EXPECT_EQ(toolbarhost::DockCanvasPixel(f.top, plat::TPoint { 0, f.top->Height() - 1 }), 0x336699);
-    EXPECT_EQ(toolbarhost::DockBackgroundPixel(f.top, plat::TPoint { -1, 0 }), plat::clNone);
+    EXPECT_EQ(f.top->HostBackgroundPixel(plat::TPoint { f.top->Width() - 2, 1 }), 0x336699);
+    EXPECT_EQ(f.top->HostBackgroundPixel(plat::TPoint { 0, f.top->Height() - 1 }), 0x336699);
+    EXPECT_EQ(f.top->HostBackgroundPixel(plat::TPoint { -1, 0 }), plat::clNone);
 }

@@ -8,6 +8,10 @@
 
 #include "TestEnv.h"
 
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/dock/FloatingWindow.h"
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/classes/SysUtils.h"
@@ -15,6 +19,8 @@
 #include "platform/forms/Timer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using pagertest::Ribbon;
 
@@ -276,14 +282,94 @@ TEST(ToolBarOnPage, OptionPicturesComeFromThePagerOfThePage)
     Ribbon r;
     TDizPage* page = r.Add("T40");
     auto* bar = page->CreateZuzAdirAdo();
-    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, false), &r.pager->OptionPicture());
-    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, true), &r.pager->OptionDisabledPicture());
+    EXPECT_EQ(bar->Host().HostOptionPicture(*bar, false), &r.pager->OptionPicture());
+    EXPECT_EQ(bar->Host().HostOptionPicture(*bar, true), &r.pager->OptionDisabledPicture());
     r.pager->OptionDisabledPicture().Assign(nullptr); // an empty disabled picture: the normal one
-    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, true), &r.pager->OptionPicture());
+    EXPECT_EQ(bar->Host().HostOptionPicture(*bar, true), &r.pager->OptionPicture());
     auto* loose = new TZuzAdirAdo(&r.form);
     loose->SetParent(&r.form);
-    EXPECT_EQ(toolbarhost::PagerOptionPicture(loose, false), nullptr);
-    EXPECT_FALSE(toolbarhost::PagerColorTones(bar));
+    EXPECT_EQ(loose->Host().HostOptionPicture(*loose, false), nullptr);
+    EXPECT_FALSE(bar->UsesColorTones());
     r.pager->SetColorTones(TColorTones {});
-    EXPECT_TRUE(toolbarhost::PagerColorTones(bar));
+    EXPECT_TRUE(bar->UsesColorTones());
+}
+
+// Each host answers for itself, by its parent alone; any other parent, and none, gives the
+// no-host answers, and a toolbar there lends, asks and moves nothing.
+TEST(ToolBarHost, TheToolBarsHostIsItsParentOrNone)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T41");
+    auto* loosePage = new TDizPage(&r.form);
+    loosePage->SetParent(&r.form);
+    auto* dock = new TDizDockPanel(&r.form);
+    dock->SetParent(&r.form);
+    auto* floating = new TFloatingWindow(&r.form);
+    auto* compact = new TCompactWindow(&r.form);
+    auto* window = new TMinimizedRibbonWindow(&r.form);
+    window->ZuzAdirAdoPager = r.pager;
+    using K = TToolBarHostKind;
+    const struct {
+        const plat::TControl* parent;
+        K kind;
+        bool onPager;
+    } cases[] = { { page, K::RibbonPage, true }, { loosePage, K::RibbonPage, false },
+        { dock, K::DockPanel, false }, { floating, K::FloatingWindow, false },
+        { compact, K::CompactWindow, false }, { window, K::FloatingRibbon, false },
+        { &r.form, K::None, false }, { nullptr, K::None, false } };
+    for (const auto& c : cases) {
+        const IToolBarHost& host = ToolBarHostOf(c.parent);
+        EXPECT_EQ(host.HostKind(), c.kind);
+        EXPECT_EQ(host.OnPager(), c.onPager);
+    }
+
+    auto* bar = page->CreateZuzAdirAdo();
+    EXPECT_EQ(&bar->Host(), static_cast<IToolBarHost*>(page));
+    EXPECT_EQ(bar->GetPager(), r.pager);
+    EXPECT_EQ(bar->ToolBarIndex(), 0);
+    ASSERT_NE(bar->Host().HostStyler(), nullptr);
+    EXPECT_EQ(ToolBarHostOf(window).HostStyler(), bar->Host().HostStyler())
+        << "the floating ribbon lends the pager's";
+    EXPECT_EQ(ToolBarHostOf(loosePage).HostStyler(), nullptr);
+
+    bar->SetParent(&r.form);
+    EXPECT_EQ(&bar->Host(), &NoToolBarHost());
+    EXPECT_EQ(bar->GetPager(), nullptr);
+    EXPECT_EQ(bar->ToolBarIndex(), -1);
+    EXPECT_EQ(bar->Host().HostStyler(), nullptr);
+    EXPECT_EQ(bar->Host().HostBackgroundPixel({ 0, 0 }), plat::clNone);
+    bar->SetToolBarIndex(3);
+    EXPECT_EQ(page->ZuzAdirAdoCount(), 0);
+}
+
+// The toolbar keeps the host it found for its parent: a move to another parent, a host freed under
+// it (its children let go without a parent change of theirs) and a move back each find it again.
+TEST(ToolBarHost, TheKeptHostFollowsParentChangesAndGoesWithItsHost)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T42");
+    auto* dock = new TDizDockPanel(&r.form);
+    dock->SetParent(&r.form);
+    auto* bar = page->CreateZuzAdirAdo();
+    const plat::TAliveToken barAlive = bar->AliveToken();
+    ASSERT_EQ(&bar->Host(), static_cast<IToolBarHost*>(page));
+
+    bar->SetParent(dock);
+    ASSERT_EQ(bar->Parent(), dock);
+    EXPECT_EQ(&bar->Host(), static_cast<IToolBarHost*>(dock));
+    EXPECT_EQ(bar->Host().HostKind(), TToolBarHostKind::DockPanel);
+    EXPECT_EQ(bar->GetPager(), nullptr);
+
+    const std::weak_ptr<const void> dockLife = dock->HostLife();
+    EXPECT_FALSE(dockLife.expired());
+    delete dock;
+    EXPECT_TRUE(dockLife.expired());
+    ASSERT_TRUE(barAlive) << "the toolbar belongs to its owner, not to the dock panel";
+    EXPECT_EQ(bar->Parent(), nullptr);
+    EXPECT_EQ(&bar->Host(), &NoToolBarHost());
+    EXPECT_EQ(bar->Host().HostStyler(), nullptr);
+
+    bar->SetParent(page);
+    EXPECT_EQ(&bar->Host(), static_cast<IToolBarHost*>(page));
+    EXPECT_EQ(bar->GetPager(), r.pager);
 }
