@@ -28,11 +28,15 @@ struct Clock {
 // A bomb must stay far from seconds; the sanitizer builds get their usual allowance.
 const auto kTimeBudget = std::chrono::duration<double>(1.0 * testenv::timeFactor());
 // A rebuilt entry takes at least 31 bytes of the archive and some 400 bytes of memory (twice that
-// with the address sanitizer's red zones).
-#if defined(__SANITIZE_ADDRESS__)
+// with the address sanitizer's red zones, four times with the thread sanitizer's shadow).
+#if defined(__SANITIZE_THREAD__)
+constexpr long kBytesPerArchiveByte = 64;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr long kBytesPerArchiveByte = 32;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(thread_sanitizer)
+constexpr long kBytesPerArchiveByte = 64;
+#elif __has_feature(address_sanitizer)
 constexpr long kBytesPerArchiveByte = 32;
 #else
 constexpr long kBytesPerArchiveByte = 16;
