@@ -1,6 +1,7 @@
 #include "ui/ribbon/demo/DemoPictures.h"
 
 #include "platform/canvas/Bitmap.h"
+#include "ui/support/DrawingPrimitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -293,22 +294,11 @@ TColor DemoInk(const std::vector<TColor>& Grounds)
 {
     // Whichever of the two inks stands out more from the face's least favourable colour, by the
     // ratio of luminances; colours not set (clNone) are not looked at.
-    const auto luminance = [](TColor c) {
-        const TColor rgb = ColorToRGB(c);
-        const auto lin = [](unsigned v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lin(rgb & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin((rgb >> 16) & 0xFF);
-    };
     const auto least = [&](TColor Ink) {
-        const double i = luminance(Ink);
         double out = 21;
         for (TColor c : Grounds)
-            if (c != clNone) {
-                const double g = luminance(c);
-                out = std::min(out, (std::max(g, i) + 0.05) / (std::min(g, i) + 0.05));
-            }
+            if (c != clNone)
+                out = std::min(out, ContrastRatio(Ink, c));
         return out;
     };
     return least(DarkDemoInk) >= least(LightDemoInk) ? DarkDemoInk : LightDemoInk;
