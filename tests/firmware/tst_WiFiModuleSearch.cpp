@@ -112,11 +112,9 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
         return;
     }
     // Answer order 10.0.0.3 before 10.0.0.2: the list comes sorted all the same.
-    // 10.0.0.7 names itself with a line break and an escape sequence; 10.0.0.8 puts line breaks and
-    // control characters into its network and UART settings.
+    // 10.0.0.7 names itself with a line break and an escape sequence.
     ModuleNetwork net({ "10.0.0.3,clock-a,ok", "10.0.0.2,Clock-B,ok", "10.0.0.4,Clock-C,fail-netp",
-        "10.0.0.5,Clock-D,silent", "10.0.0.6,Stray,short", "10.0.0.7,Clock\\x1b[2J\\r\\nE\\t1,ok",
-        "10.0.0.8,Clock-F,hostile" });
+        "10.0.0.5,Clock-D,silent", "10.0.0.6,Stray,short", "10.0.0.7,Clock\\x1b[2J\\r\\nE\\t1,ok" });
     if (!net.ok) {
         skipInside("the module network could not be set up");
         GTEST_SKIP();
@@ -142,8 +140,8 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
     EXPECT_EQ(ev.endAction, _wifi_list);
     EXPECT_EQ(ev.endStatus, 0);
     EXPECT_TRUE(ev.statuses.empty());
-    ASSERT_EQ(ev.wifiCount, 4);
-    ASSERT_EQ(ev.wifiList.size(), 4u);
+    ASSERT_EQ(ev.wifiCount, 3);
+    ASSERT_EQ(ev.wifiList.size(), 3u);
     const TWIFIitem& b = ev.wifiList[0];
     EXPECT_EQ(b.IP, "10.0.0.2");
     EXPECT_EQ(b.Port, "8899");
@@ -156,17 +154,47 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
     EXPECT_EQ(ev.wifiList[2].IP, "10.0.0.7");
     EXPECT_EQ(ev.wifiList[2].Port, "8899");
     EXPECT_EQ(ev.wifiList[2].Name, "Clock[2JE 1") << "one line, without control characters";
-    const TWIFIitem& f = ev.wifiList[3];
+    // The silent module heard the broadcast (with the default password) and never answered.
+    EXPECT_NE(net.Log().find("10.0.0.5 'QZ-B47MARLOWPIKES'"), std::string::npos) << net.Log();
+    // The failing module was asked for its network settings.
+    EXPECT_NE(net.Log().find("10.0.0.4 'AT+NETP=?\\r'"), std::string::npos) << net.Log();
+}
+
+// A module that puts line breaks and control characters into its network and UART settings: its
+// list line holds each field on one line, without them.
+TEST(WiFiModuleSearch, AModulesSettingsEnterItsLineCleaned)
+{
+    if (!insideNamespace()) {
+        std::string why;
+        if (!runInNamespace(why))
+            GTEST_SKIP() << "module search needs network namespaces: " << why;
+        return;
+    }
+    ModuleNetwork net({ "10.0.0.8,Clock-F,hostile" });
+    if (!net.ok) {
+        skipInside("the module network could not be set up");
+        GTEST_SKIP();
+    }
+    TQxBootload bl(nullptr);
+    const double factor = std::max(1.0, testenv::timeFactor());
+    TBootloadTimings timings = shortTimings();
+    timings.ModuleAnswerMs = static_cast<int>(300 * factor);
+    timings.SearchRoundMs = static_cast<uint32_t>(200 * factor);
+    timings.SearchSilentPolls = static_cast<int>(25 * factor);
+    bl.SetTimings(timings);
+    BootEvents ev(bl);
+    bl.GetWiFiModulesList();
+    ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
+    EXPECT_EQ(ev.endAction, _wifi_list);
+    EXPECT_EQ(ev.endStatus, 0);
+    ASSERT_EQ(ev.wifiList.size(), 1u) << net.Log();
+    const TWIFIitem& f = ev.wifiList[0];
     EXPECT_EQ(f.IP, "10.0.0.8");
     EXPECT_EQ(f.Port, "8899\u203A") << "one line, without control characters";
     EXPECT_EQ(f.UDP_TCP, "UDP[2J");
     EXPECT_EQ(f.cln_srv, "Server");
     EXPECT_EQ(f.Baudrate, "115200");
     EXPECT_EQ(f.Name, "Clock-F");
-    // The silent module heard the broadcast (with the default password) and never answered.
-    EXPECT_NE(net.Log().find("10.0.0.5 'QZ-B47MARLOWPIKES'"), std::string::npos) << net.Log();
-    // The failing module was asked for its network settings.
-    EXPECT_NE(net.Log().find("10.0.0.4 'AT+NETP=?\\r'"), std::string::npos) << net.Log();
 }
 
 TEST(WiFiModuleSearch, NoModuleEndsInTheTimeoutStatus)
