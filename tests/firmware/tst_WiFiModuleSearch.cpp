@@ -101,6 +101,20 @@ public:
     std::unique_ptr<SimProcess> sim;
 };
 
+// Each query spends one answer wait on the "+ok" that no module answers; the waits leave the
+// simulated modules ample time on a loaded machine. The rounds leave the queries' threads several
+// seconds even when they start late, and the search still ends as soon as every query has, well
+// inside its 31 rounds.
+TBootloadTimings searchTimings()
+{
+    const double factor = std::max(1.0, testenv::timeFactor());
+    TBootloadTimings timings = shortTimings();
+    timings.ModuleAnswerMs = static_cast<int>(300 * factor);
+    timings.SearchRoundMs = static_cast<uint32_t>(200 * factor);
+    timings.SearchSilentPolls = static_cast<int>(25 * factor);
+    return timings;
+}
+
 } // namespace
 
 TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
@@ -120,15 +134,7 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
         GTEST_SKIP();
     }
     TQxBootload bl(nullptr);
-    // Each query spends one answer wait on the "+ok" that no module answers; the waits leave the
-    // simulated modules ample time on a loaded machine. The rounds leave the queries' threads several
-    // seconds even when they start late, and the search still ends as soon as every query has, well
-    // inside its 31 rounds.
-    const double factor = std::max(1.0, testenv::timeFactor());
-    TBootloadTimings timings = shortTimings();
-    timings.ModuleAnswerMs = static_cast<int>(300 * factor);
-    timings.SearchRoundMs = static_cast<uint32_t>(200 * factor);
-    timings.SearchSilentPolls = static_cast<int>(25 * factor);
+    const TBootloadTimings timings = searchTimings();
     bl.SetTimings(timings);
     BootEvents ev(bl);
     const auto t0 = Clock::now();
@@ -176,12 +182,7 @@ TEST(WiFiModuleSearch, AModulesSettingsEnterItsLineCleaned)
         GTEST_SKIP();
     }
     TQxBootload bl(nullptr);
-    const double factor = std::max(1.0, testenv::timeFactor());
-    TBootloadTimings timings = shortTimings();
-    timings.ModuleAnswerMs = static_cast<int>(300 * factor);
-    timings.SearchRoundMs = static_cast<uint32_t>(200 * factor);
-    timings.SearchSilentPolls = static_cast<int>(25 * factor);
-    bl.SetTimings(timings);
+    bl.SetTimings(searchTimings());
     BootEvents ev(bl);
     bl.GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
