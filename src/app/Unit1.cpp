@@ -186,6 +186,12 @@ TForm1::TForm1(TComponent* AOwner)
     EndLoading();
 }
 
+TForm1::~TForm1()
+{
+    // The update check reports from its worker into this window: end it while the window is still whole.
+    delete NetUpdate1;
+}
+
 void TForm1::BuildHeader()
 {
     auto* banner = Place<TPanel>(this, this, 0, 0, 533, 72);

@@ -33,6 +33,7 @@ struct StateReport;
 class TForm1 : public plat::TForm {
 public:
     explicit TForm1(plat::TComponent* AOwner);
+    ~TForm1() override;
 
     // Components and controls, named as the handlers and the other windows know them.
     TQxUDPS* QxUDPS1 = nullptr;
