@@ -188,19 +188,21 @@ bool TRegMonitorThread::HasWindow(HWND wnd)
     return FWinList.HasValue(static_cast<std::intptr_t>(wnd));
 }
 
+// Woken under the lock: a stopped thread frees itself once it has seen the event, so nothing of it
+// may be touched after the lock is let go.
 void TRegMonitorThread::Signal()
 {
-    {
-        std::lock_guard<std::mutex> guard(FEventLock);
-        FEvent = true;
-    }
+    std::lock_guard<std::mutex> guard(FEventLock);
+    FEvent = true;
     FEventWake.notify_all();
 }
 
 void TRegMonitorThread::Stop()
 {
+    std::lock_guard<std::mutex> guard(FEventLock);
     Terminate();
-    Signal();
+    FEvent = true;
+    FEventWake.notify_all();
 }
 
 bool TRegMonitorThread::WaitForChange()
