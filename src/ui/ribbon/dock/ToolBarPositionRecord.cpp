@@ -78,7 +78,7 @@ TSavedEntries ToolBarPositionValues(const TToolBarPositionRecord& Record, const 
 
 namespace {
 
-// How far apart two rectangles lie (0 when they touch or overlap), and how much they share.
+// How far apart two rectangles lie, squared (0 when they touch or overlap).
 long long Gap2(const plat::TRect& A, const plat::TRect& B)
 {
     const long long dx = std::max(
@@ -88,6 +88,7 @@ long long Gap2(const plat::TRect& A, const plat::TRect& B)
     return dx * dx + dy * dy;
 }
 
+// The pixels two rectangles share.
 long long Shared(const plat::TRect& A, const plat::TRect& B)
 {
     const long long w = std::min<long long>(A.Right, B.Right) - std::max<long long>(A.Left, B.Left);
@@ -112,7 +113,7 @@ plat::TRect ReachableFloatingBounds(
             continue;
         const int w = std::min(handle.Right, area.Right) - std::max(handle.Left, area.Left);
         const int h = std::min(handle.Bottom, area.Bottom) - std::max(handle.Top, area.Top);
-        if (w > 0 && h > 0 && w >= along && h >= across)
+        if (w >= along && h >= across)
             return Bounds;
         if (!nearest || Gap2(Bounds, area) < Gap2(Bounds, *nearest)
             || (Gap2(Bounds, area) == Gap2(Bounds, *nearest)
