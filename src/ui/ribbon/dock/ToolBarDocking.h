@@ -89,6 +89,9 @@ private:
     // A sound saved place: floats there (a record of the toolbar's own name and floating) and shows
     // or hides its named controls.
     void ApplyPosition(const TToolBarPositionRecord& Record);
+    // A floating window whose caption no screen's work area shows enough of to grab moves onto
+    // the nearest work area.
+    void KeepFloatingWindowReachable();
 
     IToolBarDockingSite& FSite;
     TDizCustomToolBar& FBar;

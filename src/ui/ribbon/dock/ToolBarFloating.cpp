@@ -9,30 +9,12 @@
 
 #include "platform/classes/Log.h"
 #include "platform/classes/SysUtils.h"
-#include "platform/forms/Monitors.h"
+#include "platform/forms/Application.h"
 
 #include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
-
-namespace {
-
-// A saved place on no screen is moved onto the nearest work area.
-plat::TPoint OnSomeScreen(plat::TPoint P, int Width, int Height)
-{
-    for (const plat::TMonitor& m : plat::Monitors())
-        if (m.BoundsRect.Contains(P.X, P.Y))
-            return P;
-    const plat::TMonitor m = plat::MonitorFromPoint(P);
-    const plat::TRect& w = m.WorkareaRect;
-    if (w.IsEmpty())
-        return P;
-    return plat::TPoint { std::clamp(P.X, w.Left, std::max(w.Left, w.Right - Width)),
-        std::clamp(P.Y, w.Top, std::max(w.Top, w.Bottom - Height)) };
-}
-
-} // namespace
 
 int TToolBarDocking::GetMaxFloatingRows() const
 {
@@ -172,12 +154,11 @@ void TToolBarDocking::ApplyPosition(const TToolBarPositionRecord& Record)
     if (Record.Name && !Record.Name->empty() && plat::SameText(*Record.Name, FBar.Name())
         && Record.State == 1) {
         const int rows = Record.FloatingRows.value_or(FFloating.FFloatingRows);
-        const plat::TPoint at = OnSomeScreen(
-            plat::TPoint { Record.Left.value_or(FBar.Left()), Record.Top.value_or(FBar.Top()) }, FBar.Width(),
-            FBar.Height());
-        CreateFloatingWindow(at.X, at.Y, true);
+        CreateFloatingWindow(Record.Left.value_or(FBar.Left()), Record.Top.value_or(FBar.Top()), true);
         if (rows > FFloating.FFloatingRows)
             SetFloatingRows(rows);
+        // Placed once it has its rows: the saved place may be on a screen there is no more.
+        KeepFloatingWindowReachable();
         const bool visible = Record.Visible.value_or(FBar.Visible());
         if (visible != FBar.Visible())
             FBar.SetVisible(visible);
@@ -194,6 +175,24 @@ void TToolBarDocking::ApplyPosition(const TToolBarPositionRecord& Record)
     }
     if (changed)
         FSite.ArrangeForDocking(true);
+}
+
+void TToolBarDocking::KeepFloatingWindowReachable()
+{
+    TFloatingWindow* window = FFloating.FFloatingWindow;
+    if (!window || FBar.Parent() != window)
+        return;
+    // The caption the user drags it by, without its buttons, in the window's pixels.
+    plat::TRect handle = FBar.GetCaptionRect();
+    for (const plat::TRect& button : { FBar.GetCloseButtonRect(), FBar.GetCustomizeButtonRect() })
+        if (!button.IsEmpty())
+            handle.Right = std::min(handle.Right, button.Left);
+    handle = plat::Rect(handle.Left + FBar.Left(), handle.Top + FBar.Top(), handle.Right + FBar.Left(),
+        handle.Bottom + FBar.Top());
+    const plat::TRect bounds = plat::Bounds(window->Left(), window->Top(), window->Width(), window->Height());
+    const plat::TRect reachable = ReachableFloatingBounds(bounds, handle, plat::Screen().MonitorWorkAreas());
+    if (reachable != bounds)
+        window->SetBounds(reachable.Left, reachable.Top, reachable.Width(), reachable.Height());
 }
 
 void TToolBarDocking::SavePosition()

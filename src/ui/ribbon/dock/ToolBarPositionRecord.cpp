@@ -75,3 +75,55 @@ TSavedEntries ToolBarPositionValues(const TToolBarPositionRecord& Record, const 
         out.emplace_back(prefix + name, visible ? "1" : "0");
     return out;
 }
+
+namespace {
+
+// How far apart two rectangles lie, squared (0 when they touch or overlap).
+long long Gap2(const plat::TRect& A, const plat::TRect& B)
+{
+    const long long dx = std::max(
+        { 0LL, static_cast<long long>(B.Left) - A.Right, static_cast<long long>(A.Left) - B.Right });
+    const long long dy = std::max(
+        { 0LL, static_cast<long long>(B.Top) - A.Bottom, static_cast<long long>(A.Top) - B.Bottom });
+    return dx * dx + dy * dy;
+}
+
+// The pixels two rectangles share.
+long long Shared(const plat::TRect& A, const plat::TRect& B)
+{
+    const long long w = std::min<long long>(A.Right, B.Right) - std::max<long long>(A.Left, B.Left);
+    const long long h = std::min<long long>(A.Bottom, B.Bottom) - std::max<long long>(A.Top, B.Top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+} // namespace
+
+plat::TRect ReachableFloatingBounds(
+    const plat::TRect& Bounds, const plat::TRect& Handle, const std::vector<plat::TRect>& WorkAreas)
+{
+    // Without a handle the whole window is one.
+    const plat::TRect own = Handle.IsEmpty() ? plat::Rect(0, 0, Bounds.Width(), Bounds.Height()) : Handle;
+    const plat::TRect handle = plat::Rect(
+        Bounds.Left + own.Left, Bounds.Top + own.Top, Bounds.Left + own.Right, Bounds.Top + own.Bottom);
+    const int along = std::min(own.Width(), 2 * own.Height());
+    const int across = (own.Height() + 1) / 2;
+    const plat::TRect* nearest = nullptr;
+    for (const plat::TRect& area : WorkAreas) {
+        if (area.IsEmpty())
+            continue;
+        const int w = std::min(handle.Right, area.Right) - std::max(handle.Left, area.Left);
+        const int h = std::min(handle.Bottom, area.Bottom) - std::max(handle.Top, area.Top);
+        if (w >= along && h >= across)
+            return Bounds;
+        if (!nearest || Gap2(Bounds, area) < Gap2(Bounds, *nearest)
+            || (Gap2(Bounds, area) == Gap2(Bounds, *nearest)
+                && Shared(Bounds, area) > Shared(Bounds, *nearest)))
+            nearest = &area;
+    }
+    if (!nearest)
+        return Bounds;
+    const plat::TRect& a = *nearest;
+    const int left = std::clamp(Bounds.Left, a.Left, std::max(a.Left, a.Right - Bounds.Width()));
+    const int top = std::clamp(Bounds.Top, a.Top, std::max(a.Top, a.Bottom - Bounds.Height()));
+    return plat::Bounds(left, top, Bounds.Width(), Bounds.Height());
+}

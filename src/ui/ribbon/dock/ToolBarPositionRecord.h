@@ -8,13 +8,15 @@
 
 #include "ui/ribbon/unit/SavedValues.h"
 
+#include "platform/canvas/Types.h"
+
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 // The cap of a saved place and size either way, in screen pixels: beyond any desktop. A place
-// within it but on no screen is moved onto one as the toolbar floats.
+// within it but on no screen is moved onto one as the toolbar floats (ReachableFloatingBounds).
 constexpr int MaxToolBarScreenPlace = 100000;
 
 struct TToolBarPositionRecord {
@@ -41,3 +43,12 @@ TToolBarPositionParse ParseToolBarPosition(const TSavedEntries& Entries, const s
     const std::string& ToolBar, const std::vector<std::string>& ControlNames);
 // The values a toolbar writes for Record, in the order it writes them.
 TSavedEntries ToolBarPositionValues(const TToolBarPositionRecord& Record, const std::string& ToolBar);
+
+// Where a floating window restored at Bounds stands so that the user can reach it: at Bounds when
+// one of WorkAreas shows a grabbable piece of its Handle (the caption without its buttons, in the
+// window's own pixels): at least twice the handle's height along it, or all of it when shorter,
+// and half its height across. Else the window moves the least it must to lie inside the work
+// area nearest it, its top-left corner first when it is larger than the area. Without work
+// areas (no screen) it stays.
+plat::TRect ReachableFloatingBounds(
+    const plat::TRect& Bounds, const plat::TRect& Handle, const std::vector<plat::TRect>& WorkAreas);

@@ -15,6 +15,7 @@
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 #include "ui/ribbon/demo/RibbonDemoParts.h"
 #include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/dock/FloatingWindow.h"
 #include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
@@ -693,6 +694,53 @@ TEST(RibbonDemo, ASavedWindowOffEveryScreenComesBackOntoTheWorkArea)
         EXPECT_EQ(window.Width(), std::min(r.width, area.Width()));
         EXPECT_EQ(window.Height(), std::min(r.height, area.Height()));
         EXPECT_EQ(Places(s.form)["Formatting"], "LeftDock") << "the rest of the layout is used";
+        s.form.Close();
+    }
+}
+
+// A floating toolbar saved on a monitor unplugged since or on a larger screen comes back on the
+// work area, without a warning; the menu bar floats the same way.
+TEST(RibbonDemo, AFloatingToolbarSavedOffEveryScreenComesBackOntoTheWorkArea)
+{
+    const plat::TRect area = plat::Rect(0, 0, 1600, 900);
+    const plat::TScopedWorkAreas screen({ area });
+    testenv::TempDir dir;
+    {
+        Shown s(dir.path());
+        s.form.ToolBar("Tools")->SetToolBarFloating({ 700, 300 });
+        s.form.ToolBar("MenuBar")->SetToolBarFloating({ 300, 500 });
+        s.form.Close();
+    }
+    const std::string good = plat::ReadWholeFile(dir.path() + "/layout.ini").value_or("");
+    const struct {
+        const char* bar;
+        int left, top;
+        int wantLeft, wantTop; // -1: the work area's right or bottom edge
+    } rows[] = {
+        { "Tools", 700, 300, 700, 300 },
+        { "Tools", 5000, 300, -1, 300 },
+        { "Tools", 700, 9000, 700, -1 },
+        { "Tools", -5000, -3000, 0, 0 },
+        { "MenuBar", 10000, 10000, -1, -1 },
+        { "MenuBar", -10000, 500, 0, 500 },
+    };
+    for (const auto& r : rows) {
+        const std::string bar = r.bar;
+        SCOPED_TRACE(bar + " at " + std::to_string(r.left) + "," + std::to_string(r.top));
+        std::string text = Replaced(good, bar + ".Left=", bar + ".Left=" + std::to_string(r.left));
+        text = Replaced(text, bar + ".Top=", bar + ".Top=" + std::to_string(r.top));
+        ASSERT_EQ(plat::WriteFileAtomically(dir.path() + "/layout.ini", text), "");
+        testenv::LogCapture log;
+        Shown s(dir.path());
+        EXPECT_TRUE(log.entries().empty()) << log.entries().front().second;
+        const TFloatingWindow* w = s.form.ToolBar(r.bar)->FloatingState().FFloatingWindow;
+        ASSERT_NE(w, nullptr);
+        const plat::TRect window = plat::Bounds(w->Left(), w->Top(), w->Width(), w->Height());
+        EXPECT_TRUE(w->Visible());
+        const plat::TRect want = plat::Bounds(r.wantLeft < 0 ? area.Right - window.Width() : r.wantLeft,
+            r.wantTop < 0 ? area.Bottom - window.Height() : r.wantTop, window.Width(), window.Height());
+        EXPECT_EQ(Text(window), Text(want));
+        EXPECT_TRUE(Inside(window, area)) << Text(window);
         s.form.Close();
     }
 }

@@ -4,10 +4,12 @@
 #include "DockFixture.h"
 
 #include "LogCapture.h"
+#include "ScreenSetup.h"
 #include "TestEnv.h"
 
 #include "platform/classes/AtomicFile.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/forms/Monitors.h"
 #include "platform/win/RegistryIniFile.h"
 
 #include <filesystem>
@@ -514,13 +516,13 @@ namespace {
 // A toolbar Tb1 of three buttons docked on a form whose top panel stores its settings in Key; the
 // toolbar takes them (not the panel's section) and reads its own record from the shared section.
 struct OwnRecord : DockForm {
-    explicit OwnRecord(const std::string& Key)
+    explicit OwnRecord(const std::string& Key, int Buttons = 3)
     {
         form.Show();
         top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
         top->Persistence().SetKey(Key);
         top->Persistence().SetEnabled(true);
-        bar = AddBar(top, "Tb1", 3);
+        bar = AddBar(top, "Tb1", Buttons);
     }
     ~OwnRecord()
     {
@@ -639,4 +641,61 @@ TEST(DockPersistence, AToolBarsOwnRecordSavedLoadedAndSavedGivesTheSameBytes)
     ASSERT_EQ(f.bar->ToolBarState(), TToolBarState::tsFloating);
     f.bar->SavePosition();
     EXPECT_EQ(plat::ReadWholeFile(key).value_or(""), first);
+}
+
+// A toolbar saved floating on a screen there is no more, or behind a task bar, comes back where its
+// caption can be grabbed: it stays where enough of its caption shows on some screen's work area,
+// else it moves the least it must into the work area nearest it. Two screens side by side, the
+// first with a 40 pixel task bar at its foot.
+TEST(DockPersistence, AFloatingToolBarSavedOffTheScreensComesBackWithItsCaptionReachable)
+{
+    if (!testenv::RunWithScreens({ { 0, 0, 1280, 800, 96 }, { 1280, 0, 1024, 768, 96 } }))
+        return;
+    const plat::TScopedWorkAreas taskBar({ plat::Rect(0, 0, 1280, 760) });
+    testenv::TempDir dir;
+    const std::string key = dir.file("bars.ini");
+    // As text: a failure shows the rectangle.
+    const auto text = [](const plat::TRect& R) {
+        return std::to_string(R.Left) + "," + std::to_string(R.Top) + " " + std::to_string(R.Width()) + "x"
+            + std::to_string(R.Height());
+    };
+    const auto loaded = [&](int Left, int Top) {
+        testenv::writeFile(key,
+            "[UnDockedZuzAdirAdos]\nTb1.Name=Tb1\nTb1.State=1\nTb1.FloatingRows=1\nTb1.Left="
+                + std::to_string(Left) + "\nTb1.Top=" + std::to_string(Top) + "\nTb1.Visible=1\n");
+        OwnRecord f(key, 8);
+        f.bar->LoadPosition();
+        const TFloatingWindow* w = f.bar->FloatingState().FFloatingWindow;
+        EXPECT_EQ(f.bar->ToolBarState(), TToolBarState::tsFloating);
+        return w ? text(plat::Bounds(w->Left(), w->Top(), w->Width(), w->Height()))
+                 : std::string("no window");
+    };
+    // The window is 194 x 48; its caption without the buttons runs from (3, 3) to (156, 19).
+    ASSERT_EQ(loaded(220, 180), "220,180 194x48");
+    const struct {
+        const char* name;
+        int left, top;
+        int wantLeft, wantTop;
+    } rows[] = {
+        { "inside the first screen", 220, 180, 220, 180 },
+        { "inside the second screen", 1500, 300, 1500, 300 },
+        { "partly off the left, 56 pixels of caption show", -100, 180, -100, 180 },
+        { "partly off the left, 26 pixels of caption show", -130, 180, 0, 180 },
+        { "off the left but for its caption's buttons", -160, 180, 0, 180 },
+        { "partly off the right, 57 pixels of caption show", 2244, 180, 2244, 180 },
+        { "partly off the top, 9 of 16 caption rows show", 220, -10, 220, -10 },
+        { "partly off the top, 7 of 16 caption rows show", 220, -12, 220, 0 },
+        { "partly behind the task bar, its caption above it", 220, 740, 220, 740 },
+        { "partly off the second screen's foot", 1500, 750, 1500, 750 },
+        { "its caption behind the task bar", 220, 755, 220, 712 },
+        { "below the shorter second screen", 1500, 790, 1500, 720 },
+        { "fully off the right", 5000, 180, 2110, 180 },
+        { "fully off the bottom", 220, 5000, 220, 712 },
+        { "fully off the left", -5000, 180, 0, 180 },
+        { "fully off the top", 220, -5000, 220, 0 },
+        { "huge values", 100000, 100000, 2110, 720 },
+        { "negative values", -100000, -100000, 0, 0 },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(loaded(r.left, r.top), text(plat::Bounds(r.wantLeft, r.wantTop, 194, 48))) << r.name;
 }

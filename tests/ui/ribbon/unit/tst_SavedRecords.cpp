@@ -268,6 +268,59 @@ INSTANTIATE_TEST_SUITE_P(Table, ToolBarPositionRefused,
             "Tb.Name is not a toolbar's name" }),
     [](const auto& i) { return std::string(i.param.name); });
 
+namespace {
+
+// A floating window 140 x 60 whose caption, without its buttons, is 100 x 16 at (3, 3); a first
+// screen of 1280 x 800 with a 40 pixel task bar at its foot, and a second one of 1024 x 768 to
+// its right.
+const plat::TRect Handle = plat::Rect(3, 3, 103, 19);
+const std::vector<plat::TRect> TwoScreens = { plat::Rect(0, 0, 1280, 760), plat::Rect(1280, 0, 2304, 768) };
+
+struct ReachableCase {
+    const char* name;
+    int left, top;
+    int wantLeft, wantTop;
+    std::vector<plat::TRect> areas = TwoScreens;
+};
+
+void PrintTo(const ReachableCase& C, std::ostream* Out)
+{
+    *Out << C.name;
+}
+
+} // namespace
+
+class FloatingReachable : public ::testing::TestWithParam<ReachableCase> { };
+
+TEST_P(FloatingReachable, StaysWhileItsCaptionCanBeGrabbedElseMovesOntoTheNearestWorkArea)
+{
+    const ReachableCase& c = GetParam();
+    EXPECT_EQ(ReachableFloatingBounds(plat::Bounds(c.left, c.top, 140, 60), Handle, c.areas),
+        plat::Bounds(c.wantLeft, c.wantTop, 140, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FloatingReachable,
+    ::testing::Values(ReachableCase { "inside", 220, 180, 220, 180 },
+        // 43 pixels of the caption left of the first screen's edge: enough to grab.
+        ReachableCase { "partlyOffTheLeftCaptionReachable", -60, 180, -60, 180 },
+        ReachableCase { "partlyOffTheLeftTooLittleCaption", -80, 180, 0, 180 },
+        ReachableCase { "partlyOffTheRightCaptionReachable", 2264, 180, 2264, 180 },
+        ReachableCase { "partlyOffTheTopCaptionReachable", 220, -10, 220, -10 },
+        ReachableCase { "partlyOffTheTopCaptionHidden", 220, -12, 220, 0 },
+        ReachableCase { "partlyBehindTheTaskBarCaptionReachable", 220, 740, 220, 740 },
+        ReachableCase { "captionBehindTheTaskBar", 220, 755, 220, 700 },
+        ReachableCase { "captionAcrossBothScreens", 1250, 180, 1250, 180 },
+        ReachableCase { "fullyOffTheRight", 5000, 180, 2164, 180 },
+        ReachableCase { "fullyOffTheBottom", 220, 5000, 220, 700 },
+        ReachableCase { "fullyOffTheLeft", -5000, 180, 0, 180 },
+        ReachableCase { "fullyOffTheTop", 220, -5000, 220, 0 },
+        ReachableCase { "belowTheShorterSecondScreen", 1500, 770, 1500, 708 },
+        ReachableCase { "hugeValues", 100000, 100000, 2164, 708 },
+        ReachableCase { "negativeValues", -100000, -100000, 0, 0 },
+        ReachableCase { "largerThanTheWorkArea", 5000, 5000, 0, 0, { plat::Rect(0, 0, 100, 50) } },
+        ReachableCase { "noScreen", 5000, 180, 5000, 180, {} }),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST(SavedRecordFuzzReplay, SeedsAndRegressions)
 {
     const auto dock = testenv::fuzzInputs({ "tests/ui/ribbon/fuzz/corpus/fuzz_dock_layout",

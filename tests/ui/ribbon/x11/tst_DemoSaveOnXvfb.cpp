@@ -3,7 +3,7 @@
 // toolbars closed with their close box and brought back from the Toolbars list after a restart,
 // two close requests queued at once, a close killed in the middle of its save, and the window: its
 // first size at one and a half and twice the scale, its place, size and maximized state after a
-// restart, and a place saved off every screen.
+// restart, and a place saved off every screen, the window's and a floating toolbar's.
 #include "DemoOnX.h"
 
 #include "ui/ribbon/demo/RibbonDemoParts.h"
@@ -644,5 +644,50 @@ TEST(DemoWindow, ASavedPlaceOffEveryScreenComesBackOntoTheWorkArea)
         EXPECT_EQ(window.width, 900);
         EXPECT_EQ(window.height, 560);
         EXPECT_EQ(w.x.PlaceOf("Formatting"), "LeftDock") << "the rest of the layout is used";
+    }
+}
+
+// A layout saved with the floating Tools toolbar on a monitor unplugged since (far right, below,
+// above and left): it shows on the work area, and a drag of its caption takes it where the user
+// lets it go.
+TEST(DemoToolBars, AFloatingToolbarSavedOffEveryScreenShowsOnTheWorkAreaAndIsDraggedByItsCaption)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    for (const QPoint off : { QPoint(5000, 300), QPoint(400, 5000), QPoint(-5000, -3000) }) {
+        SCOPED_TRACE(std::to_string(off.x()) + "," + std::to_string(off.y()));
+        testenv::TempDir dir;
+        SaveALayout(dir.path());
+        const std::string file = dir.path() + "/layout.ini";
+        std::string text = plat::ReadWholeFile(file).value_or("");
+        ASSERT_NE(text.find("\nTools.State=1\n"), std::string::npos) << "Tools floats in the layout";
+        for (const auto& [key, value] : { std::pair { "Tools.Left", off.x() }, { "Tools.Top", off.y() } }) {
+            const size_t at = text.find("\n" + std::string(key) + "=");
+            ASSERT_NE(at, std::string::npos) << key;
+            text.replace(at + 1, text.find('\n', at + 1) - at - 1, key + ("=" + std::to_string(value)));
+        }
+        ASSERT_EQ(plat::WriteFileAtomically(file, text), "");
+        ShownWindow w(dir.path());
+        ASSERT_EQ(w.x.PlaceOf("Tools"), "floating");
+        plat::TControl* window = w.x.FloatingWindowOf("Tools");
+        const QRect area = WorkArea();
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] { return window->Visible() && area.contains(OnX::Box(w.x.XGeometryOf(window))); }, 20s))
+            << testenv::ToString(w.x.XGeometryOf(window));
+        const QPoint target = w.x.LogCentre();
+        w.x.DragFrom(w.x.DragStartOf("Tools"), target, [] { return true; });
+        // Asked afresh each time: a drag over a dock panel on its way may dock it for a while.
+        const auto where = [&] {
+            plat::TControl* now = w.x.FloatingWindowOf("Tools");
+            return now ? w.x.XGeometryOf(now) : testenv::XGeometry {};
+        };
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                const testenv::XGeometry g = where();
+                return g.width > 0 && std::abs(g.x - target.x()) < 200 && std::abs(g.y - target.y()) < 200;
+            },
+            20s))
+            << testenv::ToString(where()) << ", released at " << target.x() << "," << target.y();
+        EXPECT_EQ(w.x.PlaceOf("Tools"), "floating");
     }
 }
