@@ -1,7 +1,11 @@
 #include "ui/menus_styles/MenuGlyphsSideBar.h"
 
+#include "ui/menus_styles/MenuDrawPrimitives.h"
 #include "ui/menus_styles/MenuSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -82,6 +86,46 @@ bool IsBuiltInMenuGlyph(TBitmap& Bitmap, const char* ResourceName)
             if (ColorToRGB(Bitmap.Canvas()->Pixel(x, y)) != ColorToRGB(stock.Canvas()->Pixel(x, y)))
                 return false;
     return true;
+}
+
+void DrawMenuGlyphAtScale(TCanvas& Canvas, TBitmap& Glyph, const char* ResourceName, TRect Cell, float Scale)
+{
+    if (Glyph.Empty())
+        return;
+    const auto scaled = [Scale](int Pixels) {
+        return static_cast<int>(std::nearbyint(Scale * static_cast<float>(Pixels)));
+    };
+    if (Scale == 1.0f || !IsBuiltInMenuGlyph(Glyph, ResourceName)) {
+        const int w = scaled(Glyph.Width()), h = scaled(Glyph.Height());
+        CenterRect(Cell, w, h);
+        Glyph.SetTransparent(true);
+        if (Scale == 1.0f)
+            Canvas.Draw(Cell.Left, Cell.Top, &Glyph);
+        else
+            Canvas.StretchDraw(Cell, &Glyph);
+        return;
+    }
+    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+    Canvas.Brush()->SetColor(clBlack);
+    if (std::strcmp(ResourceName, kSubMenuGlyphName) == 0) {
+        // Rows 1, 2, ... k + 1, ... 2, 1 pixels long, k + 1 the scaled width (k = 3 at 1x gives the
+        // 4 x 7 glyph): a stretched triangle's edges would step unevenly.
+        const int k = std::max(3, scaled(4) - 1);
+        CenterRect(Cell, k + 1, 2 * k + 1);
+        for (int row = 0; row <= 2 * k; ++row)
+            Canvas.FillRect(
+                { Cell.Left, Cell.Top + row, Cell.Left + k + 1 - std::abs(row - k), Cell.Top + row + 1 });
+        return;
+    }
+    const auto table = std::find_if(Glyphs().begin(), Glyphs().end(),
+        [ResourceName](const GlyphTable& g) { return std::strcmp(g.Name, ResourceName) == 0; });
+    if (table == Glyphs().end())
+        return;
+    // Each run's edges scaled and rounded on their own, so that neighbouring runs still meet.
+    CenterRect(Cell, scaled(table->Width), scaled(table->Height));
+    for (const Run& r : table->Runs)
+        Canvas.FillRect({ Cell.Left + scaled(r.From), Cell.Top + scaled(r.Row), Cell.Left + scaled(r.To + 1),
+            Cell.Top + scaled(r.Row + 1) });
 }
 
 // --- TMenuGlyphs ---

@@ -1,6 +1,7 @@
 #include "ui/menus_styles/MenuDrawing.h"
 
 #include "ui/menus_styles/MenuDrawingParts.h"
+#include "ui/menus_styles/MenuGlyphsSideBar.h"
 #include "ui/menus_styles/MenuSystem.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,10 @@
 #include "MenuFixture.h"
 #include "PixelProbe.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace plat;
@@ -227,6 +232,54 @@ TEST(MenuPaint, SubMenuArrowGrowsWithTheScale)
             const int middle = ink.height() / 2;
             EXPECT_EQ(run, ink.width() - std::abs(y - ink.top() - middle)) << "row " << y - ink.top();
         }
+    }
+}
+
+// The check and radio marks grow with the menu's scale like the item and its arrow: at a whole
+// scale each pixel of the built-in glyph becomes a square of that many pixels (at 1x the glyph as it
+// is), at 1.5x the mark is half as large again to a pixel; it stays in the middle of its cell.
+TEST(MenuPaint, CheckAndRadioMarksGrowWithTheScale)
+{
+    struct Row {
+        int ppi;
+        bool radio;
+    } rows[] = { { 96, false }, { 144, false }, { 192, false }, { 96, true }, { 144, true }, { 192, true } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.ppi) + (r.radio ? " radio" : " check"));
+        menutest::ScreenDpi dpi(r.ppi);
+        const double scale = r.ppi / 96.0;
+        TDizMenuStyler s(nullptr);
+        TMenuItemFacts f = DropDownItem("Bold");
+        f.Checked = true;
+        f.RadioItem = r.radio;
+        const int height = static_cast<int>(H * scale);
+        const QImage img = PaintOne(f, s, 0, false, height);
+        const int cell = s.IconBar().Size();
+        QRect ink;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < cell; ++x)
+                if (At(img, x, y) == clBlack)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isNull());
+        TBitmap stock;
+        LoadMenuGlyph(stock, r.radio ? kRadioGlyphName : kCheckGlyphName);
+        const QRect mark = testpaint::InkBox(stock.Image(), {}, 128);
+        ASSERT_FALSE(mark.isNull());
+        EXPECT_NEAR(ink.width(), mark.width() * scale, 1.0);
+        EXPECT_NEAR(ink.height(), mark.height() * scale, 1.0);
+        // In the middle of the square cell (its top 1 below the item's, as wide as the column).
+        const int side = std::min(cell, height - 2), top = 1 + (height - 2 - side) / 2;
+        EXPECT_LE(std::abs(ink.left() - (cell - 1 - ink.right())), 1);
+        EXPECT_LE(std::abs((ink.top() - top) - (top + side - 1 - ink.bottom())), 1);
+        if (r.ppi % 96 != 0)
+            continue;
+        const int n = r.ppi / 96;
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x) {
+                const bool black
+                    = ColorToRGB(stock.Canvas()->Pixel(mark.left() + x / n, mark.top() + y / n)) == 0;
+                ASSERT_EQ(At(img, ink.left() + x, ink.top() + y) == clBlack, black) << x << "," << y;
+            }
     }
 }
 
