@@ -274,12 +274,14 @@ TEST(MenuPaint, CheckAndRadioMarksGrowWithTheScale)
         if (r.ppi % 96 != 0)
             continue;
         const int n = r.ppi / 96;
-        for (int y = 0; y < ink.height(); ++y)
-            for (int x = 0; x < ink.width(); ++x) {
+        int wrong = 0;
+        for (int y = 0; y < mark.height() * n; ++y)
+            for (int x = 0; x < mark.width() * n; ++x) {
                 const bool black
                     = ColorToRGB(stock.Canvas()->Pixel(mark.left() + x / n, mark.top() + y / n)) == 0;
-                ASSERT_EQ(At(img, ink.left() + x, ink.top() + y) == clBlack, black) << x << "," << y;
+                wrong += (At(img, ink.left() + x, ink.top() + y) == clBlack) != black;
             }
+        EXPECT_EQ(wrong, 0) << "pixels unlike the glyph's, each grown to " << n << " x " << n;
     }
 }
 
