@@ -117,15 +117,37 @@ void DrawMenuGlyphAtScale(TCanvas& Canvas, TBitmap& Glyph, const char* ResourceN
                 { Cell.Left, Cell.Top + row, Cell.Left + k + 1 - std::abs(row - k), Cell.Top + row + 1 });
         return;
     }
-    const auto table = std::find_if(Glyphs().begin(), Glyphs().end(),
-        [ResourceName](const GlyphTable& g) { return std::strcmp(g.Name, ResourceName) == 0; });
-    if (table == Glyphs().end())
+    if (std::strcmp(ResourceName, kRadioGlyphName) == 0) {
+        // A disc as wide as the 6 pixels of 1x scaled, each row's run cut by the circle (6 pixels
+        // wide, it is the glyph's dot with its corners off).
+        const int d = std::max(1, scaled(6));
+        const double r = d / 2.0;
+        CenterRect(Cell, d, d);
+        for (int row = 0; row < d; ++row) {
+            const double dy = row + 0.5 - r;
+            const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+            Canvas.FillRect({ Cell.Left + static_cast<int>(std::lround(r - half)), Cell.Top + row,
+                Cell.Left + static_cast<int>(std::lround(r + half)), Cell.Top + row + 1 });
+        }
         return;
-    // Each run's edges scaled and rounded on their own, so that neighbouring runs still meet.
-    CenterRect(Cell, scaled(table->Width), scaled(table->Height));
-    for (const Run& r : table->Runs)
-        Canvas.FillRect({ Cell.Left + scaled(r.From), Cell.Top + scaled(r.Row), Cell.Left + scaled(r.To + 1),
-            Cell.Top + scaled(r.Row + 1) });
+    }
+    if (std::strcmp(ResourceName, kCheckGlyphName) != 0)
+        return;
+    // The tick of 1x is 8 columns of 3 pixels, their tops 3, 4, 5 rows down to the bend at column 2
+    // and up again to 0 at column 7: the same line through the scaled columns, as thick as the 3
+    // pixels scaled, so that its strokes stay even where stretched runs would step unevenly.
+    const int w = std::max(1, scaled(8)), t = std::max(1, scaled(3));
+    std::vector<int> tops(static_cast<size_t>(w));
+    for (int c = 0; c < w; ++c) {
+        const double u = (c + 0.5) / static_cast<double>(Scale) - 0.5; // the column at 1x
+        const double top = std::clamp(u <= 2 ? 3 + u : 7 - u, 0.0, 5.0);
+        tops[static_cast<size_t>(c)] = static_cast<int>(std::lround(top * static_cast<double>(Scale)));
+    }
+    CenterRect(Cell, w, *std::max_element(tops.begin(), tops.end()) + t);
+    for (int c = 0; c < w; ++c) {
+        const int top = Cell.Top + tops[static_cast<size_t>(c)];
+        Canvas.FillRect({ Cell.Left + c, top, Cell.Left + c + 1, top + t });
+    }
 }
 
 // --- TMenuGlyphs ---

@@ -32,8 +32,8 @@ void LoadMenuGlyph(plat::TBitmap& Bitmap, const char* ResourceName);
 // Whether Bitmap shows the built-in glyph of that name, pixel for pixel.
 bool IsBuiltInMenuGlyph(plat::TBitmap& Bitmap, const char* ResourceName);
 // Glyph, shown for the built-in glyph of that name, centred in Cell at Scale: as it is at 1; the
-// built-in one drawn at the scale (the sub-menu arrow an even triangle, the check and radio marks
-// their pixel runs grown), so its edges stay sharp; one of the user's stretched.
+// built-in one drawn at the scale (the sub-menu arrow an even triangle, the check a tick of even
+// strokes, the radio mark a disc), so its edges stay sharp; one of the user's stretched.
 void DrawMenuGlyphAtScale(
     plat::TCanvas& Canvas, plat::TBitmap& Glyph, const char* ResourceName, plat::TRect Cell, float Scale);
 constexpr const char* kSubMenuGlyphName = "DIZSUBMENUITEM";

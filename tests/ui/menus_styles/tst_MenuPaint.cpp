@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,9 +236,10 @@ TEST(MenuPaint, SubMenuArrowGrowsWithTheScale)
     }
 }
 
-// The check and radio marks grow with the menu's scale like the item and its arrow: at a whole
-// scale each pixel of the built-in glyph becomes a square of that many pixels (at 1x the glyph as it
-// is), at 1.5x the mark is half as large again to a pixel; it stays in the middle of its cell.
+// The check and radio marks grow with the menu's scale like the item and its arrow, and stay in the
+// middle of their cell: at 1x the built-in glyph as it is; scaled, the tick a line of columns as
+// thick as its 3 pixels scaled, down to its bend and up again, and the dot a disc, the same seen from
+// any side.
 TEST(MenuPaint, CheckAndRadioMarksGrowWithTheScale)
 {
     struct Row {
@@ -261,6 +263,7 @@ TEST(MenuPaint, CheckAndRadioMarksGrowWithTheScale)
                 if (At(img, x, y) == clBlack)
                     ink |= QRect(x, y, 1, 1);
         ASSERT_FALSE(ink.isNull());
+        const auto black = [&](int X, int Y) { return At(img, ink.left() + X, ink.top() + Y) == clBlack; };
         TBitmap stock;
         LoadMenuGlyph(stock, r.radio ? kRadioGlyphName : kCheckGlyphName);
         const QRect mark = testpaint::InkBox(stock.Image(), {}, 128);
@@ -271,17 +274,46 @@ TEST(MenuPaint, CheckAndRadioMarksGrowWithTheScale)
         const int side = std::min(cell, height - 2), top = 1 + (height - 2 - side) / 2;
         EXPECT_LE(std::abs(ink.left() - (cell - 1 - ink.right())), 1);
         EXPECT_LE(std::abs((ink.top() - top) - (top + side - 1 - ink.bottom())), 1);
-        if (r.ppi % 96 != 0)
-            continue;
-        const int n = r.ppi / 96;
         int wrong = 0;
-        for (int y = 0; y < mark.height() * n; ++y)
-            for (int x = 0; x < mark.width() * n; ++x) {
-                const bool black
-                    = ColorToRGB(stock.Canvas()->Pixel(mark.left() + x / n, mark.top() + y / n)) == 0;
-                wrong += (At(img, ink.left() + x, ink.top() + y) == clBlack) != black;
-            }
-        EXPECT_EQ(wrong, 0) << "pixels unlike the glyph's, each grown to " << n << " x " << n;
+        if (r.ppi == 96) {
+            for (int y = 0; y < mark.height(); ++y)
+                for (int x = 0; x < mark.width(); ++x)
+                    wrong += black(x, y)
+                        != (ColorToRGB(stock.Canvas()->Pixel(mark.left() + x, mark.top() + y)) == 0);
+            EXPECT_EQ(wrong, 0) << "pixels unlike the glyph's";
+            continue;
+        }
+        if (r.radio) {
+            for (int y = 0; y < ink.height(); ++y)
+                for (int x = 0; x < ink.width(); ++x)
+                    wrong += black(x, y) != black(ink.width() - 1 - x, y)
+                        || black(x, y) != black(x, ink.height() - 1 - y) || black(x, y) != black(y, x);
+            EXPECT_EQ(wrong, 0) << "pixels unlike their mirror images";
+            for (int x = 0; x < ink.width(); ++x)
+                EXPECT_TRUE(black(x, ink.height() / 2)) << "the middle row, column " << x;
+            continue;
+        }
+        // One run in each column, all as long; the tops falling to the bend in the first third and
+        // rising from there.
+        std::vector<int> tops;
+        for (int x = 0; x < ink.width(); ++x) {
+            int y = 0;
+            while (y < ink.height() && !black(x, y))
+                ++y;
+            int run = 0;
+            while (y + run < ink.height() && black(x, y + run))
+                ++run;
+            EXPECT_NEAR(run, 3 * scale, 1.0) << "column " << x;
+            for (int below = y + run; below < ink.height(); ++below)
+                wrong += black(x, below);
+            tops.push_back(y);
+        }
+        EXPECT_EQ(wrong, 0) << "pixels below a column's run";
+        const auto bend = std::max_element(tops.begin(), tops.end());
+        EXPECT_LE(bend - tops.begin(), ink.width() / 3);
+        EXPECT_TRUE(std::is_sorted(tops.begin(), bend + 1)) << "falling to the bend";
+        EXPECT_TRUE(std::is_sorted(bend, tops.end(), std::greater<>())) << "rising from it";
+        EXPECT_EQ(tops.back(), 0) << "the long stroke's end at the top";
     }
 }
 

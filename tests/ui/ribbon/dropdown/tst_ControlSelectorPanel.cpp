@@ -244,14 +244,14 @@ TEST(ZADPopupPanel, TheListIsAtLeast70WideAndCountsTheArrowOnce)
 }
 
 // The list's sub-item arrow and check mark grow with the toolbar's scale, drawn as the menus draw
-// theirs: the 4 x 7 arrow and the 8 x 8 check of 1x half as large again at 1.5x and twice at 2x.
+// theirs: the 4 x 7 arrow of 1x an even triangle 6 x 11 at 1.5x and 8 x 15 at 2x, the 8 x 8 check
+// half as large again and twice as large, to a pixel.
 TEST(ZADPopupPanel, TheArrowAndTheCheckGrowWithTheScale)
 {
     struct Row {
         float scale;
-        QSize arrow, check;
-    } rows[]
-        = { { 1.0f, { 4, 7 }, { 8, 8 } }, { 1.5f, { 6, 11 }, { 12, 12 } }, { 2.0f, { 8, 15 }, { 16, 16 } } };
+        QSize arrow;
+    } rows[] = { { 1.0f, { 4, 7 } }, { 1.5f, { 6, 11 } }, { 2.0f, { 8, 15 } } };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.scale);
         TRibbonSettingsGuard settings;
@@ -285,9 +285,9 @@ TEST(ZADPopupPanel, TheArrowAndTheCheckGrowWithTheScale)
         const plat::TRect b = more->BoundRect;
         EXPECT_EQ(blackIn(plat::Rect(b.Right - 30, b.Top, b.Right, b.Bottom)).size(), r.arrow) << "arrow";
         const plat::TRect c = check->BoundRect;
-        EXPECT_EQ(
-            blackIn(plat::Rect(c.Left, c.Top, c.Left + styler.IconBar().Size(), c.Bottom)).size(), r.check)
-            << "check";
+        const QRect mark = blackIn(plat::Rect(c.Left, c.Top, c.Left + styler.IconBar().Size(), c.Bottom));
+        EXPECT_NEAR(mark.width(), 8 * r.scale, 1.0) << "check";
+        EXPECT_NEAR(mark.height(), 8 * r.scale, 1.0) << "check";
         list->SetDizMenuStyler(nullptr);
     }
 }
