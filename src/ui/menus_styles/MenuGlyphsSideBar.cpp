@@ -1,7 +1,11 @@
 #include "ui/menus_styles/MenuGlyphsSideBar.h"
 
+#include "ui/menus_styles/MenuDrawPrimitives.h"
 #include "ui/menus_styles/MenuSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -82,6 +86,68 @@ bool IsBuiltInMenuGlyph(TBitmap& Bitmap, const char* ResourceName)
             if (ColorToRGB(Bitmap.Canvas()->Pixel(x, y)) != ColorToRGB(stock.Canvas()->Pixel(x, y)))
                 return false;
     return true;
+}
+
+void DrawMenuGlyphAtScale(TCanvas& Canvas, TBitmap& Glyph, const char* ResourceName, TRect Cell, float Scale)
+{
+    if (Glyph.Empty())
+        return;
+    const auto scaled = [Scale](int Pixels) {
+        return static_cast<int>(std::nearbyint(Scale * static_cast<float>(Pixels)));
+    };
+    if (Scale == 1.0f || !IsBuiltInMenuGlyph(Glyph, ResourceName)) {
+        const int w = scaled(Glyph.Width()), h = scaled(Glyph.Height());
+        CenterRect(Cell, w, h);
+        Glyph.SetTransparent(true);
+        if (Scale == 1.0f)
+            Canvas.Draw(Cell.Left, Cell.Top, &Glyph);
+        else
+            Canvas.StretchDraw(Cell, &Glyph);
+        return;
+    }
+    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+    Canvas.Brush()->SetColor(clBlack);
+    if (std::strcmp(ResourceName, kSubMenuGlyphName) == 0) {
+        // Rows 1, 2, ... k + 1, ... 2, 1 pixels long, k + 1 the scaled width (k = 3 at 1x gives the
+        // 4 x 7 glyph): a stretched triangle's edges would step unevenly.
+        const int k = std::max(3, scaled(4) - 1);
+        CenterRect(Cell, k + 1, 2 * k + 1);
+        for (int row = 0; row <= 2 * k; ++row)
+            Canvas.FillRect(
+                { Cell.Left, Cell.Top + row, Cell.Left + k + 1 - std::abs(row - k), Cell.Top + row + 1 });
+        return;
+    }
+    if (std::strcmp(ResourceName, kRadioGlyphName) == 0) {
+        // A disc as wide as the 6 pixels of 1x scaled, each row's run cut by the circle (6 pixels
+        // wide, it is the glyph's dot with its corners off).
+        const int d = std::max(1, scaled(6));
+        const double r = d / 2.0;
+        CenterRect(Cell, d, d);
+        for (int row = 0; row < d; ++row) {
+            const double dy = row + 0.5 - r;
+            const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+            Canvas.FillRect({ Cell.Left + static_cast<int>(std::lround(r - half)), Cell.Top + row,
+                Cell.Left + static_cast<int>(std::lround(r + half)), Cell.Top + row + 1 });
+        }
+        return;
+    }
+    if (std::strcmp(ResourceName, kCheckGlyphName) != 0)
+        return;
+    // The tick of 1x is 8 columns of 3 pixels, their tops 3, 4, 5 rows down to the bend at column 2
+    // and up again to 0 at column 7: the same line through the scaled columns, as thick as the 3
+    // pixels scaled, so that its strokes stay even where stretched runs would step unevenly.
+    const int w = std::max(1, scaled(8)), t = std::max(1, scaled(3));
+    std::vector<int> tops(static_cast<size_t>(w));
+    for (int c = 0; c < w; ++c) {
+        const double u = (c + 0.5) / static_cast<double>(Scale) - 0.5; // the column at 1x
+        const double top = std::clamp(u <= 2 ? 3 + u : 7 - u, 0.0, 5.0);
+        tops[static_cast<size_t>(c)] = static_cast<int>(std::lround(top * static_cast<double>(Scale)));
+    }
+    CenterRect(Cell, w, *std::max_element(tops.begin(), tops.end()) + t);
+    for (int c = 0; c < w; ++c) {
+        const int top = Cell.Top + tops[static_cast<size_t>(c)];
+        Canvas.FillRect({ Cell.Left + c, top, Cell.Left + c + 1, top + t });
+    }
 }
 
 // --- TMenuGlyphs ---

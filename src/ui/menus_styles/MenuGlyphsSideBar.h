@@ -31,6 +31,12 @@ private:
 void LoadMenuGlyph(plat::TBitmap& Bitmap, const char* ResourceName);
 // Whether Bitmap shows the built-in glyph of that name, pixel for pixel.
 bool IsBuiltInMenuGlyph(plat::TBitmap& Bitmap, const char* ResourceName);
+// Draws Glyph, the one a styler keeps for the built-in glyph of that name, centred in Cell at Scale:
+// at 1 as it is; the built-in one drawn as a shape at the scale (the sub-menu arrow an even triangle,
+// the check a tick of even strokes, the radio mark a disc), so its edges stay sharp; a user's one
+// stretched.
+void DrawMenuGlyphAtScale(
+    plat::TCanvas& Canvas, plat::TBitmap& Glyph, const char* ResourceName, plat::TRect Cell, float Scale);
 constexpr const char* kSubMenuGlyphName = "DIZSUBMENUITEM";
 constexpr const char* kCheckGlyphName = "DIZCHECKITEM";
 constexpr const char* kRadioGlyphName = "DIZRADIOITEM";

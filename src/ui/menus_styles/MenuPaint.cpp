@@ -32,12 +32,6 @@ void PenLine(TCanvas& c, TColor color, int x1, int y1, int x2, int y2)
     c.LineTo(x2, y2);
 }
 
-void DrawGlyph(TCanvas& c, TBitmap& glyph, int x, int y)
-{
-    glyph.SetTransparent(true);
-    c.Draw(x, y, &glyph);
-}
-
 void DrawSideBarCaption(ItemPaint& p, const TRect& S)
 {
     TSideBar& bar = p.S.SideBar();
@@ -222,14 +216,15 @@ void DrawMenuCheckGlyph(ItemPaint& p, const TRect& R, const TRect& IR, const TRe
         p.C.Brush()->SetColor(p.S.SelectedItem().BorderColor());
         p.C.FrameRect(R);
     }
-    DrawGlyph(p.C, radio ? p.S.Glyphs().Radio() : p.S.Glyphs().Check(), GR.Left, GR.Top);
+    // The mark grows with the menu's scale, as the item's height and font do.
+    DrawMenuGlyphAtScale(p.C, radio ? p.S.Glyphs().Radio() : p.S.Glyphs().Check(),
+        radio ? kRadioGlyphName : kCheckGlyphName, GR, MenuDpiScale());
 }
 
 void DrawSubMenuArrow(ItemPaint& p, const TRect& R)
 {
     if (SysLocaleMiddleEast() && p.I.RightToLeft)
         return;
-    TBitmap& glyph = p.S.Glyphs().SubMenu();
     // The arrow, its cell and its distance from the edge grow with the menu's scale, as the item's
     // height and font do.
     const float scale = MenuDpiScale();
@@ -237,28 +232,8 @@ void DrawSubMenuArrow(ItemPaint& p, const TRect& R)
         return static_cast<int>(std::nearbyint(scale * static_cast<float>(Pixels)));
     };
     const int Y = (R.Top + R.Bottom - scaled(5)) / 2;
-    TRect A { R.Right - scaled(8), Y, R.Right - scaled(5), Y + scaled(6) };
-    if (scale == 1.0f) {
-        CenterRect(A, glyph.Width(), glyph.Height());
-        DrawGlyph(p.C, glyph, A.Left, A.Top);
-        return;
-    }
-    if (!IsBuiltInMenuGlyph(glyph, kSubMenuGlyphName)) {
-        const int w = scaled(glyph.Width()), h = scaled(glyph.Height());
-        CenterRect(A, w, h);
-        glyph.SetTransparent(true);
-        p.C.StretchDraw({ A.Left, A.Top, A.Left + w, A.Top + h }, &glyph);
-        return;
-    }
-    // The built-in arrow drawn at the scale rather than stretched, so its two edges stay even:
-    // rows 1, 2, ... k + 1, ... 2, 1 pixels long, k + 1 the scaled width (k = 3 at 1x gives the
-    // 4 x 7 glyph).
-    const int k = std::max(3, scaled(4) - 1);
-    CenterRect(A, k + 1, 2 * k + 1);
-    p.C.Brush()->SetStyle(TBrushStyle::bsSolid);
-    p.C.Brush()->SetColor(clBlack);
-    for (int row = 0; row <= 2 * k; ++row)
-        p.C.FillRect({ A.Left, A.Top + row, A.Left + k + 1 - std::abs(row - k), A.Top + row + 1 });
+    const TRect A { R.Right - scaled(8), Y, R.Right - scaled(5), Y + scaled(6) };
+    DrawMenuGlyphAtScale(p.C, p.S.Glyphs().SubMenu(), kSubMenuGlyphName, A, scale);
 }
 
 // The check cell, image or bitmap in the glyph column.

@@ -1,6 +1,7 @@
 #include "ui/menus_styles/MenuDrawing.h"
 
 #include "ui/menus_styles/MenuDrawingParts.h"
+#include "ui/menus_styles/MenuGlyphsSideBar.h"
 #include "ui/menus_styles/MenuSystem.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,11 @@
 #include "MenuFixture.h"
 #include "PixelProbe.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace plat;
@@ -227,6 +233,87 @@ TEST(MenuPaint, SubMenuArrowGrowsWithTheScale)
             const int middle = ink.height() / 2;
             EXPECT_EQ(run, ink.width() - std::abs(y - ink.top() - middle)) << "row " << y - ink.top();
         }
+    }
+}
+
+// The check and radio marks grow with the menu's scale like the item and its arrow, and stay in the
+// middle of their cell: at 1x the built-in glyph as it is; scaled, the tick a line of columns as
+// thick as its 3 pixels scaled, down to its bend and up again, and the dot a disc, the same seen from
+// any side.
+TEST(MenuPaint, CheckAndRadioMarksGrowWithTheScale)
+{
+    struct Row {
+        int ppi;
+        bool radio;
+    } rows[] = { { 96, false }, { 144, false }, { 192, false }, { 96, true }, { 144, true }, { 192, true } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.ppi) + (r.radio ? " radio" : " check"));
+        menutest::ScreenDpi dpi(r.ppi);
+        const double scale = r.ppi / 96.0;
+        TDizMenuStyler s(nullptr);
+        TMenuItemFacts f = DropDownItem("Bold");
+        f.Checked = true;
+        f.RadioItem = r.radio;
+        const int height = static_cast<int>(H * scale);
+        const QImage img = PaintOne(f, s, 0, false, height);
+        const int cell = s.IconBar().Size();
+        QRect ink;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < cell; ++x)
+                if (At(img, x, y) == clBlack)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isNull());
+        const auto black = [&](int X, int Y) { return At(img, ink.left() + X, ink.top() + Y) == clBlack; };
+        TBitmap stock;
+        LoadMenuGlyph(stock, r.radio ? kRadioGlyphName : kCheckGlyphName);
+        const QRect mark = testpaint::InkBox(stock.Image(), {}, 128);
+        ASSERT_FALSE(mark.isNull());
+        EXPECT_NEAR(ink.width(), mark.width() * scale, 1.0);
+        EXPECT_NEAR(ink.height(), mark.height() * scale, 1.0);
+        // In the middle of the square cell (its top 1 below the item's, as wide as the column).
+        const int side = std::min(cell, height - 2), top = 1 + (height - 2 - side) / 2;
+        EXPECT_LE(std::abs(ink.left() - (cell - 1 - ink.right())), 1);
+        EXPECT_LE(std::abs((ink.top() - top) - (top + side - 1 - ink.bottom())), 1);
+        int wrong = 0;
+        if (r.ppi == 96) {
+            for (int y = 0; y < mark.height(); ++y)
+                for (int x = 0; x < mark.width(); ++x)
+                    wrong += black(x, y)
+                        != (ColorToRGB(stock.Canvas()->Pixel(mark.left() + x, mark.top() + y)) == 0);
+            EXPECT_EQ(wrong, 0) << "pixels unlike the glyph's";
+            continue;
+        }
+        if (r.radio) {
+            for (int y = 0; y < ink.height(); ++y)
+                for (int x = 0; x < ink.width(); ++x)
+                    wrong += black(x, y) != black(ink.width() - 1 - x, y)
+                        || black(x, y) != black(x, ink.height() - 1 - y) || black(x, y) != black(y, x);
+            EXPECT_EQ(wrong, 0) << "pixels unlike their mirror images";
+            for (int x = 0; x < ink.width(); ++x)
+                EXPECT_TRUE(black(x, ink.height() / 2)) << "the middle row, column " << x;
+            continue;
+        }
+        // One run in each column, all as long; the tops falling to the bend in the first third and
+        // rising from there.
+        std::vector<int> tops;
+        for (int x = 0; x < ink.width(); ++x) {
+            int y = 0;
+            while (y < ink.height() && !black(x, y))
+                ++y;
+            int run = 0;
+            while (y + run < ink.height() && black(x, y + run))
+                ++run;
+            EXPECT_NEAR(run, 3 * scale, 1.0) << "column " << x;
+            for (int below = y + run; below < ink.height(); ++below)
+                wrong += black(x, below);
+            tops.push_back(y);
+        }
+        EXPECT_EQ(wrong, 0) << "pixels below a column's run";
+        const auto bend = std::max_element(tops.begin(), tops.end());
+        EXPECT_LE(bend - tops.begin(), ink.width() / 3);
+        EXPECT_TRUE(std::is_sorted(tops.begin(), bend + 1)) << "falling to the bend";
+        EXPECT_TRUE(std::is_sorted(bend, tops.end(), std::greater<>())) << "rising from it";
+        EXPECT_EQ(tops.back(), 0) << "the long stroke's end at the top";
     }
 }
 

@@ -2,17 +2,20 @@
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/DizMenuStyler.h"
+#include "ui/menus_styles/MenuGlyphsSideBar.h"
 #include "ui/ribbon/dropdown/ZADPopupWindow.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/support/DrawTextFlags.h"
 #include "ui/support/DrawingPrimitives.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/Gdi.h"
 #include "platform/forms/ActnList.h"
 #include "platform/forms/Monitors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -296,7 +299,11 @@ void TZADPopupPanel::DrawCheck(const plat::TRect& Cell, bool Hot)
     else
         FillBar(canvas, colours.CheckColor(), plat::clNone, 16, Cell, true);
     Frame(canvas, Hot ? FDizMenuStyler->SelectedItem().BorderColor() : colours.Cells().CheckBorder, Cell);
-    DrawGlyphCentred(canvas, FDizMenuStyler->Glyphs().Check(), Cell);
+    // The mark grows with the toolbar's scale, drawn as the menus draw theirs.
+    if (const float scale = RibbonDPIScale(); scale != 1.0f)
+        DrawMenuGlyphAtScale(canvas, FDizMenuStyler->Glyphs().Check(), kCheckGlyphName, Cell, scale);
+    else
+        DrawGlyphCentred(canvas, FDizMenuStyler->Glyphs().Check(), Cell);
 }
 
 void TZADPopupPanel::DrawImage(const TZADMenuItem& Item, const plat::TRect& Cell)
@@ -371,9 +378,21 @@ void TZADPopupPanel::DrawItem(int Index)
     plat::SetBkMode(dc, plat::TRANSPARENT);
     plat::TRect t = plat::Rect(textLeft + 4, b.Top, b.Right, b.Bottom);
     plat::DrawText(dc, item.Caption, t, plat::DT_SINGLELINE | plat::DT_VCENTER | plat::DT_NOPREFIX);
-    if (item.HasChildren() && FDizMenuStyler) {
+    if (!item.HasChildren() || !FDizMenuStyler)
+        return;
+    // The arrow, its cell and its distance from the edge grow with the toolbar's scale, drawn as the
+    // menus draw theirs.
+    const float scale = RibbonDPIScale();
+    if (scale == 1.0f) {
         const int m = (b.Top + b.Bottom - 5) / 2;
         DrawGlyphCentred(
             canvas, FDizMenuStyler->Glyphs().SubMenu(), plat::Rect(b.Right - 8, m, b.Right - 5, m + 6));
+        return;
     }
+    const auto scaled = [scale](int Pixels) {
+        return static_cast<int>(std::nearbyint(scale * static_cast<float>(Pixels)));
+    };
+    const int m = (b.Top + b.Bottom - scaled(5)) / 2;
+    DrawMenuGlyphAtScale(canvas, FDizMenuStyler->Glyphs().SubMenu(), kSubMenuGlyphName,
+        plat::Rect(b.Right - scaled(8), m, b.Right - scaled(5), m + scaled(6)), scale);
 }

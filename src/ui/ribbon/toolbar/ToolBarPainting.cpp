@@ -846,9 +846,15 @@ void TToolBarParts::DrawCustomizeButton(TCanvas& Canvas)
     const TToolBarFloatingState& f = FBar.FloatingState();
     const TCaptionButtonFace face = CaptionButtonFace(*styler, f.FDownCustomizedBtn, f.FHotCustomizedBtn);
     DrawCaptionButtonFrame(Canvas, K, face);
-    for (int row = 0; row < 4; ++row)
-        for (int i = row; i < 7 - row; ++i)
-            Canvas.SetPixel(K.Left + 5 + i, K.Bottom - 10 + row, face.Glyph);
+    // A downward triangle 7 x 4, 5 pixels in and 10 above the bottom, grown with the scale as the
+    // close cross is.
+    const double scale = static_cast<double>(RibbonDPIScale());
+    const int rows = std::max(4, static_cast<int>(std::lround(4 * scale)));
+    const int x0 = K.Left + static_cast<int>(std::lround(5 * scale));
+    const int y0 = K.Bottom - static_cast<int>(std::lround(10 * scale));
+    for (int row = 0; row < rows; ++row)
+        for (int i = row; i < 2 * rows - 1 - row; ++i)
+            Canvas.SetPixel(x0 + i, y0 + row, face.Glyph);
 }
 
 void TToolBarParts::RepaintRightHandle()

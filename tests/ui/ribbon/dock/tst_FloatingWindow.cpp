@@ -185,3 +185,42 @@ TEST(FloatingWindow, TheCloseGlyphIsACrossAtEveryScale)
         EXPECT_FALSE(drawn(ink.left(), c.y()) || drawn(ink.right(), c.y())) << "left or right middle";
     }
 }
+
+// The customize button's triangle grows with the scale as the close cross does: 7 x 4 at 1x, 5
+// pixels in and 10 above the button's bottom, 11 x 6 at 1.5x and 15 x 8 at 2x; a triangle pointing
+// down, each row two shorter than the one above it down to a single pixel.
+TEST(FloatingWindow, TheCustomizeTriangleGrowsWithTheScale)
+{
+    struct Row {
+        double scale;
+        QSize size;
+    } rows[] = { { 1.0, { 7, 4 } }, { 1.5, { 11, 6 } }, { 2.0, { 15, 8 } } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scale);
+        TRibbonSettingsGuard settings;
+        Floating f(3);
+        f.bar->SetShowOptionIndicator(true);
+        SetRibbonDPIScale(static_cast<float>(r.scale)); // after the panel took its screen's
+        f.bar->SetCaptionHeight(static_cast<int>(std::lround(16 * r.scale)));
+        const plat::TRect k = f.bar->GetCustomizeButtonRect();
+        ASSERT_GT(k.Right - k.Left, 0);
+        const QImage shot = f.bar->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb face = shot.pixel(k.Left + 1, k.Top + 1);
+        QRect ink;
+        for (int y = k.Top + 1; y < k.Bottom - 1; ++y)
+            for (int x = k.Left + 1; x < k.Right - 1; ++x)
+                if (shot.pixel(x, y) != face)
+                    ink |= QRect(x, y, 1, 1);
+        EXPECT_EQ(ink.size(), r.size);
+        if (r.scale == 1.0) {
+            EXPECT_EQ(ink.topLeft(), QPoint(k.Left + 5, k.Bottom - 10)) << "where it always was";
+        }
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            const int row = y - ink.top();
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const bool inside = x - ink.left() >= row && ink.right() - x >= row;
+                EXPECT_EQ(shot.pixel(x, y) != face, inside) << "row " << row << ", column " << x - ink.left();
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "ChildRun.h"
 #include "DropDownFixture.h"
 #include "GallerySheet.h"
+#include "RibbonSettingsGuard.h"
 #include "ScreenSetup.h"
 #include "TestEnv.h"
 
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -239,6 +241,55 @@ TEST(ZADPopupPanel, TheListIsAtLeast70WideAndCountsTheArrowOnce)
     list->ArrangeItems();
     EXPECT_EQ(list->Width(), text + 7 + 30 + styler.IconBar().Size() + 4);
     list->SetDizMenuStyler(nullptr);
+}
+
+// The list's sub-item arrow and check mark grow with the toolbar's scale, drawn as the menus draw
+// theirs: the 4 x 7 arrow of 1x an even triangle 6 x 11 at 1.5x and 8 x 15 at 2x, the 8 x 8 check
+// half as large again and twice as large, to a pixel.
+TEST(ZADPopupPanel, TheArrowAndTheCheckGrowWithTheScale)
+{
+    struct Row {
+        float scale;
+        QSize arrow;
+    } rows[] = { { 1.0f, { 4, 7 } }, { 1.5f, { 6, 11 } }, { 2.0f, { 8, 15 } } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scale);
+        TRibbonSettingsGuard settings;
+        SetRibbonDPIScale(r.scale);
+        plat::TForm owner { nullptr };
+        TZADPopupWindow window(&owner);
+        TZADMenuItem* root = window.CreateRootItem();
+        TZADPopupPanel* list = window.PopupPanel();
+        TDizMenuStyler styler(nullptr);
+        list->SetDizMenuStyler(&styler);
+        list->SetShowIconBar(true);
+        list->SetItemHeight(static_cast<int>(std::lround(24 * r.scale)));
+        TZADMenuItem* more = root->Add();
+        more->Caption = "More";
+        more->Add()->Caption = "x";
+        TZADMenuItem* check = root->Add();
+        check->Caption = "Shown";
+        check->AutoCheck = true;
+        check->Checked = true;
+        check->Objects = Box(&owner, 10, 10);
+        list->ArrangeItems();
+        const QImage shot = list->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto blackIn = [&shot](const plat::TRect& R) {
+            QRect ink;
+            for (int y = R.Top; y < R.Bottom; ++y)
+                for (int x = R.Left; x < R.Right; ++x)
+                    if ((shot.pixel(x, y) & 0xFFFFFF) == 0)
+                        ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        const plat::TRect b = more->BoundRect;
+        EXPECT_EQ(blackIn(plat::Rect(b.Right - 30, b.Top, b.Right, b.Bottom)).size(), r.arrow) << "arrow";
+        const plat::TRect c = check->BoundRect;
+        const QRect mark = blackIn(plat::Rect(c.Left, c.Top, c.Left + styler.IconBar().Size(), c.Bottom));
+        EXPECT_NEAR(mark.width(), 8 * r.scale, 1.0) << "check";
+        EXPECT_NEAR(mark.height(), 8 * r.scale, 1.0) << "check";
+        list->SetDizMenuStyler(nullptr);
+    }
 }
 
 TEST(ZADPopupPanel, AnAutoCheckItemTogglesItsControlAndAnyOtherDoesNothing)
