@@ -11,6 +11,7 @@
 
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/Thread.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/forms/ActnList.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Capture.h"
@@ -372,14 +373,16 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
         Button->FMenuDisplayed = true;
         if (hooked)
             Track();
-        try {
+        {
+            // A command that fails still ends the tracking and the drop-down; a freed toolbar
+            // has nothing left to close.
+            const TUndoOnThrow undo([&] {
+                if (hooked)
+                    RemoveMenuTrackingHook();
+                if (alive)
+                    PostMenuClosed();
+            });
             menu->Popup(P.X, P.Y);
-        } catch (...) {
-            if (hooked)
-                RemoveMenuTrackingHook();
-            if (alive)
-                PostMenuClosed();
-            throw;
         }
         // The chosen command may have freed the toolbar (with this object, whose end removed the
         // tracking), its form or the button.
@@ -517,14 +520,15 @@ bool TToolBarMenuBar::RunMenuLoop(TDizCustomToolBarButton* Button)
     L.FMenuResult = false;
     // In the loop from the start: a first drop-down that closes ends it.
     L.FInMenuLoop = FBar.Menu() != nullptr;
-    try {
+    {
+        // A failure inside still ends the loop, unless it freed the toolbar (and this with it).
+        const TUndoOnThrow undo([&] {
+            if (alive)
+                CancelMenuLoop();
+        });
         InitMenuLoop(Button);
         while (alive && L.FInMenuLoop && !(Application && Application->Terminated()))
             Application ? Application->HandleMessage() : ProcessMessages();
-    } catch (...) {
-        if (alive)
-            CancelMenuLoop();
-        throw;
     }
     if (!alive)
         return false;

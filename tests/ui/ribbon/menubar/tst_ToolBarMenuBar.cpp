@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace plat;
 using namespace toolbartest;
@@ -660,6 +661,118 @@ TEST(ToolBarMenuBar, AltLetterOpensOneLevelAndEachEscapeClosesOne)
     EXPECT_EQ(m.Loop().HotButton(), nullptr);
     Settle(m);
     EXPECT_EQ(MenuBar::Captions(m.view->Items(0)), (Captions { "In", "Out" }));
+}
+
+} // namespace
+
+namespace {
+
+struct CommandFailed : std::runtime_error {
+    CommandFailed()
+        : std::runtime_error("command failed")
+    {
+    }
+};
+
+// The button made hot by Right in a fresh keyboard loop: keys reach the loop only once no
+// drop-down is tracked any more. The loop is ended whatever the keys did.
+TDizCustomToolBarButton* HotAfterRight(MenuBar& m)
+{
+    TDizCustomToolBarButton* hot = nullptr;
+    bool stepped = false;
+    Later([&] { return m.Loop().InMenuLoop(); },
+        [&] {
+            QTest::keyClick(m.Window(), Qt::Key_Right);
+            hot = m.Loop().HotButton();
+            QTest::keyClick(m.Window(), Qt::Key_Escape);
+            if (m.Loop().InMenuLoop())
+                m.Loop().CancelMenuLoop(); // the keys were not heard
+            stepped = true;
+        });
+    m.Loop().RunMenuLoop(nullptr);
+    EXPECT_TRUE(testenv::waitUntil([&] { return stepped; }));
+    return hot;
+}
+
+// A command that throws, run from a drop-down or from inside the keyboard loop, with the
+// toolbar left standing or freed by the command first: the exception goes on, the drop-down's
+// tracking ends, the menu-closed step gives the items back, the loop ends, and nothing of the
+// freed toolbar is touched (the ASan build shows that). View's menu is the one that fails, so
+// File and Edit are there for the keys afterwards.
+TEST(ToolBarMenuBar, ACommandThatThrowsFromTheDropDownOrTheLoopLeavesTheMenuBarReady)
+{
+    enum class From {
+        DropDown, // View's Zoom chosen in its drop-down
+        LoopDropDown, // the same, the drop-down opened by the loop (which the choice ends)
+        LoopOpening, // View's own click, as the loop opens its drop-down
+        LoopQueue, // Cmd clicked from the loop's message handling
+    };
+    struct Row {
+        const char* name;
+        From from;
+        bool freesBar;
+        Captions log;
+    };
+    const Row rows[] = {
+        { "a drop-down's command", From::DropDown, false, { "fail" } },
+        { "a drop-down's command that frees the toolbar", From::DropDown, true, { "fail" } },
+        { "the loop's drop-down's command", From::LoopDropDown, false, { "fail" } },
+        { "the loop's drop-down's command that frees the toolbar", From::LoopDropDown, true, { "fail" } },
+        { "a menu's own click as the loop opens it", From::LoopOpening, false, { "fail in loop" } },
+        { "a menu's own click as the loop opens it, freeing the toolbar", From::LoopOpening, true,
+            { "fail in loop" } },
+        { "a command run from the loop's messages", From::LoopQueue, false, { "fail in loop" } },
+        { "a command run from the loop's messages that frees the toolbar", From::LoopQueue, true,
+            { "fail in loop" } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MenuBar m;
+        const TAliveToken alive = m.bar->AliveToken();
+        const auto fail = [&m, &r](TObject*) {
+            m.log.push_back(m.Loop().InMenuLoop() ? "fail in loop" : "fail");
+            if (r.freesBar)
+                Free(m.bar);
+            throw CommandFailed();
+        };
+        TToolBarMenuBar& loop = m.Loop();
+        switch (r.from) {
+        case From::DropDown:
+            m.view->Items(0)->OnClick = fail;
+            Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
+            EXPECT_THROW(loop.TrackButtonMenu(m.Button(3)), CommandFailed);
+            break;
+        case From::LoopDropDown:
+            m.view->Items(0)->OnClick = fail;
+            Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
+            EXPECT_THROW(loop.RunMenuLoop(m.Button(3)), CommandFailed);
+            break;
+        case From::LoopOpening:
+            m.view->OnClick = fail;
+            EXPECT_THROW(loop.RunMenuLoop(m.Button(3)), CommandFailed);
+            break;
+        case From::LoopQueue:
+            m.cmd->OnClick = fail;
+            TThread::Queue([&m] { m.cmd->Click(); }); // the loop's first pass runs it
+            EXPECT_THROW(loop.RunMenuLoop(nullptr), CommandFailed);
+            break;
+        }
+        EXPECT_EQ(m.log, r.log);
+        EXPECT_EQ(static_cast<bool>(alive), !r.freesBar);
+        EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
+        EXPECT_EQ(GetCaptureControl(), nullptr);
+        if (alive) {
+            EXPECT_FALSE(m.Loop().InMenuLoop());
+            EXPECT_EQ(m.Loop().HotButton(), nullptr);
+            Settle(m);
+            ExpectAllBack(m);
+            EXPECT_EQ(HotAfterRight(m), m.Button(1));
+        } else {
+            ExpectAllBack(m); // given back as the toolbar went
+            MenuBar other;
+            EXPECT_EQ(HotAfterRight(other), other.Button(1));
+        }
+    }
 }
 
 } // namespace
