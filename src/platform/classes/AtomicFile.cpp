@@ -1,5 +1,7 @@
 #include "platform/classes/AtomicFile.h"
 
+#include "platform/classes/LeftoverFiles.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -25,6 +27,15 @@ std::string folderOf(const std::string& path)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+std::string baseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The draft's name is the target's with this and mkstemp's unique tail.
+const char kDraftInfix[] = ".tmp-";
 
 // The file a symbolic link names, so that replacing it keeps the link in place.
 std::string followLink(const std::string& path)
@@ -124,10 +135,13 @@ std::string WriteFileAtomically(const std::string& path, const std::string& data
 {
     const std::string target = followLink(path);
     const std::string folder = folderOf(target);
-    std::string tmp = target + ".tmp-XXXXXX";
-    const int fd = mkstemp(tmp.data());
+    std::string tmp = target + kDraftInfix + "XXXXXX";
+    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
         return errnoText("cannot create a temporary file in", folder);
+    // Held until the draft is renamed or removed, so that a sweep tells it from a killed save's.
+    // It waits out a sweep that is looking at the new, empty draft.
+    LockWriterByte(fd, F_WRLCK, true);
 
     struct stat old { };
     const mode_t mode
@@ -139,20 +153,26 @@ std::string WriteFileAtomically(const std::string& path, const std::string& data
         error = errnoText("cannot write", tmp);
     else if (fsync(fd) != 0)
         error = errnoText("cannot flush", tmp);
-    if (::close(fd) != 0 && error.empty())
-        error = errnoText("cannot close", tmp);
-    if (error.empty() && std::rename(tmp.c_str(), target.c_str()) != 0)
+    else if (std::rename(tmp.c_str(), target.c_str()) != 0)
         error = errnoText("cannot rename the new content onto", target);
     if (!error.empty()) {
         ::unlink(tmp.c_str());
+        ::close(fd);
         return error;
     }
+    // Closed only after the rename: closing lets the lock go, and a draft without it is a leftover.
+    ::close(fd);
     // The rename itself is durable only once the folder is flushed.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         fsync(dirFd);
         ::close(dirFd);
     }
+    // The drafts of saves killed before their rename; a live writer's holds its lock.
+    const std::string draftPrefix = baseName(target) + kDraftInfix;
+    RemoveLeftovers(
+        folder, [&](const std::string& name) { return IsPrefixAndUniqueTail(name, draftPrefix); },
+        std::nullopt);
     return {};
 }
 

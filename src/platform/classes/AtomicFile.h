@@ -28,9 +28,12 @@ FileStamp StampOf(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr,
     bool* missing = nullptr, size_t maxBytes = SIZE_MAX);
 
-// Writes data into a temporary file beside path, flushes it to disk, renames it over path and
-// flushes the folder. A symbolic link is followed, so the file it names is replaced. An existing
-// file keeps its permission bits; a new one gets newMode. Answers an error text, empty on success.
+// Writes data into a temporary file beside path (path + ".tmp-" + a unique tail), flushes it to
+// disk, renames it over path and flushes the folder. A symbolic link is followed, so the file it
+// names is replaced. An existing file keeps its permission bits; a new one gets newMode. A save
+// then removes the temporary files of this path that saves killed before their rename left (never
+// a live writer's, nor an empty one, which may be a writer's that has not locked it yet). Answers
+// an error text, empty on success.
 std::string WriteFileAtomically(const std::string& path, const std::string& data, unsigned newMode = 0644);
 
 // Creates the folder and its missing parents (new ones with mode). Answers an error text, empty on success.

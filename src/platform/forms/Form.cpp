@@ -437,12 +437,19 @@ TWindowState TForm::WindowState() const
 void TForm::SetWindowState(TWindowState state)
 {
     QWidget* frame = FrameWidget();
-    Qt::WindowStates s = frame->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    const Qt::WindowStates old = frame->windowState();
+    Qt::WindowStates s = old & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == TWindowState::wsMinimized)
-        s |= Qt::WindowMinimized;
+        s |= Qt::WindowMinimized | (old & Qt::WindowMaximized);
     else if (state == TWindowState::wsMaximized)
         s |= Qt::WindowMaximized;
     frame->setWindowState(s);
+}
+
+bool TForm::RestoresMaximized() const
+{
+    // Qt keeps the maximized flag beside the minimized one while a maximized window is minimized.
+    return FrameWidget()->windowState().testFlag(Qt::WindowMaximized);
 }
 
 TRect TForm::RestoredBounds() const

@@ -102,7 +102,12 @@ public:
     virtual void SetFormStyle(TFormStyle value);
 
     TWindowState WindowState() const;
+    // Minimizing keeps a maximized window's maximized state for its restore, as the window system
+    // does when the user minimizes it.
     void SetWindowState(TWindowState state);
+    // Maximized, or minimized from maximized: shown maximized once restored. What a program keeps
+    // as the window's maximized state, whatever state it closes in.
+    bool RestoresMaximized() const;
     // The place and size of the window in the normal state: its bounds while normal, those it
     // goes back to while maximized.
     TRect RestoredBounds() const;

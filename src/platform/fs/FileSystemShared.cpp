@@ -2,11 +2,9 @@
 
 #include "platform/fs/DosTime.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,37 +64,6 @@ void ModificationTimes(time_t t, struct timespec (&times)[2])
 {
     times[0] = { 0, UTIME_OMIT };
     times[1] = { t, 0 };
-}
-
-bool LockWriterByte(int fd, short type, bool wait)
-{
-    constexpr off_t kWriterLock = 0x7FFFFFFFFFFF0000LL + 16;
-    struct flock fl { };
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kWriterLock;
-    fl.l_len = 1;
-    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
-        if (errno != EINTR)
-            return false;
-    return true;
-}
-
-void RemoveIfWriterGone(int folderFd, const std::string& name, std::optional<time_t> emptyAfterSeconds)
-{
-    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat st { };
-    struct stat again { };
-    const auto oldEnough
-        = [&] { return emptyAfterSeconds && ::time(nullptr) - st.st_mtime > *emptyAfterSeconds; };
-    if (LockWriterByte(fd, F_RDLCK, false) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
-        && st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_size > 0 || oldEnough())
-        && ::fstatat(folderFd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino
-        && again.st_dev == st.st_dev)
-        ::unlinkat(folderFd, name.c_str(), 0);
-    ::close(fd);
 }
 
 } // namespace plat

@@ -1,16 +1,14 @@
 #include "platform/fs/ReplacementFile.h"
 
+#include "platform/classes/LeftoverFiles.h"
 #include "platform/classes/RandomBytes.h"
-#include "platform/fs/FileSystemShared.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,14 +52,6 @@ void SyncFolder(const std::string& folder)
 const char kNamelessPrefix[] = ".zv-new-";
 constexpr size_t kRandomChars = 6;
 
-bool IsRandomTail(const std::string& name, size_t from)
-{
-    if (name.size() != from + kRandomChars)
-        return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from), name.end(),
-        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
 std::string BaseName(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -76,10 +66,7 @@ std::string NamedPrefix(const std::string& target)
 
 bool IsNewFileName(const std::string& name, const std::string& namedPrefix)
 {
-    const std::string nameless = kNamelessPrefix;
-    if (name.compare(0, nameless.size(), nameless) == 0 && IsRandomTail(name, nameless.size()))
-        return true;
-    return name.compare(0, namedPrefix.size(), namedPrefix) == 0 && IsRandomTail(name, namedPrefix.size());
+    return IsPrefixAndUniqueTail(name, kNamelessPrefix) || IsPrefixAndUniqueTail(name, namedPrefix);
 }
 
 } // namespace
@@ -87,20 +74,11 @@ bool IsNewFileName(const std::string& name, const std::string& namedPrefix)
 void TReplacementFile::RemoveLeftovers(const std::string& target)
 {
     const std::string real = RealTarget(target);
-    const std::string folder = FolderOf(real);
     const std::string namedPrefix = NamedPrefix(real);
-    DIR* d = ::opendir(folder.c_str());
-    if (!d)
-        return;
-    const int dirFd = ::dirfd(d);
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d))
-        if (e->d_name[0] == '.' && IsNewFileName(e->d_name, namedPrefix))
-            names.emplace_back(e->d_name);
     // Empty, a named file is only between its creation and its writer's lock: never a leftover.
-    for (const std::string& name : names)
-        RemoveIfWriterGone(dirFd, name, std::nullopt);
-    ::closedir(d);
+    plat::RemoveLeftovers(
+        FolderOf(real), [&](const std::string& name) { return IsNewFileName(name, namedPrefix); },
+        std::nullopt);
 }
 
 TReplacementFile::TReplacementFile(const std::string& target)

@@ -1,5 +1,6 @@
 #include "platform/fs/SafeFolder.h"
 
+#include "platform/classes/LeftoverFiles.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FileSystemShared.h"

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,47 @@ TEST(Form, RestoredBoundsAreTheNormalOnesUnderAMaximizedWindow)
         ASSERT_TRUE(testenv::waitUntil([&] { return form.Width() == normal.Width(); }));
         EXPECT_EQ(form.RestoredBounds(), normal);
     }
+}
+
+// A window minimized from maximized, however it was minimized, goes back maximized and tells so,
+// its normal bounds kept: what a program saves when it closes minimized.
+TEST(Form, AWindowMinimizedFromMaximizedRestoresMaximized)
+{
+    const TRect normal = Bounds(10, 20, 300, 200);
+    const struct {
+        const char* name;
+        std::function<void(TForm&)> minimize;
+    } ways[] = {
+        { "by the program", [](TForm& f) { f.SetWindowState(TWindowState::wsMinimized); } },
+        { "by the window command", [](TForm& f) { f.Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0); } },
+        // The window system reports the window minimized alone, as when the user minimizes it.
+        { "by the window system",
+            [](TForm& f) { f.Widget()->windowHandle()->setWindowStates(Qt::WindowMinimized); } },
+    };
+    for (const auto& way : ways)
+        for (const bool maximized : { true, false }) {
+            SCOPED_TRACE(std::string(way.name) + (maximized ? ", from maximized" : ", from normal"));
+            TForm form(nullptr);
+            form.SetBounds(normal.Left, normal.Top, normal.Width(), normal.Height());
+            form.Show();
+            if (maximized) {
+                form.SetWindowState(TWindowState::wsMaximized);
+                ASSERT_TRUE(testenv::waitUntil([&] { return form.Width() > normal.Width(); }));
+            }
+            EXPECT_EQ(form.RestoresMaximized(), maximized);
+            way.minimize(form);
+            ASSERT_TRUE(testenv::waitUntil([&] { return form.WindowState() == TWindowState::wsMinimized; }));
+            EXPECT_EQ(form.RestoresMaximized(), maximized);
+            EXPECT_EQ(form.RestoredBounds(), normal);
+            form.Perform(WM_SYSCOMMAND, SC_RESTORE, 0);
+            EXPECT_TRUE(testenv::waitUntil([&] {
+                return form.WindowState() == (maximized ? TWindowState::wsMaximized : TWindowState::wsNormal);
+            }));
+            EXPECT_EQ(form.RestoresMaximized(), maximized);
+            EXPECT_EQ(form.RestoredBounds(), normal);
+            EXPECT_TRUE(testenv::waitUntil([&] { return (form.Width() > normal.Width()) == maximized; }))
+                << form.Width();
+        }
 }
 
 TEST(Form, FormHooksGoInAnyOrderAndLeaveTheOthersRunning)

@@ -511,13 +511,14 @@ void TRibbonDemoForm::SaveSettings()
     try {
         plat::TIniFile ini(scratch);
         ini.WriteInteger("Demo", "Look", FUserLook);
-        // Under a maximized window, the place and size it goes back to.
+        // Under a maximized window, the place and size it goes back to; a window closed minimized
+        // is kept as it will be restored.
         const plat::TRect window = RestoredBounds();
         ini.WriteInteger("Window", "Left", window.Left);
         ini.WriteInteger("Window", "Top", window.Top);
         ini.WriteInteger("Window", "Width", window.Width());
         ini.WriteInteger("Window", "Height", window.Height());
-        ini.WriteInteger("Window", "Maximized", WindowState() == plat::TWindowState::wsMaximized ? 1 : 0);
+        ini.WriteInteger("Window", "Maximized", RestoresMaximized() ? 1 : 0);
     } catch (const std::exception& e) {
         why = e.what();
     }

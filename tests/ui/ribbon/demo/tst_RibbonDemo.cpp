@@ -26,6 +26,7 @@
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/classes/AtomicFile.h"
+#include "platform/classes/IniFiles.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ListBox.h"
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -663,6 +665,55 @@ TEST(RibbonDemo, TheWindowsPlaceSizeAndStateComeBackAtTheNextStart)
         again.form.SetWindowState(plat::TWindowState::wsNormal);
         EXPECT_TRUE(testenv::waitUntil([&] { return BoundsOf(again.form) == normal; }))
             << Text(BoundsOf(again.form));
+    }
+}
+
+// A window closed while minimized is saved as it would be restored: maximized when it was minimized
+// from maximized (by its caption's button or by the window system), with its normal place and size.
+TEST(RibbonDemo, AWindowClosedMinimizedIsSavedAsItWouldBeRestored)
+{
+    const plat::TScopedWorkAreas screen({ plat::Rect(0, 0, 1600, 900) });
+    const plat::TRect normal = plat::Bounds(130, 70, 700, 500);
+    const struct {
+        const char* name;
+        bool maximized;
+        bool byTheCaptionButton; // else by the window system
+    } rows[] = {
+        { "maximized, minimized by its caption button", true, true },
+        { "maximized, minimized by the window system", true, false },
+        { "normal, minimized by its caption button", false, true },
+        { "normal, minimized by the window system", false, false },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        testenv::TempDir dir;
+        {
+            Shown s(dir.path());
+            s.form.SetBounds(normal.Left, normal.Top, normal.Width(), normal.Height());
+            if (r.maximized) {
+                s.form.SetWindowState(plat::TWindowState::wsMaximized);
+                ASSERT_TRUE(testenv::waitUntil([&] { return s.form.Width() != normal.Width(); }));
+            }
+            if (r.byTheCaptionButton) {
+                ASSERT_NE(s.form.Pager()->CaptionMinButton(), nullptr);
+                QTest::mouseClick(s.form.Pager()->CaptionMinButton()->Widget(), Qt::LeftButton);
+            } else {
+                s.form.Widget()->windowHandle()->setWindowStates(Qt::WindowMinimized);
+            }
+            ASSERT_TRUE(
+                testenv::waitUntil([&] { return s.form.WindowState() == plat::TWindowState::wsMinimized; }));
+            s.form.Close();
+        }
+        plat::TIniFile saved(dir.file("layout.ini"));
+        EXPECT_EQ(saved.ReadInteger("Window", "Maximized", -1), r.maximized ? 1 : 0);
+        EXPECT_EQ(
+            Text(plat::Bounds(saved.ReadInteger("Window", "Left", -1), saved.ReadInteger("Window", "Top", -1),
+                saved.ReadInteger("Window", "Width", -1), saved.ReadInteger("Window", "Height", -1))),
+            Text(normal));
+        Shown again(dir.path());
+        EXPECT_EQ(again.form.WindowState(),
+            r.maximized ? plat::TWindowState::wsMaximized : plat::TWindowState::wsNormal);
+        EXPECT_EQ(Text(again.form.RestoredBounds()), Text(normal));
     }
 }
 

@@ -1,9 +1,10 @@
 // The demo's settings under a real window manager, as a user meets them: the program itself
 // started in a settings folder it may not write (as a normal user and on a read-only mount),
 // toolbars closed with their close box and brought back from the Toolbars list after a restart,
-// two close requests queued at once, a close killed in the middle of its save, and the window: its
-// first size at one and a half and twice the scale, its place, size and maximized state after a
-// restart, and a place saved off every screen, the window's and a floating toolbar's.
+// two close requests queued at once, a close killed in the middle of its save and the draft it left
+// gone with the next save, and the window: its first size at one and a half and twice the scale, its
+// place, size and maximized state after a restart (also closed minimized from maximized), and a
+// place saved off every screen, the window's and a floating toolbar's.
 #include "DemoOnX.h"
 
 #include "ui/ribbon/demo/RibbonDemoParts.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -430,6 +432,64 @@ TEST(DemoSave, AnInterruptedSaveLeavesACompleteLayout)
     }
 }
 
+namespace {
+
+// The names in Folder that begin with Prefix.
+std::set<std::string> NamesLike(const std::string& Folder, const std::string& Prefix)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Folder))
+        if (e.path().filename().string().rfind(Prefix, 0) == 0)
+            names.insert(e.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+// A save killed at the rename that puts the new layout in place leaves its draft beside the layout
+// file; the next close's save removes it and keeps everything else of the folder.
+TEST(DemoSave, TheDraftOfASaveKilledAtItsRenameGoesWithTheNextSave)
+{
+    if (!testenv::haveProgram("strace"))
+        GTEST_SKIP() << "strace is needed to stop the program in the middle of its save";
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    testenv::TempDir home;
+    const std::string config = home.path() + "/config";
+    const std::string folder = config + "/tessaly/ribbon-demo";
+    const std::string file = folder + "/layout.ini";
+    SaveALayout(folder);
+    const std::string scratch = home.path() + "/tmp";
+    fs::create_directory(scratch);
+    const std::vector<std::pair<QString, QString>> env { { "TMPDIR", QString::fromStdString(scratch) } };
+    int last = 0;
+    {
+        DemoProgram demo(config, {}, env);
+        ASSERT_TRUE(demo.Shown()) << Lines(demo.Messages());
+        CloseUnderStrace(demo, 0, home.file("renames"));
+        ASSERT_TRUE(demo.EndedNormally()) << Lines(demo.Messages());
+        last = RenameOntoTheLayout(home.file("renames"));
+        ASSERT_GT(last, 0) << plat::ReadWholeFile(home.file("renames")).value_or("");
+    }
+    {
+        DemoProgram demo(config, {}, env);
+        ASSERT_TRUE(demo.Shown()) << Lines(demo.Messages());
+        CloseUnderStrace(demo, last, home.file("killed"));
+        ASSERT_FALSE(demo.EndedNormally()) << "killed in its save";
+    }
+    ASSERT_EQ(NamesLike(folder, "layout.ini.tmp-").size(), 1u) << "the killed save's draft";
+    std::set<std::string> kept = NamesLike(folder, "");
+    for (const std::string& draft : NamesLike(folder, "layout.ini.tmp-"))
+        kept.erase(draft);
+    DemoProgram demo(config, {}, env);
+    ASSERT_TRUE(demo.Shown()) << Lines(demo.Messages());
+    DemoProgram::CloseByKey();
+    ASSERT_TRUE(demo.Ended());
+    EXPECT_TRUE(demo.EndedNormally()) << Lines(demo.Messages());
+    EXPECT_EQ(NamesLike(folder, ""), kept);
+    EXPECT_EQ(Unsound(file), "");
+}
+
 // ---- The window
 
 namespace {
@@ -608,6 +668,44 @@ TEST(DemoWindow, ItsPlaceSizeAndMaximizedStateComeBackAfterARestart)
         ASSERT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
         w.CloseByKey();
     }
+    ShownWindow w(dir.path());
+    EXPECT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
+    w.DoubleClickTheCaption();
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.Settled() == placed; }, 20s))
+        << testenv::ToString(w.Settled());
+    EXPECT_EQ(w.x.form.WindowState(), plat::TWindowState::wsNormal);
+}
+
+// A window maximized and then minimized by the window manager when the program ends (the session
+// ends, or it is closed from a task bar) comes back maximized at the next start, and goes back from
+// maximized to the place and size it had.
+TEST(DemoWindow, AWindowClosedMinimizedFromMaximizedComesBackMaximized)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    testenv::TempDir dir;
+    const testenv::XGeometry placed { 210, 130, 900, 560 };
+    const auto maximized = [&](ShownWindow& W) {
+        return W.x.form.WindowState() == plat::TWindowState::wsMaximized
+            && Box(W.x.XGeometryOf(&W.x.form)) == WorkArea();
+    };
+    {
+        ShownWindow w(dir.path());
+        const std::string id = std::to_string(w.x.XId(&w.x.form));
+        testenv::XdoTool("windowsize " + id + " 900 560 windowmove " + id + " 210 130");
+        ASSERT_TRUE(testenv::waitUntil([&] { return w.Settled() == placed; }, 20s))
+            << testenv::ToString(w.Settled());
+        w.DoubleClickTheCaption();
+        ASSERT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
+        testenv::XdoTool("windowminimize " + id);
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] { return w.x.form.WindowState() == plat::TWindowState::wsMinimized; }, 20s));
+        w.x.form.Close();
+        ASSERT_FALSE(w.x.form.Visible());
+    }
+    const std::string text = plat::ReadWholeFile(dir.file("layout.ini")).value_or("");
+    EXPECT_NE(text.find("\nMaximized=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nLeft=210\nTop=130\nWidth=900\nHeight=560\n"), std::string::npos) << text;
     ShownWindow w(dir.path());
     EXPECT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
     w.DoubleClickTheCaption();
