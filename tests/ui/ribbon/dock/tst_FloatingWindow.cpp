@@ -34,6 +34,23 @@ struct Floating : DockForm {
     TFloatingWindow* window;
 };
 
+// The caption button's glyph as drawn: what differs from the face inside the button's edge.
+struct ButtonGlyph {
+    ButtonGlyph(DockBar* Bar, const plat::TRect& Button)
+        : shot(Bar->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32))
+        , face(shot.pixel(Button.Left + 1, Button.Top + 1))
+    {
+        for (int y = Button.Top + 1; y < Button.Bottom - 1; ++y)
+            for (int x = Button.Left + 1; x < Button.Right - 1; ++x)
+                if (drawn(x, y))
+                    ink |= QRect(x, y, 1, 1);
+    }
+    bool drawn(int X, int Y) const { return shot.pixel(X, Y) != face; }
+    QImage shot;
+    QRgb face;
+    QRect ink;
+};
+
 } // namespace
 
 TEST(FloatingWindow, ItSizesItselfAroundTheToolBar)
@@ -166,17 +183,12 @@ TEST(FloatingWindow, TheCloseGlyphIsACrossAtEveryScale)
         f.bar->SetCaptionHeight(static_cast<int>(std::lround(16 * scale)));
         const plat::TRect k = f.bar->GetCloseButtonRect();
         ASSERT_GT(k.Right - k.Left, 0);
-        const QImage shot = f.bar->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRgb face = shot.pixel(k.Left + 1, k.Top + 1);
-        QRect ink;
-        for (int y = k.Top + 1; y < k.Bottom - 1; ++y)
-            for (int x = k.Left + 1; x < k.Right - 1; ++x)
-                if (shot.pixel(x, y) != face)
-                    ink |= QRect(x, y, 1, 1);
+        const ButtonGlyph glyph(f.bar, k);
+        const QRect& ink = glyph.ink;
         const int size = static_cast<int>(std::lround(8 * scale));
         EXPECT_EQ(ink.width(), size);
         EXPECT_EQ(ink.height(), size);
-        const auto drawn = [&](int X, int Y) { return shot.pixel(X, Y) != face; };
+        const auto drawn = [&](int X, int Y) { return glyph.drawn(X, Y); };
         const QPoint c = ink.center();
         EXPECT_TRUE(drawn(ink.left(), ink.top()) && drawn(ink.right(), ink.top()));
         EXPECT_TRUE(drawn(ink.left(), ink.bottom()) && drawn(ink.right(), ink.bottom()));
@@ -204,13 +216,8 @@ TEST(FloatingWindow, TheCustomizeTriangleGrowsWithTheScale)
         f.bar->SetCaptionHeight(static_cast<int>(std::lround(16 * r.scale)));
         const plat::TRect k = f.bar->GetCustomizeButtonRect();
         ASSERT_GT(k.Right - k.Left, 0);
-        const QImage shot = f.bar->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRgb face = shot.pixel(k.Left + 1, k.Top + 1);
-        QRect ink;
-        for (int y = k.Top + 1; y < k.Bottom - 1; ++y)
-            for (int x = k.Left + 1; x < k.Right - 1; ++x)
-                if (shot.pixel(x, y) != face)
-                    ink |= QRect(x, y, 1, 1);
+        const ButtonGlyph glyph(f.bar, k);
+        const QRect& ink = glyph.ink;
         EXPECT_EQ(ink.size(), r.size);
         if (r.scale == 1.0) {
             EXPECT_EQ(ink.topLeft(), QPoint(k.Left + 5, k.Bottom - 10)) << "where it always was";
@@ -219,7 +226,7 @@ TEST(FloatingWindow, TheCustomizeTriangleGrowsWithTheScale)
             const int row = y - ink.top();
             for (int x = ink.left(); x <= ink.right(); ++x) {
                 const bool inside = x - ink.left() >= row && ink.right() - x >= row;
-                EXPECT_EQ(shot.pixel(x, y) != face, inside) << "row " << row << ", column " << x - ink.left();
+                EXPECT_EQ(glyph.drawn(x, y), inside) << "row " << row << ", column " << x - ink.left();
             }
         }
     }

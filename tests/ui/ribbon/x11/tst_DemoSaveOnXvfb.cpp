@@ -635,6 +635,30 @@ struct ShownWindow {
     {
         ASSERT_TRUE(x.XKey("alt+F4", [&] { return !x.form.Visible(); }));
     }
+    // Sized and moved by the window manager, as the user drags its edges and caption.
+    void PlaceAt(const testenv::XGeometry& Place)
+    {
+        const std::string id = std::to_string(x.XId(&x.form));
+        testenv::XdoTool("windowsize " + id + " " + std::to_string(Place.width) + " "
+            + std::to_string(Place.height) + " windowmove " + id + " " + std::to_string(Place.x) + " "
+            + std::to_string(Place.y));
+        ASSERT_TRUE(testenv::waitUntil([&] { return Settled() == Place; }, 20s))
+            << testenv::ToString(Settled());
+    }
+    bool Maximized()
+    {
+        return x.form.WindowState() == plat::TWindowState::wsMaximized
+            && Box(x.XGeometryOf(&x.form)) == WorkArea();
+    }
+    // A start that comes back maximized and goes back from maximized to the place it had.
+    void ComesBackMaximizedFrom(const testenv::XGeometry& Place)
+    {
+        EXPECT_TRUE(testenv::waitUntil([&] { return Maximized(); }, 20s)) << testenv::ToString(Settled());
+        DoubleClickTheCaption();
+        EXPECT_TRUE(testenv::waitUntil([&] { return Settled() == Place; }, 20s))
+            << testenv::ToString(Settled());
+        EXPECT_EQ(x.form.WindowState(), plat::TWindowState::wsNormal);
+    }
     OnX x;
 };
 
@@ -649,31 +673,19 @@ TEST(DemoWindow, ItsPlaceSizeAndMaximizedStateComeBackAfterARestart)
         return;
     testenv::TempDir dir;
     const testenv::XGeometry placed { 210, 130, 900, 560 };
-    const auto maximized = [&](ShownWindow& W) {
-        return W.x.form.WindowState() == plat::TWindowState::wsMaximized
-            && Box(W.x.XGeometryOf(&W.x.form)) == WorkArea();
-    };
     {
         ShownWindow w(dir.path());
-        const std::string id = std::to_string(w.x.XId(&w.x.form));
-        testenv::XdoTool("windowsize " + id + " 900 560 windowmove " + id + " 210 130");
-        ASSERT_TRUE(testenv::waitUntil([&] { return w.Settled() == placed; }, 20s))
-            << testenv::ToString(w.Settled());
+        w.PlaceAt(placed);
         w.CloseByKey();
     }
     {
         ShownWindow w(dir.path());
         EXPECT_EQ(w.Settled(), placed) << testenv::ToString(w.Settled());
         w.DoubleClickTheCaption();
-        ASSERT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
+        ASSERT_TRUE(testenv::waitUntil([&] { return w.Maximized(); }, 20s)) << testenv::ToString(w.Settled());
         w.CloseByKey();
     }
-    ShownWindow w(dir.path());
-    EXPECT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
-    w.DoubleClickTheCaption();
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.Settled() == placed; }, 20s))
-        << testenv::ToString(w.Settled());
-    EXPECT_EQ(w.x.form.WindowState(), plat::TWindowState::wsNormal);
+    ShownWindow(dir.path()).ComesBackMaximizedFrom(placed);
 }
 
 // A window maximized and then minimized by the window manager when the program ends (the session
@@ -685,19 +697,12 @@ TEST(DemoWindow, AWindowClosedMinimizedFromMaximizedComesBackMaximized)
         return;
     testenv::TempDir dir;
     const testenv::XGeometry placed { 210, 130, 900, 560 };
-    const auto maximized = [&](ShownWindow& W) {
-        return W.x.form.WindowState() == plat::TWindowState::wsMaximized
-            && Box(W.x.XGeometryOf(&W.x.form)) == WorkArea();
-    };
     {
         ShownWindow w(dir.path());
-        const std::string id = std::to_string(w.x.XId(&w.x.form));
-        testenv::XdoTool("windowsize " + id + " 900 560 windowmove " + id + " 210 130");
-        ASSERT_TRUE(testenv::waitUntil([&] { return w.Settled() == placed; }, 20s))
-            << testenv::ToString(w.Settled());
+        w.PlaceAt(placed);
         w.DoubleClickTheCaption();
-        ASSERT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
-        testenv::XdoTool("windowminimize " + id);
+        ASSERT_TRUE(testenv::waitUntil([&] { return w.Maximized(); }, 20s)) << testenv::ToString(w.Settled());
+        testenv::XdoTool("windowminimize " + std::to_string(w.x.XId(&w.x.form)));
         ASSERT_TRUE(testenv::waitUntil(
             [&] { return w.x.form.WindowState() == plat::TWindowState::wsMinimized; }, 20s));
         w.x.form.Close();
@@ -706,12 +711,7 @@ TEST(DemoWindow, AWindowClosedMinimizedFromMaximizedComesBackMaximized)
     const std::string text = plat::ReadWholeFile(dir.file("layout.ini")).value_or("");
     EXPECT_NE(text.find("\nMaximized=1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nLeft=210\nTop=130\nWidth=900\nHeight=560\n"), std::string::npos) << text;
-    ShownWindow w(dir.path());
-    EXPECT_TRUE(testenv::waitUntil([&] { return maximized(w); }, 20s)) << testenv::ToString(w.Settled());
-    w.DoubleClickTheCaption();
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.Settled() == placed; }, 20s))
-        << testenv::ToString(w.Settled());
-    EXPECT_EQ(w.x.form.WindowState(), plat::TWindowState::wsNormal);
+    ShownWindow(dir.path()).ComesBackMaximizedFrom(placed);
 }
 
 // A layout saved with the window on a monitor unplugged since (far right and below, and far left):
