@@ -74,6 +74,16 @@ void TakeActionImages(TMenuItemFacts& f, const TMenuItem& Item, TActionImage Mod
     }
 }
 
+int MenuIconColumnWidth(TCustomDizMenuStyler& Styler)
+{
+    return ScaleMenuPixels(Styler.IconBar().Size());
+}
+
+int MenuSideBarWidth(TCustomDizMenuStyler& Styler)
+{
+    return ScaleMenuPixels(Styler.SideBar().Size) + Styler.SideBar().SplitterWidth;
+}
+
 bool SideBarShownFor(const TMenuItemFacts& I, TCustomDizMenuStyler& S)
 {
     if (!S.SideBar().Visible())
@@ -136,16 +146,19 @@ void MeasureMenuItem(const TMenuItemFacts& I, TCustomDizMenuStyler* Styler, TCan
     }
     const float scale = MenuDpiScale();
     const int AW = MenuArrowWidth();
+    // A drop-down item's fixed spacings grow with the scale, as its font and glyphs do; the bar's
+    // items keep theirs.
+    const auto px = [&I](int Pixels) { return I.BarItem ? Pixels : ScaleMenuPixels(Pixels); };
     if (I.BarItem)
         Height = MenuSystem().MenuBarButtonHeight();
     if (I.IsLine()) {
+        // The platform scales the row: the line keeps its width, the space around it grows.
         Height = S.Separator().Width + 2;
         Width = -2;
-        Height = RoundDiv(Height, scale);
         return;
     }
     if (!I.BarItem)
-        Width = S.IconBar().Size();
+        Width = MenuIconColumnWidth(S);
     if (I.Images && (I.ImageIndex >= 0 || !I.BarItem)) {
         if (I.BarItem)
             Width = I.Images->Width();
@@ -159,11 +172,11 @@ void MeasureMenuItem(const TMenuItemFacts& I, TCustomDizMenuStyler* Styler, TCan
     } else if (I.BarItem) {
         Width = -7;
     } else {
-        Height -= 3;
+        Height -= px(3);
     }
     if (!I.BarItem) {
-        Width += 15;
-        Height += 2;
+        Width += px(15);
+        Height += px(2);
     }
     const bool notes = I.ShowNotes && HasNotesMarker(I.Caption);
     std::string T = notes ? SplitNotes(I.Caption).front() : I.Caption;
@@ -171,13 +184,13 @@ void MeasureMenuItem(const TMenuItemFacts& I, TCustomDizMenuStyler* Styler, TCan
         T += MenuShortCutText(I.ShortCut, I.IntlKeybShortCuts);
     SelectMeasureFont(I, S, Canvas);
     const TSize text = MeasureLine(Canvas, T);
-    Width += text.cx + 7;
-    int A = text.cy + 6;
+    Width += text.cx + px(7);
+    int A = text.cy + px(6);
     if (!I.BarItem) {
         if (I.ShortCut & scWin)
             Width += Canvas.TextWidth(kWinKeyPrefix);
         if (SideBar && !I.InBrokenColumn)
-            Width += S.SideBar().Size + S.SideBar().SplitterWidth;
+            Width += MenuSideBarWidth(S);
         Height = (Height + 1) / 2 * 2;
         Width += AW;
         if (notes) {
@@ -193,7 +206,7 @@ void MeasureMenuItem(const TMenuItemFacts& I, TCustomDizMenuStyler* Styler, TCan
                 if (!last)
                     A += LH;
             }
-            Width = std::max(Width, widest + AW + S.IconBar().Size() + 8);
+            Width = std::max(Width, widest + AW + MenuIconColumnWidth(S) + px(8));
         }
     }
     Height = std::max(Height, A);

@@ -15,6 +15,11 @@ inline bool HasMenuImage(const TMenuItemFacts& I)
     return I.Images && I.ImageIndex >= 0 && I.ImageIndex < I.Images->Count();
 }
 
+// The icon column and the side bar as wide as their sizes at the menu's scale; the side bar's
+// splitter is a line and keeps its width.
+int MenuIconColumnWidth(TCustomDizMenuStyler& Styler);
+int MenuSideBarWidth(TCustomDizMenuStyler& Styler);
+
 // Draws Text into R with the item's font and colours; with DT_CALCRECT only measures, turning R
 // into the text's rectangle (unchanged when anti-aliased text asks nothing to be measured).
 void DrawMenuText(const TMenuItemFacts& Item, TCustomDizMenuStyler& Styler, plat::TCanvas& Canvas,

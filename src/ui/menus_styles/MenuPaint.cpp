@@ -42,16 +42,18 @@ void DrawSideBarCaption(ItemPaint& p, const TRect& S)
     const TSize E = c.TextExtent(bar.Caption); // cx: length along the text, cy: its height
     const bool down = bar.Direction == TDirection::dDownToUp;
     HFONT rotated = CreateRotatedFont(bar.Font(), down ? 90 : -90);
-    int X = static_cast<int>(std::nearbyint((bar.Size - E.cy) / 2.0 - 0.5));
+    // Centred across the bar and 6 pixels of 1x from its end, at the menu's scale as the bar is.
+    const int inset = ScaleMenuPixels(6);
+    int X = static_cast<int>(std::nearbyint((ScaleMenuPixels(bar.Size) - E.cy) / 2.0 - 0.5));
     int Y = 0;
     const bool startAtTop = (bar.Alignment == TAlignment::taRightJustify && down)
         || (bar.Alignment == TAlignment::taLeftJustify && !down);
     if (bar.Alignment == TAlignment::taCenter) {
         Y = static_cast<int>(std::nearbyint((S.Height() + E.cx) / 2.0 - 0.5));
     } else if (startAtTop) {
-        Y = 6 + E.cx;
+        Y = inset + E.cx;
     } else {
-        Y = S.Height() - 6;
+        Y = S.Height() - inset;
         const TBackgroundPosition pos = bar.Image().Position();
         if (TBitmap* pic = bar.Image().Picture();
             pic && (pos == TBackgroundPosition::bpBottomLeft || pos == TBackgroundPosition::bpBottomRight))
@@ -105,9 +107,9 @@ void DrawDropDownBack(ItemPaint& p, const TRect& R, int Extra, bool SB)
     TRect M = p.G.MenuRect();
     M.Right -= MenuArrowWidth();
     if (SB && p.I.FirstVisibleInParent)
-        DrawSideBar(p, { M.Left, M.Top, M.Left + S.SideBar().Size + S.SideBar().SplitterWidth, M.Bottom });
+        DrawSideBar(p, { M.Left, M.Top, M.Left + MenuSideBarWidth(S), M.Bottom });
     TIconBar& icon = S.IconBar();
-    const TRect IC { R.Left, M.Top, R.Left + icon.Size(), M.Bottom };
+    const TRect IC { R.Left, M.Top, R.Left + MenuIconColumnWidth(S), M.Bottom };
     DrawMenuGradientPart(nullptr, &p.C, IC, R, icon.Color(), icon.ColorTo(), icon.GradientDirection());
     if (icon.SeparatorColor() != clNone)
         PenLine(p.C, icon.SeparatorColor(), IC.Right - 1, IC.Top, IC.Right - 1, IC.Bottom);
@@ -140,7 +142,7 @@ void DrawDropDownBack(ItemPaint& p, const TRect& R, int Extra, bool SB)
 void DrawMenuSeparator(ItemPaint& p, const TRect& R)
 {
     TSeparator& sep = p.S.Separator();
-    const int L = R.Left + p.S.IconBar().Size();
+    const int L = R.Left + MenuIconColumnWidth(p.S);
     const int C = R.Top + R.Height() / 2;
     const int W = sep.Width;
     DrawMenuLineGradient(nullptr, &p.C, { L, C - W / 2, R.Right, C + (W + 1) / 2 }, sep.Color(),
@@ -216,9 +218,11 @@ void DrawMenuCheckGlyph(ItemPaint& p, const TRect& R, const TRect& IR, const TRe
         p.C.Brush()->SetColor(p.S.SelectedItem().BorderColor());
         p.C.FrameRect(R);
     }
-    // The mark grows with the menu's scale, as the item's height and font do.
+    // The mark grows with the menu's scale, as the item's height and font do, centred in the
+    // cell at once (at 1x GR is that centre already).
+    const float scale = MenuDpiScale();
     DrawMenuGlyphAtScale(p.C, radio ? p.S.Glyphs().Radio() : p.S.Glyphs().Check(),
-        radio ? kRadioGlyphName : kCheckGlyphName, GR, MenuDpiScale());
+        radio ? kRadioGlyphName : kCheckGlyphName, scale == 1.0f ? GR : IR, scale);
 }
 
 void DrawSubMenuArrow(ItemPaint& p, const TRect& R)
@@ -240,7 +244,7 @@ void DrawSubMenuArrow(ItemPaint& p, const TRect& R)
 void DrawItemGlyph(ItemPaint& p, const TRect& R, TRect& GR)
 {
     const TMenuItemFacts& I = p.I;
-    TRect IR { R.Left, R.Top + 1, R.Left + p.S.IconBar().Size(), R.Bottom - 1 };
+    TRect IR { R.Left, R.Top + 1, R.Left + MenuIconColumnWidth(p.S), R.Bottom - 1 };
     const int s = std::min(IR.Width(), IR.Height());
     CenterRect(IR, s, s);
     const bool image = HasMenuImage(I), bitmap = I.Bitmap && !I.Bitmap->Empty() && !image;
@@ -300,7 +304,7 @@ void DrawMenuItemContent(ItemPaint& p, TRect R)
     if (!I.BarItem && I.HasSubItems)
         DrawSubMenuArrow(p, R);
     if (!I.BarItem)
-        R.Left += p.S.IconBar().Size() + 8;
+        R.Left += MenuIconColumnWidth(p.S) + ScaleMenuPixels(8);
     else if (HasMenuImage(I) || (I.Bitmap && !I.Bitmap->Empty()))
         R.Left += GR.Width();
     const unsigned Flags = (I.BarItem ? DT_CENTER : DT_LEFT) | DT_SINGLELINE | DT_EXPANDTABS;
@@ -317,7 +321,7 @@ void DrawMenuItemContent(ItemPaint& p, TRect R)
     }
     DrawMenuText(I, p.S, p.C, I.Caption, R, p.State, Flags);
     if (!I.BarItem && I.ShortCut != scNone) {
-        R.Right = TR.Right - 10;
+        R.Right = TR.Right - ScaleMenuPixels(10);
         DrawMenuText(I, p.S, p.C, MenuShortCutText(I.ShortCut, I.IntlKeybShortCuts), R, p.State, DT_RIGHT);
     }
 }
@@ -334,7 +338,7 @@ void DrawMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, IMen
     const bool SB = SideBar && !Item.InBrokenColumn;
     TRect R = ItemRect;
     if (SB)
-        R.Left += Styler->SideBar().Size + Styler->SideBar().SplitterWidth;
+        R.Left += MenuSideBarWidth(*Styler);
     if (!Item.BarItem)
         DrawDropDownBack(p, R, Extra, SB);
     if (Item.IsLine())

@@ -71,3 +71,8 @@ void ScaleMenuFont(plat::TFont& Font)
 {
     Font.SetHeight(static_cast<int>(std::nearbyint(MenuDpiScale() * static_cast<float>(Font.Height()))));
 }
+
+int ScaleMenuPixels(int Pixels)
+{
+    return static_cast<int>(std::nearbyint(MenuDpiScale() * static_cast<float>(Pixels)));
+}

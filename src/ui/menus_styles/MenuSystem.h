@@ -35,3 +35,5 @@ int MenuArrowWidth();
 void RecomputeMenuArrowWidth();
 // Round(S x Height) for one of the styler's own fonts put on a canvas.
 void ScaleMenuFont(plat::TFont& Font);
+// Round(S x Pixels), halves to even: a fixed size of the 96-dpi layout at the menu's scale.
+int ScaleMenuPixels(int Pixels);

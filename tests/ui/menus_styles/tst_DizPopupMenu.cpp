@@ -27,10 +27,12 @@
 #include "MenuFixture.h"
 #include "SampleMenu.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace plat;
 
@@ -684,6 +686,80 @@ TEST(DizPopupMenu, ItemsMovedInFromAStyledMenuBarPaintAsThisMenusItems)
     ASSERT_EQ(ink.size(), 3u);
     for (const auto& [caption, n] : ink)
         EXPECT_GE(n, 12) << caption << " shows nothing";
+}
+
+} // namespace
+
+namespace {
+
+// The cells grow with the menu's scale as its glyphs do: the icon column 24 pixels of 1x wide and
+// the caption 8 after it, a check item 6 taller than its text and the separator's row 3 high, each
+// scaled; the check mark sits in the middle of its cell with a margin at least as wide as itself.
+TEST(DizPopupMenu, CellsGrowWithTheScaleAroundTheirGlyphs)
+{
+    struct Row {
+        int ppi;
+        int column, separator;
+    } rows[] = { { 96, 24, 3 }, { 144, 36, 5 }, { 192, 48, 6 } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.ppi);
+        menutest::ScaledMenuFont font(r.ppi);
+        const double scale = r.ppi / 96.0;
+        Popup p;
+        TMenuItem* bold = p.Add("Bold");
+        bold->AutoCheck = true;
+        bold->SetChecked(true);
+        TCustomDizMenuStyler& s = *p.menu->CurrentMenuStyler();
+        QImage shot;
+        std::vector<QRect> rects;
+        p.Run([&](QMenu& m) {
+            shot = m.grab().toImage();
+            for (QAction* a : m.actions())
+                rects.push_back(m.actionGeometry(a));
+            m.close();
+        });
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_EQ(rects.size(), 7u); // New, Open, the line, Gone, Recent, Save, Bold
+        const auto boxOf = [&](const QRect& area, const std::function<bool(int, int)>& wanted) {
+            QRect box;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (wanted(x, y))
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+
+        // The column runs from the item's left edge to where the menu's background starts.
+        const QRect open = rects[1];
+        int column = 0;
+        while (column < open.width()
+            && menutest::At(shot, open.left() + column, open.center().y()) != s.Background().Color())
+            ++column;
+        EXPECT_EQ(column, r.column) << "icon column";
+        const QRect caption = boxOf(
+            open.adjusted(column, 0, 0, 0), [&](int x, int y) { return qGray(shot.pixel(x, y)) < 100; });
+        ASSERT_FALSE(caption.isNull());
+        EXPECT_GE(caption.left() - (open.left() + column), std::lround(8 * scale))
+            << "caption from the column";
+        EXPECT_EQ(rects[2].height(), r.separator) << "separator row";
+
+        // The check item: 6 scaled taller than its text, the mark centred in its framed cell.
+        const QRect item = rects[6];
+        testpaint::CanvasSurface ref(10, 10);
+        GetMenuFont(*ref.canvas.Font());
+        EXPECT_GE(item.height(), ref.canvas.TextHeight("Bold") + std::lround(6 * scale) - 1) << "item";
+        const QRect cell = boxOf(
+            item, [&](int x, int y) { return menutest::At(shot, x, y) == s.IconBar().Cells().CheckBorder; });
+        ASSERT_FALSE(cell.isNull());
+        EXPECT_LE(cell.right() - item.left() + 1, r.column) << "the cell inside the column";
+        const QRect mark = boxOf(cell, [&](int x, int y) { return menutest::At(shot, x, y) == clBlack; });
+        ASSERT_FALSE(mark.isNull());
+        EXPECT_LE(std::abs((mark.left() - cell.left()) - (cell.right() - mark.right())), 1)
+            << "centred across";
+        EXPECT_LE(std::abs((mark.top() - cell.top()) - (cell.bottom() - mark.bottom())), 1) << "centred down";
+        EXPECT_LE(2 * mark.width(), cell.width()) << "margin across";
+        EXPECT_LE(2 * mark.height(), cell.height()) << "margin down";
+    }
 }
 
 } // namespace

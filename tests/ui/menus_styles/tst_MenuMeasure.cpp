@@ -69,13 +69,18 @@ TEST_P(MenuMeasure, ItemKindsAtTheScreenScale)
     notes.Assign(s.NotesFont());
     TFont menuFont;
     GetMenuFont(menuFont);
+    // A drop-down item's fixed spacings at the scale: the icon column, 15 and 7 around the text, 6
+    // above and below it.
+    auto px = [S](int pixels) { return RoundHalfEven(S * static_cast<float>(pixels)); };
+    auto even = [](int h) { return (h + 1) / 2 * 2; };
     // The drop-down height: 18 proposed, less 3 without an image, plus 2, made even, then the
     // text's; all divided by S at the end.
     auto high = [&](int base, int a) { return RoundHalfEven(static_cast<float>(std::max(base, a)) / S); };
     const TSize open = Line(c, "Open");
-    const int icon = s.IconBar().Size();
-    const int plainW = icon + 15 + open.cx + 7 + AW;
-    const int plainH = high(18, open.cy + 6);
+    const int icon = px(s.IconBar().Size());
+    const int plainW = icon + px(15) + open.cx + px(7) + AW;
+    const int plainBase = even(18 - px(3) + px(2));
+    const int plainH = high(plainBase, open.cy + px(6));
     c.Font()->Assign(notes);
     const int LH = Line(c, "gh").cy;
     const int notesW = Line(c, "the files you had").cx;
@@ -94,33 +99,36 @@ TEST_P(MenuMeasure, ItemKindsAtTheScreenScale)
     };
     const std::vector<Case> cases {
         { "plain", [](auto&, auto&) {}, false, { plainW, plainH } },
-        { "side bar", [](auto&, auto&) {}, true, { plainW + 24 + 1, plainH } },
+        { "side bar", [](auto&, auto&) {}, true, { plainW + px(24) + 1, plainH } },
         { "side bar in a broken column", [](auto& f, auto&) { f.InBrokenColumn = true; }, true,
             { plainW, plainH } },
         { "shortcut", [](auto& f, auto&) { f.ShortCut = static_cast<TShortCut>(scCtrl | 'O'); }, false,
-            { icon + 15 + Line(c, "OpenCtrl+O").cx + 7 + AW, plainH } },
+            { icon + px(15) + Line(c, "OpenCtrl+O").cx + px(7) + AW, plainH } },
         { "Win+ shortcut", [](auto& f, auto&) { f.ShortCut = static_cast<TShortCut>(scWin | scCtrl | 'O'); },
-            false, { icon + 15 + Line(c, "OpenWin+Ctrl+O").cx + 7 + c.TextWidth("Win+") + AW, plainH } },
+            false,
+            { icon + px(15) + Line(c, "OpenWin+Ctrl+O").cx + px(7) + c.TextWidth("Win+") + AW, plainH } },
         { "notes", [](auto& f, auto&) { f.Caption = "Open\\nthe files you had"; }, false,
-            { std::max(plainW, notesW + AW + icon + 8), high(18, open.cy + 6 + LH) } },
+            { std::max(plainW, notesW + AW + icon + px(8)), high(plainBase, open.cy + px(6) + LH) } },
         { "notes off",
             [](auto& f, auto&) {
                 f.Caption = "Open\\nthe files you had";
                 f.ShowNotes = false;
             },
-            false, { icon + 15 + Line(c, "Open\\nthe files you had").cx + 7 + AW, plainH } },
+            false, { icon + px(15) + Line(c, "Open\\nthe files you had").cx + px(7) + AW, plainH } },
         { "wide icon column", [](auto&, auto& st) { st.IconBar().SetSize(30); }, false,
-            { plainW + 6, plainH } },
+            { plainW + px(30) - px(24), plainH } },
         { "image list", [&](auto& f, auto&) { f.Images = &images; }, false,
-            { plainW, high(20, open.cy + 6) } },
-        { "bitmap", [&](auto& f, auto&) { f.Bitmap = &tall; }, false, { plainW, high(26, open.cy + 6) } },
+            { plainW, high(even(18 + px(2)), open.cy + px(6)) } },
+        { "bitmap", [&](auto& f, auto&) { f.Bitmap = &tall; }, false,
+            { plainW, high(even(24 + px(2)), open.cy + px(6)) } },
         { "invisible", [](auto& f, auto&) { f.Visible = false; }, false, { 0, 0 } },
         { "separator",
             [](auto& f, auto& st) {
                 f.Caption = "-";
                 st.Separator().Width = 3;
             },
-            false, { -2, RoundHalfEven(5.0f / S) } },
+            // The row as at 1x, scaled by the platform: the space around the line grows with it.
+            false, { -2, 5 } },
     };
     for (const Case& k : cases) {
         TDizMenuStyler styler(nullptr);
@@ -161,8 +169,10 @@ TEST_P(MenuMeasure, TheStylersOwnFontIsScaled)
     ref.canvas.Font()->SetHeight(RoundHalfEven(S * static_cast<float>(big.Height())));
     const TSize open = Line(ref.canvas, "Open");
     const Measured m = Measure(DropDownItem("Open"), s, false);
-    EXPECT_EQ(m.w, s.IconBar().Size() + 15 + open.cx + 7 + MenuArrowWidth());
-    EXPECT_EQ(m.h, RoundHalfEven(static_cast<float>(std::max(18, open.cy + 6)) / S));
+    const auto px = [S](int pixels) { return RoundHalfEven(S * static_cast<float>(pixels)); };
+    EXPECT_EQ(m.w, px(s.IconBar().Size()) + px(15) + open.cx + px(7) + MenuArrowWidth());
+    const int base = (18 - px(3) + px(2) + 1) / 2 * 2;
+    EXPECT_EQ(m.h, RoundHalfEven(static_cast<float>(std::max(base, open.cy + px(6))) / S));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MenuMeasure, ::testing::Values(96, 120, 144));

@@ -256,7 +256,7 @@ TEST(MenuPaint, CheckAndRadioMarksGrowWithTheScale)
         f.RadioItem = r.radio;
         const int height = static_cast<int>(H * scale);
         const QImage img = PaintOne(f, s, 0, false, height);
-        const int cell = s.IconBar().Size();
+        const int cell = static_cast<int>(std::lround(s.IconBar().Size() * scale)); // the column scales too
         QRect ink;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < cell; ++x)
@@ -270,9 +270,10 @@ TEST(MenuPaint, CheckAndRadioMarksGrowWithTheScale)
         ASSERT_FALSE(mark.isNull());
         EXPECT_NEAR(ink.width(), mark.width() * scale, 1.0);
         EXPECT_NEAR(ink.height(), mark.height() * scale, 1.0);
-        // In the middle of the square cell (its top 1 below the item's, as wide as the column).
+        // In the middle of the square cell (its top 1 below the item's, in the middle of the column).
         const int side = std::min(cell, height - 2), top = 1 + (height - 2 - side) / 2;
-        EXPECT_LE(std::abs(ink.left() - (cell - 1 - ink.right())), 1);
+        const int left = (cell - side) / 2;
+        EXPECT_LE(std::abs((ink.left() - left) - (left + side - 1 - ink.right())), 1);
         EXPECT_LE(std::abs((ink.top() - top) - (top + side - 1 - ink.bottom())), 1);
         int wrong = 0;
         if (r.ppi == 96) {

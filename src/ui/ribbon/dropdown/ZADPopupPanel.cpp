@@ -22,6 +22,12 @@ namespace {
 constexpr int kMinColumnWidth = 70;
 constexpr int kSubItemArrowWidth = 30;
 
+// A fixed size of the 1x layout at the toolbar's scale, halves to even as the menus round theirs.
+int Scaled(int Pixels)
+{
+    return static_cast<int>(std::nearbyint(RibbonDPIScale() * static_cast<float>(Pixels)));
+}
+
 // Both colours: Steps bands; one missing: a rectangle in Color.
 void FillBar(plat::TCanvas& C, plat::TColor Color, plat::TColor ColorTo, int Steps, const plat::TRect& R,
     bool Horizontal)
@@ -105,6 +111,21 @@ void TZADPopupPanel::SetItems(TZADMenuItem* Value)
     ArrangeItems();
 }
 
+int TZADPopupPanel::ItemHeight() const
+{
+    return FItemHeight > 0 ? FItemHeight : Scaled(24);
+}
+
+int TZADPopupPanel::IconColumnWidth() const
+{
+    return FDizMenuStyler && FShowIconBar ? Scaled(FDizMenuStyler->IconBar().Size()) : 0;
+}
+
+int TZADPopupPanel::ImageColumnWidth() const
+{
+    return FShowImageBar ? Scaled(FImageBarSize) : 0;
+}
+
 bool TZADPopupPanel::ItemHasImage(const TZADMenuItem& Item) const
 {
     const auto* control = dynamic_cast<const plat::TControl*>(Item.Objects);
@@ -137,15 +158,13 @@ void TZADPopupPanel::ArrangeItems()
     }
     for (int i = 0; i < FItems->Count() && !FShowImageBar; ++i)
         FShowImageBar = ItemHasImage(*FItems->Items(i));
-    if (FDizMenuStyler && FShowIconBar)
-        w += FDizMenuStyler->IconBar().Size();
-    if (FShowImageBar)
-        w += FImageBarSize;
+    w += IconColumnWidth() + ImageColumnWidth();
     w = std::max(w, kMinColumnWidth);
+    const int h = ItemHeight();
     int y = MarginY;
     for (int i = 0; i < FItems->Count(); ++i) {
-        FItems->Items(i)->BoundRect = plat::Rect(MarginX, y, MarginX + w, y + FItemHeight);
-        y += FItemHeight + MarginY;
+        FItems->Items(i)->BoundRect = plat::Rect(MarginX, y, MarginX + w, y + h);
+        y += h + MarginY;
     }
     SetBounds(Left(), Top(), w + 2 * MarginX, y);
 }
@@ -276,14 +295,14 @@ void TZADPopupPanel::Paint()
     const plat::TRect r = plat::Rect(MarginX, MarginY, Width() - MarginX, Height() - MarginY);
     if (FDizMenuStyler && FShowIconBar) {
         TIconBar& bar = FDizMenuStyler->IconBar();
-        const int w = bar.Size() + (FShowImageBar ? FImageBarSize : 0);
+        const int w = IconColumnWidth() + ImageColumnWidth();
         FillBar(
             canvas, bar.Color(), bar.ColorTo(), 40, plat::Rect(r.Left, r.Top, r.Left + w, r.Bottom), true);
     } else if (FDizMenuStyler && FShowImageBar) {
         FImageBarColor = FDizMenuStyler->IconBar().Color();
         FImageBarColorTo = FDizMenuStyler->IconBar().ColorTo();
         FillBar(canvas, FImageBarColor, FImageBarColorTo, 40,
-            plat::Rect(r.Left, r.Top, r.Left + FImageBarSize, r.Bottom), true);
+            plat::Rect(r.Left, r.Top, r.Left + ImageColumnWidth(), r.Bottom), true);
     }
     for (int i = 0; FItems && i < FItems->Count(); ++i)
         DrawItem(i);
@@ -357,8 +376,7 @@ void TZADPopupPanel::DrawItem(int Index)
     }
     int textLeft = b.Left;
     if (FShowIconBar && FDizMenuStyler) {
-        const plat::TRect icon
-            = plat::Rect(b.Left, b.Top, b.Left + FDizMenuStyler->IconBar().Size(), b.Bottom);
+        const plat::TRect icon = plat::Rect(b.Left, b.Top, b.Left + IconColumnWidth(), b.Bottom);
         if (item.AutoCheck) {
             if (item.Checked && item.Enabled)
                 DrawCheck(plat::Rect(icon.Left + 1, icon.Top + 1, icon.Right - 2, icon.Bottom - 1), hot);
@@ -368,7 +386,7 @@ void TZADPopupPanel::DrawItem(int Index)
         textLeft = icon.Right;
     }
     if (FShowImageBar) {
-        const plat::TRect cell = plat::Rect(textLeft, b.Top, textLeft + FImageBarSize, b.Bottom);
+        const plat::TRect cell = plat::Rect(textLeft, b.Top, textLeft + ImageColumnWidth(), b.Bottom);
         DrawImage(item, cell);
         textLeft = cell.Right;
     }
@@ -376,7 +394,7 @@ void TZADPopupPanel::DrawItem(int Index)
     plat::SelectObject(dc, canvas.Font()->Handle());
     plat::SetTextColor(dc, static_cast<plat::COLORREF>(plat::ColorToRGB(canvas.Font()->Color())));
     plat::SetBkMode(dc, plat::TRANSPARENT);
-    plat::TRect t = plat::Rect(textLeft + 4, b.Top, b.Right, b.Bottom);
+    plat::TRect t = plat::Rect(textLeft + Scaled(4), b.Top, b.Right, b.Bottom);
     plat::DrawText(dc, item.Caption, t, plat::DT_SINGLELINE | plat::DT_VCENTER | plat::DT_NOPREFIX);
     if (!item.HasChildren() || !FDizMenuStyler)
         return;

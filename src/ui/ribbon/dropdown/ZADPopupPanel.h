@@ -25,7 +25,8 @@ public:
     void SetItems(TZADMenuItem* Value);
     TCustomDizMenuStyler* DizMenuStyler() const { return FDizMenuStyler; }
     void SetDizMenuStyler(TCustomDizMenuStyler* Value) { FDizMenuStyler = Value; }
-    int ItemHeight() const { return FItemHeight; }
+    // 24 at the toolbar's scale unless one was set.
+    int ItemHeight() const;
     void SetItemHeight(int Value) { FItemHeight = Value; }
     int HotItem() const { return FHotItem; }
     // A change closes the old hot item's sub-popup and repaints both items.
@@ -42,6 +43,9 @@ public:
     // The sub-popup, once an item with sub-items was hovered.
     TZADPopupWindow* ItemPopup() const { return FItemPopup; }
 
+    // The icon column (when shown) and the image column at the toolbar's scale.
+    int IconColumnWidth() const;
+    int ImageColumnWidth() const;
     // Lays out the first level: one column at least 70 wide, rows of ItemHeight.
     void ArrangeItems();
     // The first item whose rectangle holds the point; -1 when none.
@@ -74,7 +78,7 @@ private:
 
     TZADMenuItem* FItems = nullptr;
     TCustomDizMenuStyler* FDizMenuStyler = nullptr;
-    int FItemHeight = 24;
+    int FItemHeight = 0; // none set
     int FHotItem = -1;
     int FPopupItem = -1;
     bool FShowImageBar = false;

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -285,9 +286,74 @@ TEST(ZADPopupPanel, TheArrowAndTheCheckGrowWithTheScale)
         const plat::TRect b = more->BoundRect;
         EXPECT_EQ(blackIn(plat::Rect(b.Right - 30, b.Top, b.Right, b.Bottom)).size(), r.arrow) << "arrow";
         const plat::TRect c = check->BoundRect;
-        const QRect mark = blackIn(plat::Rect(c.Left, c.Top, c.Left + styler.IconBar().Size(), c.Bottom));
+        const QRect mark = blackIn(plat::Rect(c.Left, c.Top, c.Left + list->IconColumnWidth(), c.Bottom));
         EXPECT_NEAR(mark.width(), 8 * r.scale, 1.0) << "check";
         EXPECT_NEAR(mark.height(), 8 * r.scale, 1.0) << "check";
+        list->SetDizMenuStyler(nullptr);
+    }
+}
+
+// The list's cells grow with the toolbar's scale as its glyphs do: rows 24 pixels of 1x high, the
+// icon column 24 wide and the caption 4 after it, each scaled; the check mark sits in the middle of
+// its framed cell with a margin at least as wide as itself.
+TEST(ZADPopupPanel, CellsGrowWithTheScaleAroundTheirGlyphs)
+{
+    struct Row {
+        float scale;
+        int size; // the rows' height and the column's width
+    } rows[] = { { 1.0f, 24 }, { 1.5f, 36 }, { 2.0f, 48 } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scale);
+        TRibbonSettingsGuard settings;
+        SetRibbonDPIScale(r.scale);
+        plat::TForm owner { nullptr };
+        TZADPopupWindow window(&owner);
+        TZADMenuItem* root = window.CreateRootItem();
+        TZADPopupPanel* list = window.PopupPanel();
+        TDizMenuStyler styler(nullptr);
+        list->SetDizMenuStyler(&styler);
+        list->SetShowIconBar(true);
+        TZADMenuItem* check = root->Add();
+        check->Caption = "Shown";
+        check->AutoCheck = true;
+        check->Checked = true;
+        check->Objects = Box(&owner, 10, 10);
+        root->Add()->Caption = "Other";
+        list->ArrangeItems();
+        const plat::TRect c = check->BoundRect;
+        EXPECT_EQ(c.Height(), r.size) << "row";
+        EXPECT_EQ(root->Items(1)->BoundRect.Height(), r.size) << "row";
+        const QImage shot = list->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto colourAt = [&shot](int x, int y) {
+            const QRgb p = shot.pixel(x, y);
+            return static_cast<plat::TColor>(plat::RGB(qRed(p), qGreen(p), qBlue(p)));
+        };
+        const auto boxOf = [](const plat::TRect& R, const std::function<bool(int, int)>& wanted) {
+            QRect box;
+            for (int y = R.Top; y < R.Bottom; ++y)
+                for (int x = R.Left; x < R.Right; ++x)
+                    if (wanted(x, y))
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        // The framed cell fills the column but for 1 on the left and 2 on the right.
+        const QRect cell
+            = boxOf(c, [&](int x, int y) { return colourAt(x, y) == styler.IconBar().Cells().CheckBorder; });
+        ASSERT_FALSE(cell.isNull());
+        EXPECT_EQ(cell.left() - c.Left, 1);
+        EXPECT_EQ(cell.right() + 1 + 2 - c.Left, r.size) << "icon column";
+        const QRect mark = boxOf(plat::Rect(cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1),
+            [&](int x, int y) { return colourAt(x, y) == plat::clBlack; });
+        ASSERT_FALSE(mark.isNull());
+        EXPECT_LE(std::abs((mark.left() - cell.left()) - (cell.right() - mark.right())), 1)
+            << "centred across";
+        EXPECT_LE(std::abs((mark.top() - cell.top()) - (cell.bottom() - mark.bottom())), 1) << "centred down";
+        EXPECT_LE(2 * mark.width(), cell.width()) << "margin across";
+        EXPECT_LE(2 * mark.height(), cell.height()) << "margin down";
+        const QRect caption = boxOf(plat::Rect(c.Left + r.size, c.Top, c.Right, c.Bottom),
+            [&](int x, int y) { return qGray(shot.pixel(x, y)) < 100; });
+        ASSERT_FALSE(caption.isNull());
+        EXPECT_GE(caption.left() - (c.Left + r.size), std::lround(4 * r.scale)) << "caption from the column";
         list->SetDizMenuStyler(nullptr);
     }
 }
