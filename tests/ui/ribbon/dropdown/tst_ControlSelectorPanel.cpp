@@ -286,7 +286,8 @@ TEST(ZADPopupPanel, TheArrowAndTheCheckGrowWithTheScale)
         const plat::TRect b = more->BoundRect;
         EXPECT_EQ(blackIn(plat::Rect(b.Right - 30, b.Top, b.Right, b.Bottom)).size(), r.arrow) << "arrow";
         const plat::TRect c = check->BoundRect;
-        const QRect mark = blackIn(plat::Rect(c.Left, c.Top, c.Left + list->IconColumnWidth(), c.Bottom));
+        const QRect mark = blackIn(
+            plat::Rect(c.Left, c.Top, c.Left + static_cast<int>(std::lround(24 * r.scale)), c.Bottom));
         EXPECT_NEAR(mark.width(), 8 * r.scale, 1.0) << "check";
         EXPECT_NEAR(mark.height(), 8 * r.scale, 1.0) << "check";
         list->SetDizMenuStyler(nullptr);
