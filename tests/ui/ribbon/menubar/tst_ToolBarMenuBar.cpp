@@ -713,6 +713,33 @@ bool APressOpens(MenuBar& m, TDizCustomToolBarButton* Button)
     return *opened;
 }
 
+// The button ends as after a normal close: drawn up, hot under the mouse, and dropping its menu
+// at the next press.
+void ExpectAsAfterAClose(MenuBar& m, TDizCustomToolBarButton* Button)
+{
+    EXPECT_EQ(Button->State(), TToolBarButtonState::absUp);
+    Button->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(Button->Hot());
+    Button->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(APressOpens(m, Button));
+}
+
+// A "&Tools" menu button after View, with its own drop-down menu (owned by the toolbar) that
+// counts its closes; its one item "&Run".
+TMenuItem* AddTools(MenuBar& m, int& Closes)
+{
+    auto* tools = new TZuzAdirAdoMenuButton(&m.form);
+    tools->SetCaption("&Tools");
+    tools->SetParent(m.bar);
+    auto* own = new TDizPopupMenu(m.bar);
+    auto* run = new TMenuItem(own);
+    run->Caption = "&Run";
+    own->Items()->Add(run);
+    own->OnClose = [&Closes](TObject*) { ++Closes; };
+    tools->SetDropDownMenu(own);
+    return run;
+}
+
 // A command that throws, run from a drop-down or from inside the keyboard loop, with the
 // toolbar left standing or freed by the command first: the exception goes on, the drop-down's
 // tracking ends, the menu-closed step gives the items back, the loop ends, and nothing of the
@@ -775,18 +802,7 @@ TEST(ToolBarMenuBar, ACommandThatThrowsFromTheDropDownOrTheLoopLeavesTheMenuBarR
             throw CommandFailed();
         };
         int closes = 0;
-        TMenuItem* failing = m.view->Items(0);
-        if (r.menu == Menu::Own) {
-            auto* tools = new TZuzAdirAdoMenuButton(&m.form);
-            tools->SetCaption("&Tools");
-            tools->SetParent(m.bar);
-            auto* own = new TDizPopupMenu(m.bar);
-            failing = new TMenuItem(own);
-            failing->Caption = "&Run";
-            own->Items()->Add(failing);
-            own->OnClose = [&closes](TObject*) { ++closes; };
-            tools->SetDropDownMenu(own);
-        }
+        TMenuItem* failing = r.menu == Menu::Own ? AddTools(m, closes) : m.view->Items(0);
         TDizCustomToolBarButton* button = m.Button(r.menu == Menu::Own ? 4 : 3);
         ASSERT_NE(button, nullptr);
         TToolBarMenuBar& loop = m.Loop();
@@ -831,12 +847,8 @@ TEST(ToolBarMenuBar, ACommandThatThrowsFromTheDropDownOrTheLoopLeavesTheMenuBarR
             ExpectAllBack(m);
         }
         if (alive && r.from != From::LoopQueue) {
-            EXPECT_EQ(button->State(), TToolBarButtonState::absUp);
-            button->Perform(CM_MOUSEENTER, 0, 0);
-            EXPECT_TRUE(button->Hot());
-            button->Perform(CM_MOUSELEAVE, 0, 0);
             m.view->OnClick = nullptr;
-            EXPECT_TRUE(APressOpens(m, button));
+            ExpectAsAfterAClose(m, button);
             if (r.menu == Menu::Own) {
                 EXPECT_EQ(closes, 2);
             }
