@@ -7,6 +7,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Icon.h"
 #include "platform/forms/MenuOwnerDraw.h"
@@ -337,9 +338,16 @@ void TDizPopupMenu::Popup(int X, int Y)
     if (X >= D)
         X = D - 1;
     const TAliveToken alive = AliveToken();
-    ShowPopup(X, Y);
-    if (alive && OnClose)
-        OnClose(this);
+    const auto closed = [&] {
+        if (alive && OnClose)
+            OnClose(this);
+    };
+    {
+        // A chosen command that fails has still closed the menu.
+        const TUndoOnThrow undo(closed);
+        ShowPopup(X, Y);
+    }
+    closed();
 }
 
 void TDizPopupMenu::ShowPopup(int X, int Y)

@@ -324,76 +324,83 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
     L.FCaptureChangeCancels = false;
     const TAliveToken alive = FBar.AliveToken();
     const TAliveToken buttonAlive = Button->AliveToken();
-    if (Button->DropDownMenu()) {
-        RestoreButtonMenu();
-        L.FTempMenu = Button->DropDownMenu();
-    } else {
-        TMenuItem* item = Button->MenuItem();
-        if (!item) {
-            PostMenuClosed();
-            return false;
-        }
-        // An application may fill the sub-menu here; a simulated press on a command item does
-        // not run it a second time.
-        if (!(Button->FInternalClick && item->Count() == 0)) {
-            item->Click();
-            if (!alive || !buttonAlive || Button->MenuItem() != item)
+    bool hooked = false, shown = false;
+    {
+        // A command that fails (the item's own click, an update, the chosen one) still ends the
+        // drop-down as a close does; a freed toolbar has nothing left to end.
+        const TUndoOnThrow undo([&] {
+            if (alive)
+                EndDropDown(Button, static_cast<bool>(buttonAlive), hooked, shown);
+        });
+        if (Button->DropDownMenu()) {
+            RestoreButtonMenu();
+            L.FTempMenu = Button->DropDownMenu();
+        } else {
+            TMenuItem* item = Button->MenuItem();
+            if (!item) {
+                PostMenuClosed();
                 return false;
+            }
+            // An application may fill the sub-menu here; a simulated press on a command item does
+            // not run it a second time.
+            if (!(Button->FInternalClick && item->Count() == 0)) {
+                item->Click();
+                if (!alive || !buttonAlive || Button->MenuItem() != item)
+                    return false;
+            }
+            MakeTempMenu(Button, item);
         }
-        MakeTempMenu(Button, item);
-    }
-    TDizPopupMenu* menu = L.FTempMenu;
-    if (!FBar.ComponentState().csDesigning) {
-        // As the drop-down opens: its items' actions update, then its root item's OnClick runs.
-        const TAliveToken menuAlive = menu->AliveToken();
-        menu->DispatchPopup(menu->Items());
-        if (!alive || !buttonAlive)
-            return false;
-        if (!menuAlive || L.FTempMenu != menu) {
-            PostMenuClosed();
-            return false;
+        TDizPopupMenu* menu = L.FTempMenu;
+        if (!FBar.ComponentState().csDesigning) {
+            // As the drop-down opens: its items' actions update, then its root item's OnClick runs.
+            const TAliveToken menuAlive = menu->AliveToken();
+            menu->DispatchPopup(menu->Items());
+            if (!alive || !buttonAlive)
+                return false;
+            if (!menuAlive || L.FTempMenu != menu) {
+                PostMenuClosed();
+                return false;
+            }
         }
-    }
-    int visible = 0;
-    for (int i = 0; i < menu->Items()->Count(); ++i)
-        visible += menu->Items()->Items(i)->Visible ? 1 : 0;
-    menu->SetPopupComponent(&FBar);
-    const bool hooked = menu->Items()->Count() > 0 && FBar.Menu();
-    if (hooked) {
-        gTracking.ButtonIndex = Button->ToolBarIndex();
-        gTracking.ToolBar = &FBar;
-        InstallMenuTrackingHook();
-    }
-    SetHotMenuButtonIndex(-1);
-    const TPoint P = DropDownPoint(Button);
-    FLastDropDownPoint = P;
-    if (TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler())
-        menu->SetMenuStyler(styler->CurrentDizMenuStyler());
-    if ((hooked || (menu->Items()->Count() > 0 && !FBar.Menu())) && visible > 0) {
-        Button->FMenuDisplayed = true;
-        if (hooked)
-            Track();
-        {
-            // A command that fails still ends the tracking and the drop-down; a freed toolbar
-            // has nothing left to close.
-            const TUndoOnThrow undo([&] {
-                if (hooked)
-                    RemoveMenuTrackingHook();
-                if (alive)
-                    PostMenuClosed();
-            });
+        int visible = 0;
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            visible += menu->Items()->Items(i)->Visible ? 1 : 0;
+        menu->SetPopupComponent(&FBar);
+        if (menu->Items()->Count() > 0 && FBar.Menu()) {
+            gTracking.ButtonIndex = Button->ToolBarIndex();
+            gTracking.ToolBar = &FBar;
+            InstallMenuTrackingHook();
+            hooked = true;
+        }
+        SetHotMenuButtonIndex(-1);
+        const TPoint P = DropDownPoint(Button);
+        FLastDropDownPoint = P;
+        if (TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler())
+            menu->SetMenuStyler(styler->CurrentDizMenuStyler());
+        if ((hooked || (menu->Items()->Count() > 0 && !FBar.Menu())) && visible > 0) {
+            Button->FMenuDisplayed = true;
+            if (hooked)
+                Track();
+            shown = true;
             menu->Popup(P.X, P.Y);
         }
-        // The chosen command may have freed the toolbar (with this object, whose end removed the
-        // tracking), its form or the button.
-        if (!alive)
-            return false;
-        if (buttonAlive)
-            L.FLastMenuButton = Button;
     }
-    if (hooked)
+    // The chosen command may have freed the toolbar (with this object, whose end removed the
+    // tracking), its form or the button.
+    if (!alive)
+        return false;
+    EndDropDown(Button, static_cast<bool>(buttonAlive), hooked, shown);
+    return true;
+}
+
+void TToolBarMenuBar::EndDropDown(TDizCustomToolBarButton* Button, bool ButtonAlive, bool Hooked, bool Shown)
+{
+    auto& L = FLoop;
+    if (ButtonAlive && Shown)
+        L.FLastMenuButton = Button;
+    if (Hooked)
         RemoveMenuTrackingHook();
-    if (buttonAlive) {
+    if (ButtonAlive) {
         L.FMenuButton = Button;
         ResetButton(Button);
         if (gTracking.Restart && L.FMenuFocused)
@@ -401,7 +408,6 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
         FBar.PromoteControl(Button);
     }
     PostMenuClosed();
-    return true;
 }
 
 void TToolBarMenuBar::ResetButton(TDizCustomToolBarButton* Button)

@@ -157,6 +157,9 @@ private:
     void DropDown(TDizCustomToolBarButton* Button);
     void PressMenuButton(TDizCustomToolBarButton* Button);
     void ResetButton(TDizCustomToolBarButton* Button);
+    // The end of a drop-down that was closed or whose command failed: the tracking stops, the
+    // button is drawn up again (told when it had the menu shown) and the menu-closed step follows.
+    void EndDropDown(TDizCustomToolBarButton* Button, bool ButtonAlive, bool Hooked, bool Shown);
     void MakeTempMenu(TDizCustomToolBarButton* Button, plat::TMenuItem* Item);
     // The drop-down menu kept for the item (a new one the first time).
     TDizPopupMenu* KeptMenu(plat::TMenuItem* Item);

@@ -694,37 +694,103 @@ TDizCustomToolBarButton* HotAfterRight(MenuBar& m)
     return hot;
 }
 
+// Whether a press on the button drops a menu down; Escape closes what opened.
+bool APressOpens(MenuBar& m, TDizCustomToolBarButton* Button)
+{
+    auto opened = std::make_shared<bool>(false), done = std::make_shared<bool>(false);
+    Later([done] { return PopupOpen() || *done; },
+        [opened, done] {
+            if (*done)
+                return;
+            *opened = true;
+            PressInMenu(Qt::Key_Escape);
+        });
+    const QPoint at(4, 4);
+    QTest::mousePress(Button->Widget(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(Button->Widget(), Qt::LeftButton, {}, at);
+    *done = true;
+    Settle(m);
+    return *opened;
+}
+
+// The button ends as after a normal close: drawn up, hot under the mouse, and dropping its menu
+// at the next press.
+void ExpectAsAfterAClose(MenuBar& m, TDizCustomToolBarButton* Button)
+{
+    EXPECT_EQ(Button->State(), TToolBarButtonState::absUp);
+    Button->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(Button->Hot());
+    Button->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(APressOpens(m, Button));
+}
+
+// A "&Tools" menu button after View, with its own drop-down menu (owned by the toolbar) that
+// counts its closes; its one item "&Run".
+TMenuItem* AddTools(MenuBar& m, int& Closes)
+{
+    auto* tools = new TZuzAdirAdoMenuButton(&m.form);
+    tools->SetCaption("&Tools");
+    tools->SetParent(m.bar);
+    auto* own = new TDizPopupMenu(m.bar);
+    auto* run = new TMenuItem(own);
+    run->Caption = "&Run";
+    own->Items()->Add(run);
+    own->OnClose = [&Closes](TObject*) { ++Closes; };
+    tools->SetDropDownMenu(own);
+    return run;
+}
+
 // A command that throws, run from a drop-down or from inside the keyboard loop, with the
 // toolbar left standing or freed by the command first: the exception goes on, the drop-down's
 // tracking ends, the menu-closed step gives the items back, the loop ends, and nothing of the
-// freed toolbar is touched (the ASan build shows that). View's menu is the one that fails, so
-// File and Edit are there for the keys afterwards.
+// freed toolbar is touched (the ASan build shows that). The button that dropped its menu ends as
+// after a normal close: drawn up, hot under the mouse, opening again at the next press; its own
+// drop-down menu heard its close once. View's menu (lent items) or Tools's own menu is the one
+// that fails, so File and Edit are there for the keys afterwards.
 TEST(ToolBarMenuBar, ACommandThatThrowsFromTheDropDownOrTheLoopLeavesTheMenuBarReady)
 {
     enum class From {
-        DropDown, // View's Zoom chosen in its drop-down
+        DropDown, // the menu's first command chosen in the drop-down
+        Press, // the same, the drop-down opened as a press opens it (the button shows it dropped)
         LoopDropDown, // the same, the drop-down opened by the loop (which the choice ends)
         LoopOpening, // View's own click, as the loop opens its drop-down
-        LoopQueue, // Cmd clicked from the loop's message handling
+        LoopQueue, // Cmd clicked from the loop's messages: no menu drops
+    };
+    enum class Menu {
+        Lent, // View's sub-items lent to a drop-down
+        Own, // Tools's own drop-down menu, owned by the toolbar
     };
     struct Row {
         const char* name;
         From from;
+        Menu menu;
         bool freesBar;
         Captions log;
     };
     const Row rows[] = {
-        { "a drop-down's command", From::DropDown, false, { "fail" } },
-        { "a drop-down's command that frees the toolbar", From::DropDown, true, { "fail" } },
-        { "the loop's drop-down's command", From::LoopDropDown, false, { "fail" } },
-        { "the loop's drop-down's command that frees the toolbar", From::LoopDropDown, true, { "fail" } },
-        { "a menu's own click as the loop opens it", From::LoopOpening, false, { "fail in loop" } },
-        { "a menu's own click as the loop opens it, freeing the toolbar", From::LoopOpening, true,
+        { "a drop-down's command", From::DropDown, Menu::Lent, false, { "fail" } },
+        { "a drop-down's command that frees the toolbar", From::DropDown, Menu::Lent, true, { "fail" } },
+        { "a pressed button's drop-down's command", From::Press, Menu::Lent, false, { "fail" } },
+        { "a pressed button's drop-down's command that frees the toolbar", From::Press, Menu::Lent, true,
+            { "fail" } },
+        { "a pressed button's own menu's command", From::Press, Menu::Own, false, { "fail" } },
+        { "a pressed button's own menu's command that frees the toolbar", From::Press, Menu::Own, true,
+            { "fail" } },
+        { "the loop's drop-down's command", From::LoopDropDown, Menu::Lent, false, { "fail" } },
+        { "the loop's drop-down's command that frees the toolbar", From::LoopDropDown, Menu::Lent, true,
+            { "fail" } },
+        { "the loop's own menu's command", From::LoopDropDown, Menu::Own, false, { "fail" } },
+        { "the loop's own menu's command that frees the toolbar", From::LoopDropDown, Menu::Own, true,
+            { "fail" } },
+        { "a menu's own click as the loop opens it", From::LoopOpening, Menu::Lent, false,
             { "fail in loop" } },
-        { "a command run from the loop's messages", From::LoopQueue, false, { "fail in loop" } },
-        { "a command run from the loop's messages that frees the toolbar", From::LoopQueue, true,
+        { "a menu's own click as the loop opens it, freeing the toolbar", From::LoopOpening, Menu::Lent, true,
+            { "fail in loop" } },
+        { "a command run from the loop's messages", From::LoopQueue, Menu::Lent, false, { "fail in loop" } },
+        { "a command run from the loop's messages that frees the toolbar", From::LoopQueue, Menu::Lent, true,
             { "fail in loop" } },
     };
+    QCursor::setPos(0, 0); // off the bar: no press is taken for the one that closed a menu
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         MenuBar m;
@@ -735,21 +801,30 @@ TEST(ToolBarMenuBar, ACommandThatThrowsFromTheDropDownOrTheLoopLeavesTheMenuBarR
                 Free(m.bar);
             throw CommandFailed();
         };
+        int closes = 0;
+        TMenuItem* failing = r.menu == Menu::Own ? AddTools(m, closes) : m.view->Items(0);
+        TDizCustomToolBarButton* button = m.Button(r.menu == Menu::Own ? 4 : 3);
+        ASSERT_NE(button, nullptr);
         TToolBarMenuBar& loop = m.Loop();
         switch (r.from) {
         case From::DropDown:
-            m.view->Items(0)->OnClick = fail;
+            failing->OnClick = fail;
             Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
-            EXPECT_THROW(loop.TrackButtonMenu(m.Button(3)), CommandFailed);
+            EXPECT_THROW(loop.TrackButtonMenu(button), CommandFailed);
+            break;
+        case From::Press:
+            failing->OnClick = fail;
+            Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
+            EXPECT_THROW(button->DoDropDown(), CommandFailed);
             break;
         case From::LoopDropDown:
-            m.view->Items(0)->OnClick = fail;
+            failing->OnClick = fail;
             Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
-            EXPECT_THROW(loop.RunMenuLoop(m.Button(3)), CommandFailed);
+            EXPECT_THROW(loop.RunMenuLoop(button), CommandFailed);
             break;
         case From::LoopOpening:
             m.view->OnClick = fail;
-            EXPECT_THROW(loop.RunMenuLoop(m.Button(3)), CommandFailed);
+            EXPECT_THROW(loop.RunMenuLoop(button), CommandFailed);
             break;
         case From::LoopQueue:
             m.cmd->OnClick = fail;
@@ -761,11 +836,24 @@ TEST(ToolBarMenuBar, ACommandThatThrowsFromTheDropDownOrTheLoopLeavesTheMenuBarR
         EXPECT_EQ(static_cast<bool>(alive), !r.freesBar);
         EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
         EXPECT_EQ(GetCaptureControl(), nullptr);
+        // The own menu went with a freed toolbar before it could hear its close.
+        if (r.menu == Menu::Own) {
+            EXPECT_EQ(closes, r.freesBar ? 0 : 1);
+        }
         if (alive) {
             EXPECT_FALSE(m.Loop().InMenuLoop());
             EXPECT_EQ(m.Loop().HotButton(), nullptr);
             Settle(m);
             ExpectAllBack(m);
+        }
+        if (alive && r.from != From::LoopQueue) {
+            m.view->OnClick = nullptr;
+            ExpectAsAfterAClose(m, button);
+            if (r.menu == Menu::Own) {
+                EXPECT_EQ(closes, 2);
+            }
+        }
+        if (alive) {
             EXPECT_EQ(HotAfterRight(m), m.Button(1));
         } else {
             ExpectAllBack(m); // given back as the toolbar went
