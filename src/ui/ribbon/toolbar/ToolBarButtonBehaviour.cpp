@@ -10,6 +10,7 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/forms/ActnList.h"
 
 #include <stdexcept>
@@ -79,11 +80,20 @@ void TDizCustomToolBarButton::MouseDown(plat::TMouseButton Button, plat::TShiftS
         if (TCustomZuzAdirAdoStyler* styler = Styler(); styler && styler->CurrentDizMenuStyler())
             FDropDownMenu->SetMenuStyler(styler->CurrentDizMenuStyler());
         // Modal: returns once the menu closed and its chosen item ran, which may free the button.
-        FDropDownMenu->Popup(at.X, at.Y);
-        if (!alive.Alive())
+        // A chosen item that throws leaves the button out of its menu all the same.
+        const auto menuEnded = [&] {
+            if (!alive.Alive())
+                return false;
+            FMenuSel = false;
+            Repaint();
+            return true;
+        };
+        {
+            plat::TUndoOnThrow endOnThrow(menuEnded);
+            FDropDownMenu->Popup(at.X, at.Y);
+        }
+        if (!menuEnded())
             return;
-        FMenuSel = false;
-        Repaint();
     }
     Invalidate();
 }

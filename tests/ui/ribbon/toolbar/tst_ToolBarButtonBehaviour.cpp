@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,20 @@ INSTANTIATE_TEST_SUITE_P(Table, ButtonInput,
                 log.push_back(m.at.X == corner.X && m.at.Y == corner.Y ? "corner" : "elsewhere");
             },
             { "dropdown", "popup", "corner" } },
+        InputRow { "AMenuCommandThatThrowsLeavesTheButtonOutOfItsMenu",
+            [](Shown&, OpenButton& b, ScriptedMenu& m, auto& log) {
+                b.SetDropDownButton(true);
+                b.SetDropDownMenu(&m);
+                m.onShow = [&] {
+                    log.push_back("popup");
+                    throw std::runtime_error("the command failed");
+                };
+                Click(&b, 35, 10); // the event loop takes the failure
+                log.push_back(b.MenuSelected() ? "still in its menu" : "out of its menu");
+                m.onShow = [&] { log.push_back("popup"); };
+                Click(&b, 35, 10);
+            },
+            { "dropdown", "popup", "out of its menu", "dropdown", "popup" } },
         InputRow { "ReleaseOnTheRowBelowIsInside",
             [](Shown&, OpenButton& b, ScriptedMenu&, auto&) {
                 Press(&b, 5, 5);
