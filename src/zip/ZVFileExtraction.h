@@ -54,9 +54,11 @@ private:
     struct TTargetFolders;
     TExtractTarget ResolveTarget(
         const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder);
-    bool MayReplaceExisting(const TDirItem& entry, const std::string& original, TExtractTarget& target);
+    // entryTime: the entry's DOS time.
+    bool MayReplaceExisting(uint32_t entryTime, const std::string& original, TExtractTarget& target);
     // False when the entry was not written (skipped, or the operation cancelled).
-    bool WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
+    // mtime: the time the file gets, -1 for none.
+    bool WriteEntryFile(int index, time_t mtime, uint32_t FileAttr, TExtractTarget& target);
     void DropMadeFolders(TExtractTarget& target);
 
     TZVEngineContext& FContext;

@@ -205,8 +205,13 @@ int ReadFileAttributes(const std::string& path)
 
 std::string ToNative(std::string name)
 {
+    ToNativeInPlace(name);
+    return name;
+}
+
+void ToNativeInPlace(std::string& name)
+{
     for (char& c : name)
         if (c == '\\')
             c = '/';
-    return name;
 }
