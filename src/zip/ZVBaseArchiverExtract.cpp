@@ -377,9 +377,19 @@ void TZVBaseArchiver::TestFiles(const std::string& FileMask, int SearchAttr, con
 
 std::string TZVBaseArchiver::TargetFolder()
 {
+    std::string folder;
+    TargetFolderInto(folder);
+    return folder;
+}
+
+void TZVBaseArchiver::TargetFolderInto(std::string& Folder)
+{
     if (FCurrentDir.empty())
         FCurrentDir = plat::GetCurrentDir();
-    return ResolveBaseFolder(FBaseDir, FCurrentDir);
+    // As ResolveBaseFolder, into storage that may be reused.
+    Folder.assign(FBaseDir.empty() ? FCurrentDir : FBaseDir);
+    if (Folder.empty() || Folder.back() != plat::PathDelim)
+        Folder += plat::PathDelim;
 }
 
 void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int Index, int Tagged)
@@ -475,15 +485,16 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
 
 bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
 {
-    // The name as the entry had it when its processing began: a handler may rename it meanwhile.
-    // Copied into storage lent from entry to entry (a nested operation takes storage of its own).
-    struct TLentName {
+    // The name as the entry had it when its processing began (a handler may rename it meanwhile)
+    // and the target folder, in storage lent from entry to entry (a nested operation takes
+    // storage of its own).
+    struct TLentString {
         std::string& Home;
-        std::string Name;
-        ~TLentName() { Home = std::move(Name); }
-    } lent { FSpareName, std::move(FSpareName) };
-    lent.Name.assign(DMHandle->CDir.GetItemPtr(index).Name);
-    const std::string& stored = lent.Name;
+        std::string Text;
+        ~TLentString() { Home = std::move(Text); }
+    } lent { FSpareName, std::move(FSpareName) }, lentTarget { FSpareTarget, std::move(FSpareTarget) };
+    lent.Text.assign(DMHandle->CDir.GetItemPtr(index).Name);
+    const std::string& stored = lent.Text;
     try {
         bool confirm = true;
         if (OnConfirmProcessFile)
@@ -495,7 +506,11 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
             return true;
         }
         // A test writes nowhere.
-        const std::string target = Operation == TZVProcessOperation::poTest ? std::string() : TargetFolder();
+        if (Operation == TZVProcessOperation::poTest)
+            lentTarget.Text.clear();
+        else
+            TargetFolderInto(lentTarget.Text);
+        const std::string& target = lentTarget.Text;
         if (Operation == TZVProcessOperation::poUpdate) {
             UpdateEntryIfNewer(index, target);
             return true;

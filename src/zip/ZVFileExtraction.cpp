@@ -147,7 +147,7 @@ TZVFileExtraction::TExtractTarget TZVFileExtraction::ResolveTarget(
         target.FileName = plat::ExtractFileName(name);
         return target;
     }
-    std::string rel;
+    std::string& rel = FRelative;
     if (!ResolveEntryPath(name, rel))
         throw EZVException(zneCannotCreateFile, { name }, FContext.ErrorSource());
     // rel is plain names joined by "/": its last part is the file, the rest its folder.
@@ -260,8 +260,13 @@ void TZVFileExtraction::DropMadeFolders(TExtractTarget& target)
     target.Made.clear();
 }
 
-void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const std::string& targetFolder)
+void TZVFileExtraction::ExtractEntryToFile(
+    int index, const std::string& stored, const std::string& targetFolder)
 {
+    // Storage kept from entry to entry (a nested operation has an extraction of its own).
+    std::string& name = FName;
+    std::string& original = FOriginal;
+    name.assign(stored);
     // What is needed of the entry is taken before any handler runs; the entry is not copied.
     const TDirItem& entry = FDir.ItemAt(index);
     uint32_t FileAttr = entry.CentralDir.externalAttr;
@@ -269,7 +274,7 @@ void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const st
     const time_t mtime = EntryModificationTime(entry);
     const bool isFolder = entry.IsFolderEntry();
     const std::string comment = entry.Comment;
-    std::string original = name;
+    original.assign(name);
     ToNativeInPlace(original);
     FContext.NameExtractedFile(name, FileAttr, comment);
     // A name deeper than the system takes is refused before any of its folders is made.

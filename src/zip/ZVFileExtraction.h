@@ -38,7 +38,7 @@ public:
     TZVFileExtraction& operator=(const TZVFileExtraction&) = delete;
 
     // Entry index under name (as the extract-file handler may change it) below targetFolder.
-    void ExtractEntryToFile(int index, std::string name, const std::string& targetFolder);
+    void ExtractEntryToFile(int index, const std::string& stored, const std::string& targetFolder);
     // Gives the folders of the folder entries extracted so far their entries' times; called once
     // their files are written.
     void RestoreFolderTimes();
@@ -66,4 +66,6 @@ private:
     const TZVDirArray& FDir;
     TEntryReading FReadEntry;
     std::unique_ptr<TTargetFolders> FTargetFolders;
+    // The entry's name (as the handler leaves it), its native form and its path below the target.
+    std::string FName, FOriginal, FRelative;
 };
