@@ -98,11 +98,14 @@ struct TZVFileExtraction::TTargetFolders {
                 return nullptr;
             }
         }
+        const size_t madeBefore = made ? made->size() : 0;
         Last = Base->OpenSub(relative, create, failed, made);
         LastRelative = relative;
         LastRemovable = -1;
-        // What a killed extraction into this folder left goes when the next one comes.
-        if (Last && Swept.insert(relative).second)
+        // What a killed extraction into this folder left goes when the next one comes; a folder
+        // made just now holds nothing yet.
+        const bool madeNow = made && made->size() > madeBefore && made->back() == relative;
+        if (Last && Swept.insert(relative).second && !madeNow)
             Last->RemoveLeftoverTempFiles(kPartialPrefix);
         return Last;
     }

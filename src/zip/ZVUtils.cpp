@@ -211,7 +211,7 @@ std::string ToNative(std::string name)
 
 void ToNativeInPlace(std::string& name)
 {
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
+    // Most names have no "\\": found at memchr's pace, not a character at a time.
+    for (size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1))
+        name[at] = '/';
 }
