@@ -489,10 +489,25 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
     // and the target folder, in storage lent from entry to entry (a nested operation takes
     // storage of its own).
     struct TLentString {
-        std::string& Home;
+        std::string* Home; // nullptr: nothing lent
         std::string Text;
-        ~TLentString() { Home = std::move(Text); }
-    } lent { FSpareName, std::move(FSpareName) }, lentTarget { FSpareTarget, std::move(FSpareTarget) };
+        explicit TLentString(std::string* home)
+            : Home(home)
+        {
+            if (Home)
+                Text = std::move(*Home);
+        }
+        TLentString(const TLentString&) = delete;
+        TLentString& operator=(const TLentString&) = delete;
+        ~TLentString()
+        {
+            if (Home)
+                *Home = std::move(Text);
+        }
+    };
+    // A test writes nowhere: it needs no target folder.
+    const bool writes = Operation != TZVProcessOperation::poTest;
+    TLentString lent(&FSpareName), lentTarget(writes ? &FSpareTarget : nullptr);
     lent.Text.assign(DMHandle->CDir.GetItemPtr(index).Name);
     const std::string& stored = lent.Text;
     try {
@@ -505,10 +520,7 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
             DeleteTaggedEntry(index);
             return true;
         }
-        // A test writes nowhere.
-        if (Operation == TZVProcessOperation::poTest)
-            lentTarget.Text.clear();
-        else
+        if (writes)
             TargetFolderInto(lentTarget.Text);
         const std::string& target = lentTarget.Text;
         if (Operation == TZVProcessOperation::poUpdate) {
