@@ -449,7 +449,7 @@ void TZVBaseArchiver::DoProcessVolumeFailure(
 
 void TZVBaseArchiver::DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment)
 {
-    FileName = ToNative(FileName);
+    ToNativeInPlace(FileName);
     if (OnExtractFile)
         OnExtractFile(this, FileName, FileAttr, Comment);
 }

@@ -278,6 +278,7 @@ private:
     void TestEntry(int index);
     TZVEntryStatus ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count);
     std::string TargetFolder();
+    void TargetFolderInto(std::string& Folder);
 
     // Adding (ZVBaseArchiverAdd.cpp): one entry under its stored name, the disk scan.
     // One entry about to be added: its stored name and where its data comes from.
@@ -371,6 +372,7 @@ private:
     plat::TStream* FCompressedStream = nullptr;
     int FFailedEntries = 0;
     std::string FSpareName; // storage for the name of the entry being processed, kept between entries
+    std::string FSpareTarget; // and for its target folder
     std::unique_ptr<TZVEntryReader> FReader;
     // Kept for one extraction or test: the buffered archive and the writing of entry files.
     TZVReadBuffer* FReadBuffer = nullptr;

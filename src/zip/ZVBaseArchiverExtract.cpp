@@ -377,9 +377,19 @@ void TZVBaseArchiver::TestFiles(const std::string& FileMask, int SearchAttr, con
 
 std::string TZVBaseArchiver::TargetFolder()
 {
+    std::string folder;
+    TargetFolderInto(folder);
+    return folder;
+}
+
+void TZVBaseArchiver::TargetFolderInto(std::string& Folder)
+{
     if (FCurrentDir.empty())
         FCurrentDir = plat::GetCurrentDir();
-    return ResolveBaseFolder(FBaseDir, FCurrentDir);
+    // As ResolveBaseFolder, into storage that may be reused.
+    Folder.assign(FBaseDir.empty() ? FCurrentDir : FBaseDir);
+    if (Folder.empty() || Folder.back() != plat::PathDelim)
+        Folder += plat::PathDelim;
 }
 
 void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int Index, int Tagged)
@@ -475,15 +485,31 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
 
 bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
 {
-    // The name as the entry had it when its processing began: a handler may rename it meanwhile.
-    // Copied into storage lent from entry to entry (a nested operation takes storage of its own).
-    struct TLentName {
-        std::string& Home;
-        std::string Name;
-        ~TLentName() { Home = std::move(Name); }
-    } lent { FSpareName, std::move(FSpareName) };
-    lent.Name.assign(DMHandle->CDir.GetItemPtr(index).Name);
-    const std::string& stored = lent.Name;
+    // The name as the entry had it when its processing began (a handler may rename it meanwhile)
+    // and the target folder, in storage lent from entry to entry (a nested operation takes
+    // storage of its own).
+    struct TLentString {
+        std::string* Home; // nullptr: nothing lent
+        std::string Text;
+        explicit TLentString(std::string* home)
+            : Home(home)
+        {
+            if (Home)
+                Text = std::move(*Home);
+        }
+        TLentString(const TLentString&) = delete;
+        TLentString& operator=(const TLentString&) = delete;
+        ~TLentString()
+        {
+            if (Home)
+                *Home = std::move(Text);
+        }
+    };
+    // A test writes nowhere: it needs no target folder.
+    const bool writes = Operation != TZVProcessOperation::poTest;
+    TLentString lent(&FSpareName), lentTarget(writes ? &FSpareTarget : nullptr);
+    lent.Text.assign(DMHandle->CDir.GetItemPtr(index).Name);
+    const std::string& stored = lent.Text;
     try {
         bool confirm = true;
         if (OnConfirmProcessFile)
@@ -494,8 +520,9 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
             DeleteTaggedEntry(index);
             return true;
         }
-        // A test writes nowhere.
-        const std::string target = Operation == TZVProcessOperation::poTest ? std::string() : TargetFolder();
+        if (writes)
+            TargetFolderInto(lentTarget.Text);
+        const std::string& target = lentTarget.Text;
         if (Operation == TZVProcessOperation::poUpdate) {
             UpdateEntryIfNewer(index, target);
             return true;

@@ -65,6 +65,13 @@ TDirItem TZVDirArray::GetItem(int Index) const
     return FItems[static_cast<size_t>(Index)];
 }
 
+const TDirItem& TZVDirArray::ItemAt(int Index) const
+{
+    if (Index < 0 || Index >= ItemCount)
+        throw EZVException(zneGetItemIndex, nullptr);
+    return FItems[static_cast<size_t>(Index)];
+}
+
 TDirItem& TZVDirArray::GetItemPtr(int Index)
 {
     if (Index < 0 || Index >= ItemCount)

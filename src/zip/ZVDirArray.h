@@ -27,6 +27,7 @@ public:
 
     TDirItem GetItem(int Index) const;
     TDirItem& GetItemPtr(int Index);
+    const TDirItem& ItemAt(int Index) const;
     void SetItem(int Index, const TDirItem& Value);
     void SetItem(int Index, TDirItem&& Value);
     void DeleteItem(int Index);

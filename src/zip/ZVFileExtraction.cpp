@@ -98,11 +98,14 @@ struct TZVFileExtraction::TTargetFolders {
                 return nullptr;
             }
         }
+        const size_t madeBefore = made ? made->size() : 0;
         Last = Base->OpenSub(relative, create, failed, made);
         LastRelative = relative;
         LastRemovable = -1;
-        // What a killed extraction into this folder left goes when the next one comes.
-        if (Last && Swept.insert(relative).second)
+        // What a killed extraction into this folder left goes when the next one comes; a folder
+        // made just now holds nothing yet.
+        const bool madeNow = made && made->size() > madeBefore && made->back() == relative;
+        if (Last && Swept.insert(relative).second && !madeNow)
             Last->RemoveLeftoverTempFiles(kPartialPrefix);
         return Last;
     }
@@ -147,26 +150,32 @@ TZVFileExtraction::TExtractTarget TZVFileExtraction::ResolveTarget(
         target.FileName = plat::ExtractFileName(name);
         return target;
     }
-    std::string rel;
+    std::string& rel = FRelative;
     if (!ResolveEntryPath(name, rel))
         throw EZVException(zneCannotCreateFile, { name }, FContext.ErrorSource());
-    if (!FOptions.CreateDirs())
-        rel = isFolder ? std::string() : plat::ExtractFileName(rel);
+    // rel is plain names joined by "/": its last part is the file, the rest its folder.
+    const size_t slash = rel.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    // Without folders a file goes straight into the target folder and a folder entry makes none.
+    if (FOptions.CreateDirs() && isFolder)
+        target.Relative = rel;
+    else if (FOptions.CreateDirs() && slash != std::string::npos)
+        target.Relative.assign(rel, 0, slash);
     TTargetFolders single;
     TTargetFolders& folders = FTargetFolders ? *FTargetFolders : single;
-    target.Relative = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
     std::string failed;
     target.Folder
         = folders.Sub(targetFolder, target.Relative, FOptions.CreateDirs(), false, failed, &target.Made);
     if (!target.Folder)
         throw EZVException(zneCannotCreateFolder, { failed }, FContext.ErrorSource());
     target.Kept = FTargetFolders != nullptr;
-    target.FileName = plat::ExtractFileName(rel);
+    if (FOptions.CreateDirs() || !isFolder)
+        target.FileName.assign(rel, nameAt);
     return target;
 }
 
 bool TZVFileExtraction::MayReplaceExisting(
-    const TDirItem& entry, const std::string& original, TExtractTarget& target)
+    uint32_t entryTime, const std::string& original, TExtractTarget& target)
 {
     // Always replacing, read-only or not: whether a file is there does not matter.
     if (FOptions.OverwriteMode() == TZVOverwriteMode::omAlways && FOptions.ReplaceReadOnly())
@@ -176,7 +185,6 @@ bool TZVFileExtraction::MayReplaceExisting(
         return true;
     if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
         return false;
-    const uint32_t entryTime = uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime;
     // Compared unsigned: from 2044 on the top bit is set. A file whose age cannot be read
     // (-1) counts as older than any entry.
     const int32_t age = plat::FileAge(output);
@@ -197,12 +205,10 @@ bool TZVFileExtraction::MayReplaceExisting(
     });
 }
 
-bool TZVFileExtraction::WriteEntryFile(
-    int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target)
+bool TZVFileExtraction::WriteEntryFile(int index, time_t mtime, uint32_t FileAttr, TExtractTarget& target)
 {
     // The entry goes to a fresh file beside its target and replaces it only once verified. The
     // file is made with its final permissions and gets its time before it is closed.
-    const std::string output = target.Path();
     const uint32_t* attr = FOptions.SetAttributes() ? &FileAttr : nullptr;
     std::string temp;
     std::unique_ptr<plat::TFileStream> out = target.Folder->CreateTempFile(kPartialPrefix, temp, attr);
@@ -217,7 +223,7 @@ bool TZVFileExtraction::WriteEntryFile(
         out = target.Folder->CreateTempFile(kPartialPrefix, temp, attr);
     }
     if (!out)
-        throw EZVException(zneCannotCreateFile, { output }, FContext.ErrorSource());
+        throw EZVException(zneCannotCreateFile, { target.Path() }, FContext.ErrorSource());
     plat::TSafeFolder& folder = *target.Folder;
     TZVEntryStatus status;
     {
@@ -233,15 +239,15 @@ bool TZVFileExtraction::WriteEntryFile(
         return false;
     }
     const bool removable = FOptions.FlushBuffers()
-        && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
+        && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(target.Path()));
     if (removable)
         out->FlushBuffers();
-    if (const time_t mtime = EntryModificationTime(entry); mtime != -1)
+    if (mtime != -1)
         out->SetModificationTime(mtime);
     out.reset();
     if (!folder.Rename(temp, target.FileName)) {
         folder.Remove(temp);
-        throw EZVException(zneCannotCreateFile, { output }, FContext.ErrorSource());
+        throw EZVException(zneCannotCreateFile, { target.Path() }, FContext.ErrorSource());
     }
     return true;
 }
@@ -257,20 +263,30 @@ void TZVFileExtraction::DropMadeFolders(TExtractTarget& target)
     target.Made.clear();
 }
 
-void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const std::string& targetFolder)
+void TZVFileExtraction::ExtractEntryToFile(
+    int index, const std::string& stored, const std::string& targetFolder)
 {
-    const TDirItem entry = FDir.GetItem(index);
+    // Storage kept from entry to entry (a nested operation has an extraction of its own).
+    std::string& name = FName;
+    std::string& original = FOriginal;
+    name.assign(stored);
+    // What is needed of the entry is taken before any handler runs; the entry is not copied.
+    const TDirItem& entry = FDir.ItemAt(index);
     uint32_t FileAttr = entry.CentralDir.externalAttr;
-    const std::string original = ToNative(name);
-    FContext.NameExtractedFile(name, FileAttr, entry.Comment);
+    const uint32_t dosTime = uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime;
+    const time_t mtime = EntryModificationTime(entry);
     const bool isFolder = entry.IsFolderEntry();
+    const std::string comment = entry.Comment;
+    original.assign(name);
+    ToNativeInPlace(original);
+    FContext.NameExtractedFile(name, FileAttr, comment);
     // A name deeper than the system takes is refused before any of its folders is made.
     if (targetFolder.size() + name.size() >= kMaxPathLength)
         throw EZVException(zneNameTooLong, { name }, FContext.ErrorSource());
     TExtractTarget target = ResolveTarget(name, original, isFolder, targetFolder);
     if (isFolder) {
         // Its time is given once the files inside it are written (each changes it).
-        if (const time_t mtime = EntryModificationTime(entry); mtime != -1 && !target.Relative.empty())
+        if (mtime != -1 && !target.Relative.empty())
             FFolderTimes.push_back({ targetFolder, target.Relative, mtime });
         return;
     }
@@ -282,7 +298,7 @@ void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const st
         if (target.FileName.empty())
             throw EZVException(zneCannotCreateFile, { name }, FContext.ErrorSource());
         written
-            = MayReplaceExisting(entry, original, target) && WriteEntryFile(index, entry, FileAttr, target);
+            = MayReplaceExisting(dosTime, original, target) && WriteEntryFile(index, mtime, FileAttr, target);
     }
     if (!written)
         DropMadeFolders(target);

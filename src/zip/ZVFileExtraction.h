@@ -38,7 +38,7 @@ public:
     TZVFileExtraction& operator=(const TZVFileExtraction&) = delete;
 
     // Entry index under name (as the extract-file handler may change it) below targetFolder.
-    void ExtractEntryToFile(int index, std::string name, const std::string& targetFolder);
+    void ExtractEntryToFile(int index, const std::string& stored, const std::string& targetFolder);
     // Gives the folders of the folder entries extracted so far their entries' times; called once
     // their files are written.
     void RestoreFolderTimes();
@@ -54,9 +54,11 @@ private:
     struct TTargetFolders;
     TExtractTarget ResolveTarget(
         const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder);
-    bool MayReplaceExisting(const TDirItem& entry, const std::string& original, TExtractTarget& target);
+    // entryTime: the entry's DOS time.
+    bool MayReplaceExisting(uint32_t entryTime, const std::string& original, TExtractTarget& target);
     // False when the entry was not written (skipped, or the operation cancelled).
-    bool WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
+    // mtime: the time the file gets, -1 for none.
+    bool WriteEntryFile(int index, time_t mtime, uint32_t FileAttr, TExtractTarget& target);
     void DropMadeFolders(TExtractTarget& target);
 
     TZVEngineContext& FContext;
@@ -64,4 +66,6 @@ private:
     const TZVDirArray& FDir;
     TEntryReading FReadEntry;
     std::unique_ptr<TTargetFolders> FTargetFolders;
+    // The entry's name (as the handler leaves it), its native form and its path below the target.
+    std::string FName, FOriginal, FRelative;
 };

@@ -11,20 +11,25 @@ bool ResolveEntryPath(const std::string& name, std::string& relative)
         return false;
     if (name.find('\0') != std::string::npos)
         return false;
+    // Parts are appended straight from the name: one name costs one copy at most.
+    relative.reserve(name.size());
+    const char* const s = name.data();
+    const size_t n = name.size();
     size_t i = 0;
-    while (i < name.size()) {
-        size_t j = name.find_first_of("/\\", i);
-        if (j == std::string::npos)
-            j = name.size();
-        const std::string part = name.substr(i, j - i);
+    while (i < n) {
+        size_t j = i;
+        while (j < n && s[j] != '/' && s[j] != '\\')
+            ++j;
+        const size_t len = j - i;
+        const char* part = s + i;
         i = j + 1;
-        if (part == "..")
+        if (len == 2 && part[0] == '.' && part[1] == '.')
             return false;
-        if (part.empty() || part == ".")
+        if (len == 0 || (len == 1 && part[0] == '.'))
             continue;
         if (!relative.empty())
             relative += '/';
-        relative += part;
+        relative.append(part, len);
     }
     return true;
 }

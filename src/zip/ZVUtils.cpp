@@ -205,8 +205,13 @@ int ReadFileAttributes(const std::string& path)
 
 std::string ToNative(std::string name)
 {
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
+    ToNativeInPlace(name);
     return name;
+}
+
+void ToNativeInPlace(std::string& name)
+{
+    // Most names have no "\\": found at memchr's pace, not a character at a time.
+    for (size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1))
+        name[at] = '/';
 }

@@ -13,6 +13,7 @@ bool MatchWildcard(std::string_view name, const std::string& mask, bool ignoreCa
 // A stored name with this host's separators: stored names use "/", so does this host, and "\"
 // is read as a separator too.
 std::string ToNative(std::string name);
+void ToNativeInPlace(std::string& name);
 
 // Absolute form of name against folder (fallback: the current folder when folder is empty).
 std::string ExpandAgainstFolder(
