@@ -244,6 +244,26 @@ TEST(ZADPopupPanel, TheListIsAtLeast70WideAndCountsTheArrowOnce)
     list->SetDizMenuStyler(nullptr);
 }
 
+// A control selector list with its icon bar, styled, at a toolbar scale set before it is made.
+struct ScaledList {
+    explicit ScaledList(float Scale)
+        : scale((SetRibbonDPIScale(Scale), Scale))
+        , root(window.CreateRootItem())
+        , list(window.PopupPanel())
+    {
+        list->SetDizMenuStyler(&styler);
+        list->SetShowIconBar(true);
+    }
+    ~ScaledList() { list->SetDizMenuStyler(nullptr); }
+    TRibbonSettingsGuard settings; // first: the scale set below goes back with it
+    float scale;
+    plat::TForm owner { nullptr };
+    TZADPopupWindow window { &owner };
+    TZADMenuItem* root;
+    TZADPopupPanel* list;
+    TDizMenuStyler styler { nullptr };
+};
+
 // The list's sub-item arrow and check mark grow with the toolbar's scale, drawn as the menus draw
 // theirs: the 4 x 7 arrow of 1x an even triangle 6 x 11 at 1.5x and 8 x 15 at 2x, the 8 x 8 check
 // half as large again and twice as large, to a pixel.
@@ -255,15 +275,10 @@ TEST(ZADPopupPanel, TheArrowAndTheCheckGrowWithTheScale)
     } rows[] = { { 1.0f, { 4, 7 } }, { 1.5f, { 6, 11 } }, { 2.0f, { 8, 15 } } };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.scale);
-        TRibbonSettingsGuard settings;
-        SetRibbonDPIScale(r.scale);
-        plat::TForm owner { nullptr };
-        TZADPopupWindow window(&owner);
-        TZADMenuItem* root = window.CreateRootItem();
-        TZADPopupPanel* list = window.PopupPanel();
-        TDizMenuStyler styler(nullptr);
-        list->SetDizMenuStyler(&styler);
-        list->SetShowIconBar(true);
+        ScaledList scaled(r.scale);
+        plat::TForm& owner = scaled.owner;
+        TZADMenuItem* root = scaled.root;
+        TZADPopupPanel* list = scaled.list;
         list->SetItemHeight(static_cast<int>(std::lround(24 * r.scale)));
         TZADMenuItem* more = root->Add();
         more->Caption = "More";
@@ -290,7 +305,6 @@ TEST(ZADPopupPanel, TheArrowAndTheCheckGrowWithTheScale)
             plat::Rect(c.Left, c.Top, c.Left + static_cast<int>(std::lround(24 * r.scale)), c.Bottom));
         EXPECT_NEAR(mark.width(), 8 * r.scale, 1.0) << "check";
         EXPECT_NEAR(mark.height(), 8 * r.scale, 1.0) << "check";
-        list->SetDizMenuStyler(nullptr);
     }
 }
 
@@ -305,15 +319,11 @@ TEST(ZADPopupPanel, CellsGrowWithTheScaleAroundTheirGlyphs)
     } rows[] = { { 1.0f, 24 }, { 1.5f, 36 }, { 2.0f, 48 } };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.scale);
-        TRibbonSettingsGuard settings;
-        SetRibbonDPIScale(r.scale);
-        plat::TForm owner { nullptr };
-        TZADPopupWindow window(&owner);
-        TZADMenuItem* root = window.CreateRootItem();
-        TZADPopupPanel* list = window.PopupPanel();
-        TDizMenuStyler styler(nullptr);
-        list->SetDizMenuStyler(&styler);
-        list->SetShowIconBar(true);
+        ScaledList scaled(r.scale);
+        plat::TForm& owner = scaled.owner;
+        TZADMenuItem* root = scaled.root;
+        TZADPopupPanel* list = scaled.list;
+        TDizMenuStyler& styler = scaled.styler;
         TZADMenuItem* check = root->Add();
         check->Caption = "Shown";
         check->AutoCheck = true;
@@ -355,7 +365,6 @@ TEST(ZADPopupPanel, CellsGrowWithTheScaleAroundTheirGlyphs)
             [&](int x, int y) { return qGray(shot.pixel(x, y)) < 100; });
         ASSERT_FALSE(caption.isNull());
         EXPECT_GE(caption.left() - (c.Left + r.size), std::lround(4 * r.scale)) << "caption from the column";
-        list->SetDizMenuStyler(nullptr);
     }
 }
 
