@@ -22,6 +22,7 @@
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,5 +127,24 @@ inline void PressInMenu(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMod
     if (QWidget* popup = QApplication::activePopupWidget())
         QTest::keyClick(popup, key, modifiers);
 }
+
+// Should a menu open while it watches, it closes it with Escape and notes it: a test that expects
+// no menu fails instead of hanging in one.
+struct EscapeWhatOpens {
+    EscapeWhatOpens()
+    {
+        Later([done = done] { return PopupOpen() || *done; },
+            [opened = opened, done = done] {
+                if (*done)
+                    return;
+                *opened = true;
+                PressInMenu(Qt::Key_Escape);
+            });
+    }
+    void Stop() { *done = true; }
+    bool Opened() const { return *opened; }
+    std::shared_ptr<bool> opened = std::make_shared<bool>(false);
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+};
 
 } // namespace toolbartest

@@ -55,6 +55,17 @@ plat::TScopedWorkAreas ScreenForTheFirstWindow()
     return plat::TScopedWorkAreas({ plat::Rect(0, 0, 1600, 900) });
 }
 
+// The demo shown at the sheets' size, its clock pinned so that pictures repeat.
+struct ShownDemo {
+    ShownDemo()
+    {
+        demotest::PinClock(form);
+        form.SetBounds(0, 0, 1000, 620);
+        form.Show();
+    }
+    TRibbonDemoForm form { nullptr };
+};
+
 // Pictures in rows of PerRow, each labelled, saved at their own size.
 void SaveGrid(const gallery::Items& Items, int PerRow, const QString& Name)
 {
@@ -87,10 +98,8 @@ TEST(RibbonDemoGallery, EveryLook)
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
     const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
-    TRibbonDemoForm form(nullptr);
-    demotest::PinClock(form);
-    form.SetBounds(0, 0, 1000, 620);
-    form.Show();
+    ShownDemo demo;
+    TRibbonDemoForm& form = demo.form;
     gallery::Items items;
     for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
         form.SetLook(look);
@@ -109,10 +118,8 @@ TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
     const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
-    TRibbonDemoForm form(nullptr);
-    demotest::PinClock(form);
-    form.SetBounds(0, 0, 1000, 620);
-    form.Show();
+    ShownDemo demo;
+    TRibbonDemoForm& form = demo.form;
     gallery::Items items;
     for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
         form.SetLook(TRibbonDemoForm::LookCount() - 1);
@@ -191,10 +198,8 @@ TEST(RibbonDemoGallery, CaptionsReadInEveryLook)
     if (!testenv::InAProcessOfItsOwn())
         return;
     TRibbonSettingsGuard settings; // the looks are process-wide
-    TRibbonDemoForm form(nullptr);
-    demotest::PinClock(form);
-    form.SetBounds(0, 0, 1000, 620);
-    form.Show();
+    ShownDemo demo;
+    TRibbonDemoForm& form = demo.form;
     form.Widget()->activateWindow();
     ASSERT_TRUE(testenv::waitUntil([&] { return form.Widget()->isActiveWindow(); }));
     form.ShowPictureTools(true);
@@ -246,10 +251,8 @@ TEST(RibbonDemoGallery, UnderADarkPalette)
     const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
     gallery::Items items;
     {
-        TRibbonDemoForm form(nullptr);
-        demotest::PinClock(form);
-        form.SetBounds(0, 0, 1000, 620);
-        form.Show();
+        ShownDemo demo;
+        TRibbonDemoForm& form = demo.form;
         items.emplace_back("default look", Shot(form));
         form.SetLook(TRibbonDemoForm::LookCount() - 1);
         items.emplace_back("dark tones", Shot(form));
@@ -272,10 +275,8 @@ TEST_P(RibbonDemoScaled, GrowsWithTheRest)
         return;
     }
     const plat::TScopedWorkAreas screen = ScreenForTheFirstWindow();
-    TRibbonDemoForm form(nullptr);
-    demotest::PinClock(form);
-    form.SetBounds(0, 0, 1000, 620);
-    form.Show();
+    ShownDemo demo;
+    TRibbonDemoForm& form = demo.form;
     ASSERT_TRUE(testenv::waitUntil([&] { return form.Widget()->isVisible(); }));
     const QImage shot = Shot(form);
     EXPECT_EQ(shot.width(), static_cast<int>(std::lround(form.Widget()->width() * scale)));

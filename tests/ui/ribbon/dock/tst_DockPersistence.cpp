@@ -47,6 +47,18 @@ TEST(Persistence, WritersFireOnRealChangesAndAssignCopiesSilently)
 
 namespace {
 
+// The panel keeps its toolbars' places in an ini file under Key; a section only when one is given.
+void SaveInIni(
+    TDizDockPanel* Panel, const std::string& Key, const std::string& Section = "", bool Enabled = false)
+{
+    Panel->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+    Panel->Persistence().SetKey(Key);
+    if (!Section.empty())
+        Panel->Persistence().SetSection(Section);
+    if (Enabled)
+        Panel->Persistence().SetEnabled(true);
+}
+
 // Two rows of two toolbars and one hidden toolbar on the top panel.
 struct Layout : DockForm {
     explicit Layout(const std::string& Key, TPersistenceLocation Where = TPersistenceLocation::plIniFile)
@@ -136,9 +148,7 @@ TEST_P(DockStoredLayout, LoadsIntoRowsThePanelAccepts)
     const std::string key = dir.file("layout.ini");
     testenv::writeFile(key, GetParam().ini);
     DockForm f;
-    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-    f.top->Persistence().SetKey(key);
-    f.top->Persistence().SetSection("Top");
+    SaveInIni(f.top, key, "Top");
     auto* a = f.AddBar(f.top, "A");
     f.AddBar(f.top, "B");
     a->SetFullSize(GetParam().name == std::string("fullSizeBesideAnother"));
@@ -181,9 +191,7 @@ TEST(DockPersistence, AToolBarNamedInTheLayoutIsTakenFromAnotherPanelOfTheForm)
         key, "[Top]\nToolBarCount=2\nRowCount=1\nName1=A\nA.Row=0\nName2=Moved\nMoved.Row=0\n");
     DockForm f;
     auto* bottom = f.AddPanel("Bottom", TDockAlign::daBottom);
-    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-    f.top->Persistence().SetKey(key);
-    f.top->Persistence().SetSection("Top");
+    SaveInIni(f.top, key, "Top");
     auto* a = f.AddBar(f.top, "A");
     auto* moved = f.AddBar(bottom, "Moved");
     f.top->LoadToolBarsPosition();
@@ -200,9 +208,7 @@ TEST(DockPersistence, EnabledWithoutASectionReadsAndWritesNothing)
 {
     testenv::TempDir dir;
     DockForm f;
-    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-    f.top->Persistence().SetKey(dir.file("layout.ini"));
-    f.top->Persistence().SetEnabled(true);
+    SaveInIni(f.top, dir.file("layout.ini"), "", true);
     f.AddBar(f.top, "A");
     f.top->SaveToolBarsPosition();
     EXPECT_FALSE(std::filesystem::exists(dir.file("layout.ini")));
@@ -216,9 +222,7 @@ TEST(DockPersistence, AFloatingToolBarKeepsItsRecordAndDockedWritesStateZero)
         DockForm f;
         f.form.Show();
         // Docked toolbars take the panel's settings (not its section).
-        f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-        f.top->Persistence().SetKey(key);
-        f.top->Persistence().SetEnabled(true);
+        SaveInIni(f.top, key, "", true);
         auto* t = f.AddBar(f.top, "Tb1");
         t->SetToolBarFloating(plat::TPoint { 220, 180 });
         t->SavePosition();
@@ -262,9 +266,7 @@ TEST(DockPersistence, AFloatingToolBarsPlaceSavedAtTheFormsEndIsItsWindows)
     {
         DockForm f;
         f.form.Show();
-        f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-        f.top->Persistence().SetKey(key);
-        f.top->Persistence().SetEnabled(true);
+        SaveInIni(f.top, key, "", true);
         auto* t = f.AddBar(f.top, "Tb1");
         t->SetToolBarFloating(plat::TPoint { 220, 180 });
         TFloatingWindow* w = t->FloatingState().FFloatingWindow;
@@ -312,10 +314,7 @@ TEST(DockPersistence, AnUnwritableStoreAtDestructionIsReportedOnce)
     testenv::LogCapture log;
     {
         DockForm f;
-        f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-        f.top->Persistence().SetKey(dir.file("missing/folder/layout.ini"));
-        f.top->Persistence().SetSection("Top");
-        f.top->Persistence().SetEnabled(true);
+        SaveInIni(f.top, dir.file("missing/folder/layout.ini"), "Top", true);
         auto* t = f.AddBar(f.top, "A", 0);
         t->Persistence().SetEnabled(false);
     }
@@ -336,9 +335,7 @@ TEST(DockPersistence, ALockHeightPanelWithoutRoomLeavesATakenToolBarOnItsOwnPane
     full->SetFullSize(true);
     f.top->SetLockHeight(true);
     f.top->Loaded();
-    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-    f.top->Persistence().SetKey(key);
-    f.top->Persistence().SetSection("Top");
+    SaveInIni(f.top, key, "Top");
     auto* moved = f.AddBar(bottom, "Moved");
     f.top->LoadToolBarsPosition();
     EXPECT_EQ(moved->DizDockPanel(), bottom);
@@ -356,10 +353,7 @@ TEST(DockPersistence, ARowsToolBarWhoseRecordFloatsItLeavesThePanelLoadingTheRes
     testenv::LogCapture log;
     DockForm f;
     f.form.Show();
-    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-    f.top->Persistence().SetKey(key);
-    f.top->Persistence().SetSection("Top");
-    f.top->Persistence().SetEnabled(true);
+    SaveInIni(f.top, key, "Top", true);
     DockBar* a = f.AddBar(f.top, "A");
     DockBar* c = f.AddBar(f.top, "C");
     ASSERT_EQ(f.top->Rows().Count(), 2);
@@ -424,9 +418,7 @@ TEST(DockPersistence, ADamagedFileMovesNoToolBarOfAnyPanel)
         DockForm f;
         auto* bottom = f.AddPanel("BottomPanel", TDockAlign::daBottom);
         for (TDizDockPanel* p : { f.top, bottom }) {
-            p->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-            p->Persistence().SetKey(key);
-            p->Persistence().SetSection(p == f.top ? "Top" : "Bottom");
+            SaveInIni(p, key, p == f.top ? "Top" : "Bottom");
         }
         std::vector<DockBar*> bars { f.AddBar(f.top, "A"), f.AddBar(f.top, "C"), f.AddBar(bottom, "Moved") };
         const std::string before = Places({ f.top, bottom }, bars);
@@ -452,9 +444,7 @@ TEST(DockPersistence, TheSameFileSoundSwapsTheRowsAndTakesTheToolBar)
     DockForm f;
     auto* bottom = f.AddPanel("BottomPanel", TDockAlign::daBottom);
     for (TDizDockPanel* p : { f.top, bottom }) {
-        p->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-        p->Persistence().SetKey(key);
-        p->Persistence().SetSection(p == f.top ? "Top" : "Bottom");
+        SaveInIni(p, key, p == f.top ? "Top" : "Bottom");
     }
     auto* a = f.AddBar(f.top, "A");
     auto* c = f.AddBar(f.top, "C");
@@ -519,9 +509,7 @@ struct OwnRecord : DockForm {
     explicit OwnRecord(const std::string& Key, int Buttons = 3)
     {
         form.Show();
-        top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
-        top->Persistence().SetKey(Key);
-        top->Persistence().SetEnabled(true);
+        SaveInIni(top, Key, "", true);
         bar = AddBar(top, "Tb1", Buttons);
     }
     ~OwnRecord()

@@ -185,18 +185,10 @@ TEST(ToolBarMenuBar, AltWithAnAcceleratorOpensItsMenuAndAltSpaceIsLeftAlone)
     Settle(m);
     ExpectAllBack(m);
 
-    // Should anything open, a guard closes it so the test fails instead of hanging.
-    auto opened = std::make_shared<bool>(false), done = std::make_shared<bool>(false);
-    Later([done] { return PopupOpen() || *done; },
-        [opened, done] {
-            if (*done)
-                return;
-            *opened = true;
-            PressInMenu(Qt::Key_Escape);
-        });
+    EscapeWhatOpens guard;
     QTest::keyClick(m.Window(), Qt::Key_Space, Qt::AltModifier);
-    EXPECT_TRUE(testenv::staysQuiet([&] { return !*opened && !m.Loop().InMenuLoop(); }));
-    *done = true;
+    EXPECT_TRUE(testenv::staysQuiet([&] { return !guard.Opened() && !m.Loop().InMenuLoop(); }));
+    guard.Stop();
 }
 
 TEST(ToolBarMenuBar, ACommandItemOnTheBarFiresItsClickOnceFromTheKeyboard)
@@ -697,20 +689,13 @@ TDizCustomToolBarButton* HotAfterRight(MenuBar& m)
 // Whether a press on the button drops a menu down; Escape closes what opened.
 bool APressOpens(MenuBar& m, TDizCustomToolBarButton* Button)
 {
-    auto opened = std::make_shared<bool>(false), done = std::make_shared<bool>(false);
-    Later([done] { return PopupOpen() || *done; },
-        [opened, done] {
-            if (*done)
-                return;
-            *opened = true;
-            PressInMenu(Qt::Key_Escape);
-        });
+    EscapeWhatOpens guard;
     const QPoint at(4, 4);
     QTest::mousePress(Button->Widget(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(Button->Widget(), Qt::LeftButton, {}, at);
-    *done = true;
+    guard.Stop();
     Settle(m);
-    return *opened;
+    return guard.Opened();
 }
 
 // The button ends as after a normal close: drawn up, hot under the mouse, and dropping its menu
