@@ -335,10 +335,21 @@ void TZVBaseArchiver::CommitUpdate()
         FinishTransaction(); // nothing to write
         return;
     }
+    const bool toVolumes = FSpanningMode != TZVSpanningMode::smNone && !IsCustomStream && !FInMemory;
+    C.Base = CommitBase(C.First);
+    // The rewrite cuts the archive at the first changed entry's local header. A directory that
+    // puts it inside or behind itself, or past the end, names a place that holds no entry: the
+    // cut would keep stray bytes or lose the ones in front.
+    bool baseOutside = false;
+    if (!toVolumes && FCompressedStream) {
+        const int64_t size = FCompressedStream->Size();
+        const bool atEntry = C.First < DMHandle->RBCDir.Count();
+        baseOutside = C.Base < 0 || C.Base > (atEntry ? std::min(DMHandle->CentralDirOffset, size) : size);
+    }
     // A directory rebuilt with entries lost would be written as the whole archive: the lost
     // entries would be gone for good, and nothing would say so. Repair is the way to keep what
     // is left.
-    if (DMHandle->RebuildUnconfirmed()) {
+    if (DMHandle->RebuildUnconfirmed() || baseOutside) {
         DropChanges();
         FinishTransaction();
         throw EZVException(zneArchiveDamaged, this);
@@ -351,7 +362,6 @@ void TZVBaseArchiver::CommitUpdate()
         FinishTransaction();
         return;
     }
-    C.Base = CommitBase(C.First);
     C.Writer = std::make_unique<TZVEntryWriter>(Context());
     C.DiskFull = [this] {
         if (!RetryAfterDiskFull(-1))
@@ -359,7 +369,7 @@ void TZVBaseArchiver::CommitUpdate()
         return true;
     };
     try {
-        if (FSpanningMode != TZVSpanningMode::smNone && !IsCustomStream && !FInMemory)
+        if (toVolumes)
             CommitToVolumes(C.First, *C.Writer, C.Moved);
         else if (!IsCustomStream && !FInMemory && dynamic_cast<plat::TFileStream*>(FCompressedStream))
             CommitToFile(C);
@@ -499,10 +509,6 @@ void TZVBaseArchiver::CommitInPlace(TZVCommit& C)
     std::unique_ptr<TTailBackup> backup;
     {
         const plat::TUndoOnThrow undo([&] { saved.Restore(); }); // nothing was cut yet
-        // A directory that places the first changed entry beyond the end cannot be rewritten
-        // from there: cutting at that place would grow the stream.
-        if (C.Base > s.Size())
-            throw EZVException(zneArchiveDamaged, this);
         if (withBackup)
             backup
                 = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);

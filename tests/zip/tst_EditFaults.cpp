@@ -8,6 +8,8 @@
 #include "CallFaults.h"
 #include "ChildProcess.h"
 #include "EditPeers.h"
+#include "NativeError.h"
+#include "RawRecords.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "zip/ZVException.h"
@@ -284,6 +286,45 @@ TEST_F(ArchiveTest, AnAbortWhileMovedSourcesAreDeletedKeepsTheWrittenArchive)
         (std::vector<std::string> { "old.txt", "folder", "folder/moved.txt" }));
     EXPECT_FALSE(fs::exists(src + "/folder/moved.txt")) << "the stored file's source went";
     EXPECT_TRUE(fs::exists(src + "/folder/stays.log"));
+}
+
+// ---- A directory that places an entry outside the archive ----
+
+// An edit rewrites the archive from the first entry it changes: where the directory puts that
+// entry's local header past the end (a little, or beyond any signed 64-bit offset), the edit is
+// refused as damage and the archive, a file or a caller's stream, stays byte for byte.
+TEST_F(ArchiveTest, AnEditFromALocalHeaderPlacedPastTheEndIsRefusedAndChangesNothing)
+{
+    const std::string a = raw::Local("a.txt", "alpha"), b = raw::Local("b.txt", "bravo");
+    const std::string body = a + b;
+    for (const uint64_t offset : { uint64_t { body.size() + 100 }, uint64_t { 0x100000000 },
+             uint64_t { 0x8000000000000015 }, ~uint64_t { 0 } }) {
+        const std::string zip64 = LE16(1) + LE16(8) + LE64(offset);
+        const std::string central = raw::Central("a.txt", "alpha", 0)
+            + (offset > 0xFFFFFFFE ? raw::Central("b.txt", "bravo", 0xFFFFFFFF, "", zip64)
+                                   : raw::Central("b.txt", "bravo", static_cast<uint32_t>(offset)));
+        const std::string bytes = body + central
+            + raw::End(2, static_cast<uint32_t>(central.size()), static_cast<uint32_t>(body.size()));
+        for (const bool inFile : { true, false }) {
+            SCOPED_TRACE(testing::Message() << std::hex << offset << (inFile ? " file" : " stream"));
+            testenv::writeFile(dir.file("a.zip"), bytes);
+            plat::TMemoryStream stream;
+            stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+            Vault zv(new TZipVault(nullptr));
+            if (inFile) {
+                zv->SetFileName(dir.file("a.zip"));
+                zv->OpenArchive();
+            } else {
+                zv->OpenArchive(&stream, false);
+            }
+            zv->BeginUpdate();
+            zv->DeleteFiles("b.txt", kAllAttributes, "");
+            EXPECT_EQ(NativeOf([&] { zv->EndUpdate(); }), zneArchiveDamaged);
+            zv.reset();
+            EXPECT_EQ(inFile ? testenv::readFile(dir.file("a.zip")) : stream.DataString(), bytes);
+            EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string> { "a.zip" }));
+        }
+    }
 }
 
 // ---- Failing stores: Retry, Ignore, Abort ----

@@ -1,6 +1,6 @@
 #pragma once
 // Zip records written field by field, for fixtures whose every byte the test decides: stored
-// entries of a Unix host, without extra fields.
+// entries of a Unix host, without extra fields unless given.
 
 #include "ZipBuilder.h"
 
@@ -23,14 +23,14 @@ inline std::string Local(const std::string& name, const std::string& data, uint3
 }
 
 // The central header of a stored entry of that name and data, its local header at offset.
-inline std::string Central(
-    const std::string& name, const std::string& data, uint32_t offset, const std::string& comment = "")
+inline std::string Central(const std::string& name, const std::string& data, uint32_t offset,
+    const std::string& comment = "", const std::string& extra = "")
 {
     const auto size = static_cast<uint32_t>(data.size());
     return LE32(0x02014b50) + LE16(0x031E) + LE16(10) + LE16(0) + LE16(0) + LE16(0x6000) + LE16(0x5A21)
-        + LE32(Crc32(data)) + LE32(size) + LE32(size) + LE16(static_cast<uint16_t>(name.size())) + LE16(0)
-        + LE16(static_cast<uint16_t>(comment.size())) + LE16(0) + LE16(0) + LE32(0x81A40000) + LE32(offset)
-        + name + comment;
+        + LE32(Crc32(data)) + LE32(size) + LE32(size) + LE16(static_cast<uint16_t>(name.size()))
+        + LE16(static_cast<uint16_t>(extra.size())) + LE16(static_cast<uint16_t>(comment.size())) + LE16(0)
+        + LE16(0) + LE32(0x81A40000) + LE32(offset) + name + extra + comment;
 }
 
 inline std::string End(uint16_t count, uint32_t dirSize, uint32_t dirOffset)
