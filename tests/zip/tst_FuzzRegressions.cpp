@@ -90,6 +90,33 @@ TEST(FuzzRegressions, HarnessesReadLossesAndStrayLocators)
     }
 }
 
+// Two stored entries whose directory gives one of them a Zip64 local header offset near or past
+// the largest signed 64-bit value: every harness, every edit, ends cleanly on them.
+TEST(FuzzRegressions, HarnessesReadLocalHeadersPlacedAtTheFarEndOfOffsets)
+{
+    using namespace ziptest;
+    const std::string a = raw::Local("a.txt", "alpha"), b = raw::Local("b.txt", "bravo");
+    for (const uint64_t offset : { uint64_t { 0x7FFFFFFFFFFFFFF0 }, uint64_t { 0x7FFFFFFFFFFFFFFF },
+             uint64_t { 0x8000000000000015 }, ~uint64_t { 0 } })
+        for (const int far : { 0, 1 }) {
+            SCOPED_TRACE(testing::Message() << std::hex << offset << " entry " << far);
+            const std::string zip64 = LE16(1) + LE16(8) + LE64(offset);
+            const std::string dir = (far == 0 ? raw::Central("a.txt", "alpha", 0xFFFFFFFF, "", zip64)
+                                              : raw::Central("a.txt", "alpha", 0))
+                + (far == 1 ? raw::Central("b.txt", "bravo", 0xFFFFFFFF, "", zip64)
+                            : raw::Central("b.txt", "bravo", static_cast<uint32_t>(a.size())));
+            const std::string bytes = a + b + dir
+                + raw::End(2, static_cast<uint32_t>(dir.size()), static_cast<uint32_t>(a.size() + b.size()));
+            RunBoth(bytes);
+            FuzzRepair(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            for (int edits = 0; edits < 128; ++edits)
+                for (const char place : { '\0', '\1' }) {
+                    const std::string input = std::string(1, static_cast<char>(edits)) + place + bytes;
+                    FuzzEdit(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+                }
+        }
+}
+
 TEST(FuzzRegressions, RoundTripHarnessOverRandomInputs)
 {
     // The harness aborts on any difference; here it sees inputs of every shape once.
