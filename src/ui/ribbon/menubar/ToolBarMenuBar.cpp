@@ -345,8 +345,14 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
             // not run it a second time.
             if (!(Button->FInternalClick && item->Count() == 0)) {
                 item->Click();
-                if (!alive || !buttonAlive || Button->MenuItem() != item)
+                if (!alive || !buttonAlive)
                     return false;
+                // The click gave the button another item: nothing drops, and the button
+                // comes up as after a close.
+                if (Button->MenuItem() != item) {
+                    ResetButton(Button);
+                    return false;
+                }
             }
             MakeTempMenu(Button, item);
         }

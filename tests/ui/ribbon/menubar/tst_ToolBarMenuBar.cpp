@@ -725,6 +725,37 @@ TMenuItem* AddTools(MenuBar& m, int& Closes)
     return run;
 }
 
+// A menu's own click that points its button at another item drops nothing: the press that
+// opened it ends as a close ends, whether the button was pressed or the menu bar asked it.
+TEST(ToolBarMenuBar, AClickThatGivesTheButtonAnotherItemDropsNothingAndLeavesTheButtonUp)
+{
+    QCursor::setPos(0, 0);
+    for (const bool pressed : { true, false }) {
+        SCOPED_TRACE(pressed ? "pressed" : "asked by the menu bar");
+        MenuBar m;
+        TDizCustomToolBarButton* button = m.Button(3);
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->MenuItem(), m.view);
+        m.view->OnClick = [&m, button](TObject*) {
+            m.log.push_back("click &View");
+            button->SetMenuItem(m.edit);
+        };
+        EscapeWhatOpens guard;
+        if (pressed)
+            button->DoDropDown();
+        else
+            EXPECT_FALSE(m.Loop().TrackButtonMenu(button));
+        guard.Stop();
+        Settle(m);
+        EXPECT_FALSE(guard.Opened());
+        EXPECT_EQ(m.log, Captions { "click &View" });
+        EXPECT_EQ(button->MenuItem(), m.edit);
+        m.view->OnClick = nullptr;
+        ExpectAsAfterAClose(m, button);
+        ExpectAllBack(m);
+    }
+}
+
 // A command that throws, run from a drop-down or from inside the keyboard loop, with the
 // toolbar left standing or freed by the command first: the exception goes on, the drop-down's
 // tracking ends, the menu-closed step gives the items back, the loop ends, and nothing of the
