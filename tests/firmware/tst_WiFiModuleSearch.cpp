@@ -92,7 +92,12 @@ public:
             || testenv::runCommand("ip route add default dev v0") != 0)
             return;
         const std::vector<std::string> ready = sim->ReadLine(10000);
-        ok = !ready.empty() && ready[0] == "READY";
+        // The search broadcasts once: until the kernel has marked the link up (which a loaded
+        // machine can put off for a while), its packets are dropped.
+        ok = !ready.empty() && ready[0] == "READY"
+            && testenv::waitUntil(
+                [] { return testenv::runCommand("ip -o link show dev v0 | grep -q 'state UP'") == 0; },
+                std::chrono::seconds(10));
     }
     std::string Log() const { return testenv::readFile(log.file("modules.log")); }
 
@@ -187,7 +192,7 @@ TEST(WiFiModuleSearch, AModulesSettingsEnterItsLineCleaned)
     bl.GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     EXPECT_EQ(ev.endAction, _wifi_list);
-    EXPECT_EQ(ev.endStatus, 0);
+    EXPECT_EQ(ev.endStatus, 0) << (ev.statuses.empty() ? "" : ev.statuses.front().first);
     ASSERT_EQ(ev.wifiList.size(), 1u) << net.Log();
     const TWIFIitem& f = ev.wifiList[0];
     EXPECT_EQ(f.IP, "10.0.0.8");

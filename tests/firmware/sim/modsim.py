@@ -125,6 +125,12 @@ def configure_interface(iface, addresses, prefix):
     for ip in addresses:
         subprocess.check_call(["ip", "addr", "add", "%s/%d" % (ip, prefix), "dev", iface])
     subprocess.check_call(["ip", "link", "set", iface, "up"])
+    # A link just set up drops what it is sent until the kernel marks it up; callers that send
+    # once (a search's broadcast) must not start before.
+    while b"state UP" not in subprocess.check_output(["ip", "-o", "link", "show", "dev", iface]):
+        if time.time() > deadline:
+            sys.exit("interface %s did not come up" % iface)
+        time.sleep(0.02)
 
 
 def main():
