@@ -277,7 +277,7 @@ private:
     bool ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action);
     void TestEntry(int index);
     TZVEntryStatus ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count);
-    std::string TargetFolder();
+    // The folder entries are extracted below, into storage that may be reused.
     void TargetFolderInto(std::string& Folder);
 
     // Adding (ZVBaseArchiverAdd.cpp): one entry under its stored name, the disk scan.

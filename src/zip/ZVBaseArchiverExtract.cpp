@@ -375,21 +375,11 @@ void TZVBaseArchiver::TestFiles(const std::string& FileMask, int SearchAttr, con
     ReadMatching(TZVProcessOperation::poTest, &query);
 }
 
-std::string TZVBaseArchiver::TargetFolder()
-{
-    std::string folder;
-    TargetFolderInto(folder);
-    return folder;
-}
-
 void TZVBaseArchiver::TargetFolderInto(std::string& Folder)
 {
     if (FCurrentDir.empty())
         FCurrentDir = plat::GetCurrentDir();
-    // As ResolveBaseFolder, into storage that may be reused.
-    Folder.assign(FBaseDir.empty() ? FCurrentDir : FBaseDir);
-    if (Folder.empty() || Folder.back() != plat::PathDelim)
-        Folder += plat::PathDelim;
+    ResolveBaseFolderInto(FBaseDir, FCurrentDir, Folder);
 }
 
 void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int Index, int Tagged)

@@ -60,9 +60,7 @@ TDirItem& TZVDirArray::AddItem()
 
 TDirItem TZVDirArray::GetItem(int Index) const
 {
-    if (Index < 0 || Index >= ItemCount)
-        throw EZVException(zneGetItemIndex, nullptr);
-    return FItems[static_cast<size_t>(Index)];
+    return ItemAt(Index);
 }
 
 const TDirItem& TZVDirArray::ItemAt(int Index) const

@@ -98,7 +98,16 @@ std::string ExpandAgainstFolder(
 
 std::string ResolveBaseFolder(const std::string& folder, const std::string& fallback)
 {
-    return plat::IncludeTrailingPathDelimiter(folder.empty() ? fallback : folder);
+    std::string out;
+    ResolveBaseFolderInto(folder, fallback, out);
+    return out;
+}
+
+void ResolveBaseFolderInto(const std::string& folder, const std::string& fallback, std::string& out)
+{
+    out.assign(folder.empty() ? fallback : folder);
+    if (out.empty() || out.back() != plat::PathDelim)
+        out += plat::PathDelim;
 }
 
 std::string MakeStoredName(const std::string& fileName, const std::string& baseFolder, TZVStorePathMode mode,

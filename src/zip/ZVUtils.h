@@ -20,6 +20,8 @@ std::string ExpandAgainstFolder(
     const std::string& folder, const std::string& name, const std::string& fallback);
 // folder, else fallback, with a trailing separator.
 std::string ResolveBaseFolder(const std::string& folder, const std::string& fallback);
+// The same into out, whose storage is reused.
+void ResolveBaseFolderInto(const std::string& folder, const std::string& fallback, std::string& out);
 // The name under which a disk file is stored in an archive.
 std::string MakeStoredName(const std::string& fileName, const std::string& baseFolder, TZVStorePathMode mode,
     const std::string& fallback);
