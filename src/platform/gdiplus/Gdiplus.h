@@ -270,6 +270,19 @@ GpStatus GdipCreateBitmapFromScan0(
 GpStatus GdipBitmapGetPixel(GpImage* bitmap, int x, int y, ARGB* color);
 GpStatus GdipBitmapSetPixel(GpImage* bitmap, int x, int y, ARGB color);
 GpStatus GdipCreateHBITMAPFromBitmap(GpImage* bitmap, HBITMAP* hbmReturn, ARGB background);
+// Our own call beside GDI+'s: what an image file's header states, read without decoding a pixel.
+// The raw format and size are those GdipLoadImageFromStream gives the same bytes (a metafile's
+// from its frame or placeable header). UnknownImageFormat when no reader knows the bytes or can
+// tell their size; OutOfMemory when they claim more pixels than a decode takes on.
+struct GpImageHeader {
+    GUID rawFormat = gdip::ImageFormatUndefined;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+GpStatus ReadImageHeader(const void* data, std::size_t size, GpImageHeader* header);
+// Our own: how many times the layer has made a picture's pixels from its file so far (a bitmap or
+// frame decoded, a metafile played into a raster copy). Two counts tell whether a call made any.
+std::uint64_t ImagePixelsMade();
 
 // Image attributes.
 GpStatus GdipCreateImageAttributes(GpImageAttributes** attributes);

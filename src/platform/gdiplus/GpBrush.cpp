@@ -604,12 +604,13 @@ GpStatus NewTexture(GpImage* image, GpWrapMode wrap, const QRectF& part, const G
     *texture = nullptr;
     if (!image || !ValidWrap(wrap))
         return kBad;
-    const QRect bounds = image->image.rect();
+    const QImage& whole = image->Pixels();
+    const QRect bounds = whole.rect();
     const QRect r = part.isNull() ? bounds : part.toAlignedRect();
     if (r.width() <= 0 || r.height() <= 0 || !bounds.contains(r))
         return GpStatus::OutOfMemory;
     auto b = std::make_unique<GpTexture>();
-    QImage pixels = image->image.copy(r).convertToFormat(QImage::Format_ARGB32);
+    QImage pixels = whole.copy(r).convertToFormat(QImage::Format_ARGB32);
     if (attributes)
         pixels = attributes->ApplyTo(pixels);
     b->image = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -94,8 +94,9 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
     if (!GdiplusStarted())
         return GpStatus::GdiplusNotInitialized;
     // Indexed pictures have no surface to draw on.
-    if (image->image.format() == QImage::Format_Indexed8 || image->image.format() == QImage::Format_Mono
-        || image->image.format() == QImage::Format_MonoLSB)
+    const QImage::Format format = image->Pixels().format();
+    if (format == QImage::Format_Indexed8 || format == QImage::Format_Mono
+        || format == QImage::Format_MonoLSB)
         return GpStatus::OutOfMemory;
     auto* g = new GpGraphics;
     g->image = image;

@@ -12,7 +12,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace plat {
 
@@ -73,37 +75,62 @@ QImage Stored(QImage image)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
-// A metafile: its records are kept and drawn at natural size for the pixel operations; a picture
-// over the budget gets a raster copy scaled down to it, and is still drawn from its records.
+std::atomic<std::uint64_t> pixelsMade { 0 };
+
+// The size of a raster copy of a picture of the given size: scaled down to the budget.
+QSize Budgeted(QSize size)
+{
+    const double pixels = static_cast<double>(size.width()) * size.height();
+    if (pixels <= static_cast<double>(kMaxDecodedPixels))
+        return size;
+    const double scale = std::sqrt(static_cast<double>(kMaxDecodedPixels) / pixels);
+    return QSize(std::clamp(static_cast<int>(size.width() * scale), 1, size.width()),
+        std::clamp(static_cast<int>(size.height() * scale), 1, size.height()));
+}
+
+// Part of a metafile (in its pixels at natural size) played into an ARGB raster of the given size.
+QImage Played(const QByteArray& metafile, QSize natural, const QRectF& part, QSize size)
+{
+    ++pixelsMade;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    {
+        const double sx = size.width() / part.width(), sy = size.height() / part.height();
+        QPainter painter(&image);
+        PlayMetafile(painter, metafile,
+            QRectF(-part.x() * sx, -part.y() * sy, natural.width() * sx, natural.height() * sy));
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A metafile is kept as its records and drawn from them at the size asked; an image of it makes
+// no pixels until a call asks for them. A bitmap made from one holds only its pixels, at natural
+// size or scaled down to the budget.
 template <typename T>
 GpStatus DecodeMetafile(const QByteArray& bytes, const MetafileInfo& info, GpImage** out)
 {
-    QSize raster = info.size;
-    const double pixels = static_cast<double>(raster.width()) * raster.height();
-    if (pixels > static_cast<double>(kMaxDecodedPixels)) {
-        const double scale = std::sqrt(static_cast<double>(kMaxDecodedPixels) / pixels);
-        raster = QSize(std::clamp(static_cast<int>(raster.width() * scale), 1, raster.width()),
-            std::clamp(static_cast<int>(raster.height() * scale), 1, raster.height()));
-    }
-    QImage image(raster, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return GpStatus::OutOfMemory;
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        PlayMetafile(painter, bytes, QRectF(image.rect()));
-    }
-    auto* result = new T;
-    result->image = image.convertToFormat(QImage::Format_ARGB32);
+    auto result = std::make_unique<T>();
     result->bitmap = std::is_same_v<T, GpBitmap>;
-    if (!result->bitmap) { // a bitmap made from a metafile holds only its pixels
+    if (result->bitmap) {
+        result->image
+            = Played(bytes, info.size, QRectF(QPointF(0, 0), QSizeF(info.size)), Budgeted(info.size));
+        if (result->image.isNull())
+            return GpStatus::OutOfMemory;
+    } else {
         result->metafile = bytes;
         result->natural = info.size;
         result->rawFormat = info.enhanced ? gdip::ImageFormatEMF : gdip::ImageFormatWMF;
     }
     result->pixelFormat = gdip::PixelFormat32bppRGB;
-    *out = result;
+    *out = result.release();
     return kOk;
+}
+
+bool OverBudget(QSize claimed)
+{
+    return claimed.isValid() && static_cast<int64_t>(claimed.width()) * claimed.height() > kMaxDecodedPixels;
 }
 
 template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T* = nullptr)
@@ -121,9 +148,9 @@ template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T*
     NameFormat(reader, bytes.constData(), static_cast<size_t>(bytes.size()));
     const QByteArray format = reader.format();
     // A few header bytes can claim a picture of gigabytes, which every draw would decode again.
-    const QSize claimed = reader.size();
-    if (claimed.isValid() && static_cast<int64_t>(claimed.width()) * claimed.height() > kMaxDecodedPixels)
+    if (OverBudget(reader.size()))
         return GpStatus::OutOfMemory;
+    ++pixelsMade;
     const QImage image = Stored(reader.read());
     if (image.isNull())
         return GpStatus::UnknownImageFormat;
@@ -188,7 +215,7 @@ GpStatus Encode(GpImage* image, const GUID* encoder, QByteArray& bytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (!writer.write(image->image))
+    if (!writer.write(image->Pixels()))
         return GpStatus::Win32Error;
     return kOk;
 }
@@ -238,6 +265,22 @@ QImage GpImage::Drawable() const
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage& GpImage::Pixels()
+{
+    if (image.isNull() && !metafile.isEmpty() && !natural.isEmpty())
+        image = Played(metafile, natural, QRectF(QPointF(0, 0), QSizeF(natural)), Budgeted(natural));
+    return image;
+}
+
+const QImage& GpImage::Raster(const QRectF& part, QSize size)
+{
+    if (raster.size() != size || rasterPart != part) {
+        raster = Played(metafile, natural, part, size);
+        rasterPart = part;
+    }
+    return raster;
+}
+
 GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image)
 {
     if (!filename || !image)
@@ -263,6 +306,40 @@ GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image)
     return Decode<GpImage>(ReadStream(stream), image);
 }
 
+std::uint64_t ImagePixelsMade()
+{
+    return pixelsMade.load();
+}
+
+GpStatus ReadImageHeader(const void* data, std::size_t size, GpImageHeader* header)
+{
+    if (!header || (!data && size > 0))
+        return kBad;
+    *header = GpImageHeader {};
+    const QByteArray bytes
+        = QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    QSize claimed;
+    if (MetafileInfo info; ReadMetafileInfo(bytes, info)) {
+        header->rawFormat = info.enhanced ? gdip::ImageFormatEMF : gdip::ImageFormatWMF;
+        claimed = info.size;
+    } else {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        NameFormat(reader, data, size);
+        claimed = reader.size(); // the handler's size query reads the header alone
+        if (!claimed.isValid() || claimed.isEmpty())
+            return GpStatus::UnknownImageFormat;
+        if (OverBudget(claimed))
+            return GpStatus::OutOfMemory;
+        header->rawFormat = RawFormatOf(reader.format());
+    }
+    header->width = static_cast<std::uint32_t>(claimed.width());
+    header->height = static_cast<std::uint32_t>(claimed.height());
+    return kOk;
+}
+
 GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimensionID, std::uint32_t* count)
 {
     if (!image || !dimensionID || !count)
@@ -282,6 +359,7 @@ GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimensionID, std
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     NameFormat(reader, image->source.constData(), static_cast<size_t>(image->source.size()));
+    ++pixelsMade;
     QImage frame;
     for (std::uint32_t i = 0; i <= frameIndex; ++i)
         frame = reader.read();
@@ -378,9 +456,12 @@ GpStatus GdipGetImageThumbnail(GpImage* image, std::uint32_t thumbWidth, std::ui
     const int w = thumbWidth ? static_cast<int>(thumbWidth) : 120;
     const int h = thumbHeight ? static_cast<int>(thumbHeight) : 120;
     auto* thumb = new GpBitmap;
-    thumb->image = image->Drawable()
-                       .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_ARGB32);
+    if (!image->metafile.isEmpty()) // played at the size asked
+        thumb->image = image->Raster(QRectF(QPointF(0, 0), QSizeF(image->Size())), QSize(w, h));
+    else
+        thumb->image = image->Drawable()
+                           .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_ARGB32);
     thumb->bitmap = true;
     *thumbImage = thumb;
     return kOk;
@@ -434,7 +515,7 @@ GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type)
     const int t = static_cast<int>(type);
     if (t < 0 || t > static_cast<int>(GpRotateFlipType::Rotate270FlipX))
         return kBad;
-    QImage result = image->image;
+    QImage result = image->Pixels();
     if (t % 4)
         result = result.transformed(QTransform().rotate(90.0 * (t % 4)));
     if (t >= 4)
@@ -542,22 +623,47 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpImage* handle, HBITMAP* hbmReturn, ARGB b
 
 namespace {
 
+// A metafile is played from its records, its part src scaled into dst. Colours adjusted pixel by
+// pixel need pixels: the part is played into a raster copy at the size it shows on the device.
+void DrawMetafile(QPainter& painter, GpImage& image, const QRectF& dst, const QRectF& src,
+    const GpImageAttributes* attributes)
+{
+    const QSizeF natural(image.natural);
+    if (!attributes) {
+        const double sx = dst.width() / src.width(), sy = dst.height() / src.height();
+        const QRectF target(
+            dst.x() - src.x() * sx, dst.y() - src.y() * sy, natural.width() * sx, natural.height() * sy);
+        painter.save();
+        if (src != QRectF(QPointF(0, 0), natural))
+            painter.setClipRect(dst, Qt::IntersectClip);
+        PlayMetafile(painter, image.metafile, target);
+        painter.restore();
+        return;
+    }
+    const QRectF shown = painter.combinedTransform().mapRect(dst);
+    const auto pixels = [](double length) {
+        return length >= 1
+            ? static_cast<int>(std::min(std::ceil(length), static_cast<double>(kMaxDecodedPixels)))
+            : 1;
+    };
+    const QSize size = Budgeted(QSize(pixels(shown.width()), pixels(shown.height())));
+    const QImage& raster = image.Raster(src, size);
+    if (raster.isNull())
+        return;
+    painter.drawImage(dst, attributes->ApplyTo(raster).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
 GpStatus Draw(
-    GpGraphics* g, GpImage* image, const QRectF& dst, QRectF src, const GpImageAttributes* attributes)
+    GpGraphics* g, GpImage* image, const QRectF& dst, const QRectF& src, const GpImageAttributes* attributes)
 {
     if (!g || !image)
         return kBad;
     GpPaintScope scope(g, false);
     if (!scope.painter || dst.isEmpty() || src.isEmpty())
         return scope.status;
-    const QSizeF size(image->Size());
-    if (!image->metafile.isEmpty() && !attributes && src == QRectF(QPointF(0, 0), size)) {
-        PlayMetafile(*scope.painter, image->metafile, dst); // drawn sharp at the size asked
+    if (!image->metafile.isEmpty()) {
+        DrawMetafile(*scope.painter, *image, dst, src, attributes);
         return kOk;
-    }
-    if (size != QSizeF(image->image.size())) { // a part of a picture whose raster copy is smaller
-        const double sx = image->image.width() / size.width(), sy = image->image.height() / size.height();
-        src = QRectF(src.x() * sx, src.y() * sy, src.width() * sx, src.height() * sy);
     }
     QImage pixels;
     const QRect whole = src.toAlignedRect();

@@ -179,14 +179,23 @@ struct GpImage {
     // An animation keeps its file to decode the frame that is chosen; one frame keeps none.
     QByteArray source;
     std::uint32_t frameCount = 1;
-    // A metafile keeps its records to draw them at the size asked; image holds them at natural size,
-    // or smaller when that is over the decoded picture budget.
+    // A metafile keeps its records and is drawn from them at the size asked. Its image stays null
+    // until a call wants the whole picture's pixels (Pixels); a part or a size of its own asked for
+    // is played into raster, the last one kept.
     QByteArray metafile;
     QSize natural; // a metafile's size in pixels
+    QImage raster; // a metafile's part rasterPart played at raster's size
+    QRectF rasterPart;
     // The picture's size: a metafile's natural one, else its pixels'.
     QSize Size() const { return metafile.isEmpty() || natural.isEmpty() ? image.size() : natural; }
     // The pixels as premultiplied ARGB for drawing.
     QImage Drawable() const;
+    // The pixels: a metafile's raster copy at its natural size (smaller when that is over the
+    // decoded picture budget) made the first time they are asked for and kept.
+    QImage& Pixels();
+    // Part of a metafile (in its own pixels) played at size, ARGB; made again only for another
+    // part or size.
+    const QImage& Raster(const QRectF& part, QSize size);
 };
 
 struct GpBitmap : GpImage { };

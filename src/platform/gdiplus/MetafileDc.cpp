@@ -308,6 +308,11 @@ Dc::Dc(QPainter& surface, const QTransform& toTarget, const QRectF& target, bool
     if (outerClipped)
         outerClip = painter.clipPath();
     frame = RectPath(target);
+    shown = outer.mapRect(target);
+    if (outerClipped)
+        shown &= outer.mapRect(outerClip.boundingRect());
+    if (const QPaintDevice* device = painter.device(); device && device->width() > 0 && device->height() > 0)
+        shown &= QRectF(0, 0, device->width(), device->height());
     s.clip = frame;
     ApplyClip();
 }
@@ -475,8 +480,8 @@ void Dc::Use(const QTransform& logical)
 QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
 {
     // A pen far wider than what it can reach makes one stroke take seconds. Past twice the farthest
-    // distance from the target's centre to the target's corners and to the shape's, a wider pen
-    // covers the same target pixels; dashes keep their length.
+    // distance from the centre of the target's shown part to that part's corners and to the shape's,
+    // a wider pen covers the same target pixels; dashes keep their length.
     if (pen.style() == Qt::NoPen || pen.isCosmetic())
         return pen;
     const QTransform device = painter.combinedTransform();
@@ -486,7 +491,7 @@ QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
     bool invertible = false;
     const QTransform back = painter.transform().inverted(&invertible);
     if (invertible) {
-        const QPolygonF area = back.map(outer.map(frame.boundingRect()));
+        const QPolygonF area = back.map(QPolygonF(shown));
         const QPointF centre = area.boundingRect().center();
         const QRectF box = shape.boundingRect();
         double reach = 0;
@@ -526,7 +531,7 @@ bool Dc::Huge(const QPainterPath& shape) const
 
 void Dc::FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush)
 {
-    const QRectF visible = outer.mapRect(frame.boundingRect()).adjusted(-2, -2, 2, 2);
+    const QRectF visible = shown.adjusted(-2, -2, 2, 2);
     std::vector<QPolygonF> polygons;
     QPainterPath cut;
     cut.setFillRule(rule);
@@ -580,7 +585,7 @@ void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
     if (!std::isfinite(width))
         return;
     const double reach = width / 2 * std::max(pen.miterLimit(), 1.0) + 2;
-    const QRectF area = outer.mapRect(frame.boundingRect()).adjusted(-reach, -reach, reach, reach);
+    const QRectF area = shown.adjusted(-reach, -reach, reach, reach);
     QPen inDevice(
         pen.brush(), pen.isCosmetic() ? pen.widthF() : width, pen.style(), pen.capStyle(), pen.joinStyle());
     inDevice.setCosmetic(pen.isCosmetic());

@@ -171,6 +171,9 @@ private:
     QPainterPath frame; // the target rectangle: nothing is drawn outside it
     bool outerClipped = false;
     QPainterPath outerClip;
+    // Where anything drawn can show, in device pixels: the target within the clip the painter came
+    // with and within the surface (a picture drawn far larger than the surface shows a small part).
+    QRectF shown;
     std::size_t tableSize = 0;
     std::vector<Object> objects;
     std::set<std::size_t> freeSlots; // empty slots below objects.size()

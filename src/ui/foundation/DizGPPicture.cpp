@@ -86,10 +86,26 @@ bool TDizGPPicture::LoadFromBytes(const std::string& bytes)
     return true;
 }
 
+TGPImage* TDizGPPicture::DecodedMetafile()
+{
+    if (!FDecoded || FDecodedLoads != FLoads) {
+        FDecoded.reset();
+        bool streamed = false;
+        FDecoded = DecodeImageBytes(FDatastream, streamed);
+        FDecodedLoads = FLoads;
+    }
+    return FDecoded.get();
+}
+
 void TDizGPPicture::DrawImage(TGPGraphics* Graphics, int X, int Y)
 {
     if (FIsEmpty || FDatastream.empty() || !Graphics)
         return;
+    if (PictureFormat() == TPictureFormat::pfMetaFile) {
+        if (TGPImage* image = DecodedMetafile())
+            Graphics->DrawImage(image, X, Y);
+        return;
+    }
     bool streamed = false;
     if (const std::unique_ptr<TGPImage> image = DecodeImageBytes(FDatastream, streamed))
         Graphics->DrawImage(image.get(), X, Y);
@@ -99,6 +115,11 @@ void TDizGPPicture::DrawImageRect(TGPGraphics* Graphics, int X, int Y, int W, in
 {
     if (FIsEmpty || FDatastream.empty() || !Graphics)
         return;
+    if (PictureFormat() == TPictureFormat::pfMetaFile) {
+        if (TGPImage* image = DecodedMetafile())
+            Graphics->DrawImageRect(image, X, Y, W, H);
+        return;
+    }
     bool streamed = false;
     if (const std::unique_ptr<TGPImage> image = DecodeImageBytes(FDatastream, streamed))
         Graphics->DrawImageRect(image.get(), X, Y, W, H);
@@ -214,18 +235,7 @@ void TDizGPPicture::Draw(TCanvas& ACanvas, const TRect& Rect)
 {
     if (FIsEmpty || FDatastream.empty())
         return;
-    TImageBytesInfo info;
-    if (PictureFormat() == TPictureFormat::pfMetaFile) {
-        if (!FDecoded || FDecodedLoads != FLoads) {
-            FDecoded.reset();
-            bool streamed = false;
-            FDecoded = DecodeImageBytes(FDatastream, streamed);
-            FDecodedLoads = FLoads;
-        }
-        info = DrawDecodedImage(ACanvas, Rect, FDecoded.get(), FAngle, FTransparentBitmap);
-    } else {
-        info = DrawImageBytes(ACanvas, Rect, FDatastream, FAngle, FTransparentBitmap);
-    }
+    const TImageBytesInfo info = ImageBytesInfo(FDatastream);
     if (info.Format == TImageBytesFormat::Bmp && FTransparentBitmap) {
         // Bitmaps go through the class library's bitmap, with its automatic transparent colour.
         TBitmap bitmap;
@@ -236,6 +246,10 @@ void TDizGPPicture::Draw(TCanvas& ACanvas, const TRect& Rect)
         ACanvas.StretchDraw(Rect, &bitmap);
         return;
     }
+    if (PictureFormat() == TPictureFormat::pfMetaFile)
+        DrawDecodedImage(ACanvas, Rect, DecodedMetafile(), FAngle);
+    else
+        DrawImageBytes(ACanvas, Rect, FDatastream, FAngle);
     if (info.Streamed) {
         FWidth = info.Width;
         FHeight = info.Height;

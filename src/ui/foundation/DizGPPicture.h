@@ -1,8 +1,8 @@
 #pragma once
 // The picture of the UI library's buttons, toolbars and hints: it keeps the raw bytes of an image
-// file and hands them to GDI+ each time it is drawn or measured, so every format GDI+ reads (with
-// its alpha channel) can be used. Only the size read from them is kept between uses, and for a
-// metafile the decoded image it is painted from.
+// file and hands them to GDI+ each time it is drawn, so every format GDI+ reads (with its alpha
+// channel) can be used; its size is read from their header. Only that size is kept between uses,
+// and for a metafile the image it is painted from.
 
 #include "platform/canvas/Graphic.h"
 #include "platform/forms/Control.h"
@@ -32,8 +32,9 @@ public:
     // Decode and draw on a GDI+ surface: at the natural size at X, Y, or scaled into X, Y, W, H.
     void DrawImage(TGPGraphics* Graphics, int X, int Y);
     void DrawImageRect(TGPGraphics* Graphics, int X, int Y, int W, int H);
-    // Decodes the bytes and sets Width and Height; true when they reached GDI+ (also when it could
-    // not decode them, the size then being 0 x 0). Bytes once decoded are not decoded again.
+    // Reads Width and Height from the bytes' header, decoding nothing; true when they reached GDI+
+    // (also when it could not read them, the size then being 0 x 0). Bytes once read are not read
+    // again.
     bool GetImageSizes();
     // Swallows every failure; a file that cannot be read leaves the picture empty.
     void LoadFromFile(const std::string& FileName);
@@ -68,6 +69,8 @@ protected:
 
 private:
     void FireClear();
+    // The metafile held now as GDI+ took it (null when it could not): made once for each load.
+    TGPImage* DecodedMetafile();
 
     std::string FFileName;
     std::string FDatastream;
@@ -76,8 +79,8 @@ private:
     int FHeight = 0;
     bool FSized = false; // FWidth and FHeight were read from the bytes held now
     unsigned FLoads = 0; // bytes taken so far
-    // A metafile as decoded from the bytes of load FDecodedLoads: its decoding plays it into a raster
-    // copy at natural size, which a paint does not need, so it is not done again for each paint.
+    // A metafile as taken from the bytes of load FDecodedLoads: painted from its records, it keeps
+    // any raster copy a paint asks of it until other bytes come.
     std::shared_ptr<TGPImage> FDecoded;
     unsigned FDecodedLoads = 0;
     bool FDoubleBuffered = false;

@@ -6,6 +6,7 @@
 #include "ui/foundation/GPMatrix.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <new>
 
@@ -13,9 +14,9 @@ using namespace plat;
 
 namespace {
 
-TImageBytesFormat FormatOf(TGPImage& image)
+TImageBytesFormat FormatOf(TGPImageFormat format)
 {
-    switch (image.GetFormat()) {
+    switch (format) {
     case TGPImageFormat::ifBMP:
     case TGPImageFormat::ifMemoryBMP:
         return TImageBytesFormat::Bmp;
@@ -47,7 +48,7 @@ TImageBytesInfo InfoOf(bool streamed, TGPImage* image)
     const unsigned limit = std::numeric_limits<int>::max();
     info.Width = static_cast<int>(std::min(image->GetWidth(), limit));
     info.Height = static_cast<int>(std::min(image->GetHeight(), limit));
-    info.Format = FormatOf(*image);
+    info.Format = FormatOf(image->GetFormat());
     if (image->GetLastStatus() != Status::Ok)
         info = { streamed, 0, 0, TImageBytesFormat::Unknown };
     return info;
@@ -84,9 +85,16 @@ std::unique_ptr<TGPImage> DecodeImageBytes(const std::string& bytes, bool& Strea
 
 TImageBytesInfo ImageBytesInfo(const std::string& bytes)
 {
-    bool streamed = false;
-    const std::unique_ptr<TGPImage> image = DecodeImageBytes(bytes, streamed);
-    return InfoOf(streamed, image.get());
+    TImageBytesInfo info;
+    info.Streamed = !bytes.empty();
+    GpImageHeader header;
+    if (ReadImageHeader(bytes.data(), bytes.size(), &header) != Status::Ok)
+        return info;
+    const std::uint32_t limit = std::numeric_limits<int>::max();
+    info.Width = static_cast<int>(std::min(header.width, limit));
+    info.Height = static_cast<int>(std::min(header.height, limit));
+    info.Format = FormatOf(GPImageFormatOf(header.rawFormat));
+    return info;
 }
 
 TImageBytesInfo DrawImageBytes(

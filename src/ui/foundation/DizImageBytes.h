@@ -1,6 +1,7 @@
 #pragma once
 // Image-file bytes handed to GDI+ the way the picture classes do it: copied into a fresh memory
-// stream on every use and decoded from there; nothing decoded is kept here.
+// stream on every use and decoded from there; nothing decoded is kept here. Their size and format
+// are read from their header alone.
 
 #include "platform/canvas/Canvas.h"
 #include "ui/foundation/GPImage.h"
@@ -11,8 +12,8 @@
 enum class TImageBytesFormat { Unknown, Bmp, Gif, Jpeg, Png, Icon, Tiff, MetaFile };
 
 struct TImageBytesInfo {
-    bool Streamed = false; // the bytes reached GDI+ (also when it could not decode them)
-    int Width = 0; // 0 x 0 when GDI+ could not decode them
+    bool Streamed = false; // the bytes reached GDI+ (also when it could not read them)
+    int Width = 0; // 0 x 0 when GDI+ could not read them
     int Height = 0;
     TImageBytesFormat Format = TImageBytesFormat::Unknown; // as GDI+ reports it
 };
@@ -21,13 +22,16 @@ struct TImageBytesInfo {
 // false) or there are none. Raises "Could not allocate memory for image" when no memory is left
 // for the copy.
 std::unique_ptr<TGPImage> DecodeImageBytes(const std::string& bytes, bool& Streamed);
+// The size and format the bytes' header states, as a decode would find them, read without
+// decoding a pixel; Streamed when there are bytes at all.
 TImageBytesInfo ImageBytesInfo(const std::string& bytes);
 // The colour of pixel (x, y) of the decoded bytes (for keying a colour out); false when the bytes
 // could not be streamed or decoded.
 bool ImageBytesPixel(const std::string& bytes, int x, int y, ARGB& color);
 // Draws the decoded image scaled into rect of the canvas; rotated by angle degrees about
-// (rect.Left + width / 2, rect.Top + height / 2) when angle is not 0. Answers what ImageBytesInfo
-// would. With skipBitmaps a BMP picture is left for the caller to draw its own way.
+// (rect.Left + width / 2, rect.Top + height / 2) when angle is not 0. Answers the decoded image's
+// size and format (0 x 0 when it could not be decoded). With skipBitmaps a BMP picture is left for
+// the caller to draw its own way.
 TImageBytesInfo DrawImageBytes(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes,
     int angle = 0, bool skipBitmaps = false);
 // The same with an image decoded before by DecodeImageBytes (null: the bytes did not reach GDI+).

@@ -35,10 +35,8 @@ Status TGPImage::SetStatus(Status status)
     return status;
 }
 
-TGPImageFormat TGPImage::GetFormat()
+TGPImageFormat GPImageFormatOf(const TGUID& raw)
 {
-    TGUID raw;
-    GdipGetImageRawFormat(nativeImage, &raw);
     struct Entry {
         TGUID id;
         TGPImageFormat format;
@@ -59,6 +57,13 @@ TGPImageFormat TGPImage::GetFormat()
         if (e.id == raw)
             return e.format;
     return TGPImageFormat::ifUndefined;
+}
+
+TGPImageFormat TGPImage::GetFormat()
+{
+    TGUID raw;
+    GdipGetImageRawFormat(nativeImage, &raw);
+    return GPImageFormatOf(raw);
 }
 
 unsigned TGPImage::GetWidth()

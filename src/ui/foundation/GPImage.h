@@ -21,6 +21,9 @@ enum class TGPImageFormat {
     ifIcon
 };
 
+// The format a GDI+ raw format identifier names.
+TGPImageFormat GPImageFormatOf(const TGUID& raw);
+
 class TGPImage : public TGdiplusBase {
 public:
     TGPImage(const std::string& filename, bool useEmbeddedColorManagement = false);

@@ -7,6 +7,7 @@
 #include "TimeFactor.h"
 #include "fuzz/MetafileFuzz.h"
 
+#include "platform/gdiplus/GpObjects.h"
 #include "platform/gdiplus/Metafile.h"
 
 #include <array>
@@ -853,4 +854,63 @@ TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)
             EXPECT_TRUE(Near(drawn.pixel(row.white), qRgb(255, 255, 255), 4));
         }
     }
+}
+
+// A metafile image is drawn from its records at the size it is drawn, whole or a part: loading,
+// measuring and drawing it make no pixels. A call that wants pixels gets a raster copy no larger
+// than it asks for (here smaller than the picture), made once however often it asks.
+TEST(GdiplusMetafile, AnImageMakesPixelsOnlyWhenAskedAtTheSizeAskedAndOnce)
+{
+    // 48 x 48: the left half red, the right half blue.
+    const QByteArray bytes = Emf({ EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b),
+        EmfRecord(37, Le().u32(1).b), EmfRecord(37, Le().u32(0x80000008).b),
+        EmfRecord(43, Le().rect(0, 0, 24, 48).b), EmfRecord(39, Le().u32(2).u32(0).u32(0xFF0000).u32(0).b),
+        EmfRecord(37, Le().u32(2).b), EmfRecord(43, Le().rect(24, 0, 48, 48).b) });
+    const std::uint64_t before = ImagePixelsMade();
+    auto stream = CreateStreamOnHGlobal();
+    stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    stream->Seek(0, STREAM_SEEK_SET, nullptr);
+    GpImage* image = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(stream.get(), &image), GpStatus::Ok);
+    std::uint32_t width = 0, height = 0;
+    GdipGetImageWidth(image, &width);
+    GdipGetImageHeight(image, &height);
+    EXPECT_EQ(width, 48u);
+    EXPECT_EQ(height, 48u);
+    Scene whole(96, 48), part(40, 40);
+    EXPECT_EQ(GdipDrawImageRect(whole.g, image, 0, 0, 96, 48), GpStatus::Ok);
+    EXPECT_EQ(GdipDrawImageRectRect(
+                  part.g, image, 0, 0, 40, 40, 24, 0, 24, 48, GpUnit::UnitPixel, nullptr, nullptr, nullptr),
+        GpStatus::Ok); // the blue half
+    EXPECT_TRUE(Near(whole.px(20, 24), kRed.rgb(), 4));
+    EXPECT_TRUE(Near(whole.px(76, 24), kBlue.rgb(), 4));
+    EXPECT_TRUE(Near(part.px(2, 20), kBlue.rgb(), 4));
+    EXPECT_TRUE(Near(part.px(37, 20), kBlue.rgb(), 4));
+    EXPECT_EQ(ImagePixelsMade(), before);
+    EXPECT_TRUE(image->image.isNull());
+    EXPECT_TRUE(image->raster.isNull());
+
+    // Colours adjusted pixel by pixel: played at the 30 x 20 pixels shown, twice from one copy.
+    GpImageAttributes* attributes = nullptr;
+    ASSERT_EQ(GdipCreateImageAttributes(&attributes), GpStatus::Ok);
+    for (int paint = 0; paint < 2; ++paint) {
+        Scene adjusted(30, 20);
+        EXPECT_EQ(GdipDrawImageRectRect(adjusted.g, image, 0, 0, 30, 20, 0, 0, 48, 48, GpUnit::UnitPixel,
+                      attributes, nullptr, nullptr),
+            GpStatus::Ok);
+        EXPECT_TRUE(Near(adjusted.px(5, 10), kRed.rgb(), 4));
+        EXPECT_TRUE(Near(adjusted.px(25, 10), kBlue.rgb(), 4));
+        EXPECT_EQ(image->raster.size(), QSize(30, 20));
+        EXPECT_EQ(ImagePixelsMade(), before + 1);
+    }
+    GdipDisposeImageAttributes(attributes);
+    // The whole picture's pixels (a texture's) at its natural size, once for two brushes.
+    for (int brush = 0; brush < 2; ++brush) {
+        GpBrush* texture = nullptr;
+        EXPECT_EQ(GdipCreateTexture(image, GpWrapMode::WrapModeTile, &texture), GpStatus::Ok);
+        GdipDeleteBrush(texture);
+        EXPECT_EQ(image->image.size(), QSize(48, 48));
+        EXPECT_EQ(ImagePixelsMade(), before + 2);
+    }
+    GdipDisposeImage(image);
 }

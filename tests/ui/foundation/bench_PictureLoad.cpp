@@ -8,11 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,18 +58,20 @@ const bool kRegistered = [] {
         { "/ui/foundation/fuzz_regressions", "picture_" },
         { "/platform/gdiplus/fuzz_regressions/fuzz_metafile", "" },
     };
+    std::vector<std::filesystem::path> inputs;
     for (const auto& source : sources) {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(tests + source.folder, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(source.prefix, 0) != 0)
-                continue;
-            benchmark::RegisterBenchmark(
-                ("BM_LoadSizeDraw/" + name).c_str(), LoadSizeDraw, ReadAll(entry.path()))
-                ->MeasureProcessCPUTime()
-                ->Unit(benchmark::kMillisecond);
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(tests + source.folder, error))
+            if (entry.path().filename().string().rfind(source.prefix, 0) == 0)
+                inputs.push_back(entry.path());
     }
+    std::sort(inputs.begin(), inputs.end(),
+        [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    for (const auto& input : inputs)
+        benchmark::RegisterBenchmark(
+            ("BM_LoadSizeDraw/" + input.filename().string()).c_str(), LoadSizeDraw, ReadAll(input))
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

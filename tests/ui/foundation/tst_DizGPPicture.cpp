@@ -1,10 +1,14 @@
 // The GDI+ picture: raw bytes kept as loaded, format detection, sizes, drawing and events.
+#include "../../platform/gdiplus/MetafileBytes.h"
 #include "HTMLPaper.h"
 #include "TestImages.h"
+#include "ThreadCpuTime.h"
+#include "TimeFactor.h"
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/classes/SysUtils.h"
 #include "ui/foundation/DizGPPicture.h"
+#include "ui/foundation/DizImageBytes.h"
 #include "ui/foundation/GPGraphics.h"
 
 #include <QResource>
@@ -140,6 +144,73 @@ TEST_F(DizGPPictureTest, EveryFormatDecodesToItsSizeAndPixels)
         EXPECT_TRUE(Near(PixelAfterDraw(picture, Rect(0, 0, row.w, row.h), 2, 2), row.inside)) << row.file;
         EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, row.w, row.h), row.w + 2, 2), qRgb(255, 255, 255))
             << row.file;
+    }
+}
+
+// A picture's size is read from its file's header: no pixel is made for it, so a metafile framing
+// kilometres costs what a small one does, and a file cut short after its header still tells the
+// size it states (which a decode would not find).
+TEST_F(DizGPPictureTest, SizesAreReadFromTheHeaderAlone)
+{
+    const auto file = [this](const char* name, size_t keep = std::string::npos) {
+        return testenv::readFile(File(name)).substr(0, keep);
+    };
+    const auto framed = [](int left, int top, int right, int bottom) {
+        QByteArray emf = mftest::Emf({});
+        emf.replace(24, 16, mftest::Le().rect(left, top, right, bottom).b);
+        return emf.toStdString();
+    };
+    // The PNG up to its first data chunk's type, the JPEG up to the end of its scan header: the
+    // compressed pixels are gone.
+    std::string png = file("red_clear.png");
+    ASSERT_NE(png.find("IDAT"), std::string::npos);
+    png.resize(png.find("IDAT") + 4);
+    std::string jpeg = file("blue.jpg");
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    jpeg.resize(scan + 2
+        + ((static_cast<std::uint8_t>(jpeg[scan + 2]) << 8) | static_cast<std::uint8_t>(jpeg[scan + 3])));
+    // A GIF's header, screen and first image descriptor, without the image's data.
+    static const char gif[] = "GIF89a\x1e\x00\x14\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x1e\x00\x14\x00\x00";
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int w, h;
+        TImageBytesFormat format;
+    } rows[] = {
+        // 0.01 mm at 96 pixels an inch; a frame stated right to left reads as the same frame.
+        { "EMF framed 145 m tall", framed(0, 0, 1270, 14500000), 48, 548031, TImageBytesFormat::MetaFile },
+        { "EMF framed 3.9 km wide, inverted", framed(390000000, 0, 0, 1270), 14740157, 48,
+            TImageBytesFormat::MetaFile },
+        { "WMF with its placeable header", mftest::Wmf({}).toStdString(), 48, 48,
+            TImageBytesFormat::MetaFile },
+        { "WMF without a placeable header", mftest::Wmf({}).mid(22).toStdString(), 0, 0,
+            TImageBytesFormat::Unknown },
+        { "PNG cut at its pixel data", png, 20, 10, TImageBytesFormat::Png },
+        { "JPEG cut after its scan header", jpeg, 16, 8, TImageBytesFormat::Jpeg },
+        { "BMP of its headers alone", file("green.bmp", 54), 12, 6, TImageBytesFormat::Bmp },
+        { "GIF cut after its image descriptor", std::string(gif, sizeof gif - 1), 30, 20,
+            TImageBytesFormat::Gif },
+        { "whole PNG", file("halves.png"), 20, 10, TImageBytesFormat::Png },
+        { "whole icon", file("yellow.ico"), 16, 16, TImageBytesFormat::Icon },
+        { "whole TIFF", file("magenta.tif"), 8, 4, TImageBytesFormat::Tiff },
+        { "whole animation", file("anim.gif"), 10, 10, TImageBytesFormat::Gif },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::uint64_t made = ImagePixelsMade();
+        const double start = testenv::threadCpuSeconds();
+        TDizGPPicture picture;
+        picture.ReadData(row.bytes);
+        EXPECT_TRUE(picture.GetImageSizes());
+        EXPECT_NEAR(picture.Width(), row.w, 1);
+        EXPECT_NEAR(picture.Height(), row.h, 1);
+        const TImageBytesInfo info = ImageBytesInfo(row.bytes);
+        EXPECT_EQ(info.Width, picture.Width());
+        EXPECT_EQ(info.Height, picture.Height());
+        EXPECT_EQ(info.Format, row.format);
+        EXPECT_EQ(ImagePixelsMade(), made);
+        EXPECT_LT(testenv::threadCpuSeconds() - start, 0.05 * testenv::timeFactor());
     }
 }
 

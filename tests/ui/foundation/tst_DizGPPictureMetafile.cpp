@@ -1,8 +1,9 @@
-// Metafile pictures: kept as bytes like any other picture and drawn by the GDI+ layer, scaled
-// into the rectangle they are drawn into.
+// Metafile pictures: kept as bytes like any other picture and drawn by the GDI+ layer from their
+// records, scaled into the rectangle they are drawn into.
 #include "../../platform/gdiplus/MetafileBytes.h"
 #include "HTMLPaper.h"
 
+#include "platform/gdiplus/Gdiplus.h"
 #include "ui/foundation/DizGPPicture.h"
 
 #include "TestEnv.h"
@@ -27,6 +28,7 @@ TEST(DizGPPictureMetafile, BothKindsTakeTheirSizeAndDrawScaled)
         WmfRecord(0x02FC, { 0, 0, 0xFF, 0 }), WmfRecord(0x012D, { 2 }),
         WmfRecord(0x041B, { 44, 44, 28, 28 }) });
     for (const QByteArray& bytes : { emf, wmf }) {
+        const std::uint64_t made = ImagePixelsMade();
         TDizGPPicture picture;
         picture.ReadData(bytes.toStdString());
         EXPECT_EQ(picture.PictureFormat(), TPictureFormat::pfMetaFile);
@@ -40,6 +42,8 @@ TEST(DizGPPictureMetafile, BothKindsTakeTheirSizeAndDrawScaled)
         EXPECT_EQ(img.pixel(10 + 72, 5 + 72), qRgb(0, 0, 255));
         EXPECT_EQ(img.pixel(10 + 50, 5 + 50), qRgb(255, 255, 255)); // between: the picture's clear ground
         EXPECT_EQ(img.pixel(10 + 6, 5 + 6), qRgb(255, 255, 255)); // left of the red one, inside the picture
+        // Sized from its header and drawn from its records at the size drawn: no raster copy.
+        EXPECT_EQ(ImagePixelsMade(), made);
     }
 }
 

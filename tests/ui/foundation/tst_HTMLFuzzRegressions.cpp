@@ -4,11 +4,11 @@
 
 #include "QtMessageGuard.h"
 #include "TestEnv.h"
+#include "ThreadCpuTime.h"
 #include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -60,28 +60,26 @@ TEST(HTMLFuzzRegressions, Seeds)
     Replay("", FuzzPicture, corpus + "fuzz_html_pictures");
 }
 
-// Metafile pictures that once froze every paint for seconds or minutes: loaded, drawn twice and
-// drawn as an HTML picture, each now finishes within its bound.
+// Metafile pictures that once froze every paint for seconds or minutes: loaded, sized, drawn
+// twice and drawn as an HTML picture, each now finishes within its bound of CPU time.
 TEST(HTMLFuzzRegressions, SlowPicturesDrawWithinABound)
 {
-    struct Row {
-        const char* name;
-        double seconds;
+    const char* const names[] = {
+        "picture_emf_wide_solid_miter_pen.emf", // a pen millions of pixels wide
+        "picture_emf_huge_arc_in_path_clipped.emf", // an arc millions of pixels tall in a path
+        // A picture 38 pixels wide and 438,000 tall, an ellipse filled down it; and a header and an
+        // end record framing 145 m and an inverted 3.9 km: each size query and load once decoded
+        // them into a raster copy of 16.7 million pixels.
+        "picture_emf_tall_thin_ellipse.emf",
+        "picture_emf_header_only_frame_145m_tall.emf",
+        "picture_emf_header_only_inverted_frame_3900m_wide.emf",
     };
-    const Row rows[] = {
-        { "picture_emf_wide_solid_miter_pen.emf", 1.0 }, // a pen millions of pixels wide
-        { "picture_emf_huge_arc_in_path_clipped.emf", 1.0 }, // an arc millions of pixels tall in a path
-        // An ellipse filled down a picture 38 pixels wide and 438,000 tall: at the full decode
-        // budget the harness's several decodes take half a second with no records at all.
-        { "picture_emf_tall_thin_ellipse.emf", 3.0 },
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::string bytes = testenv::readFile(RegressionFolder() + "/" + row.name);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testenv::readFile(RegressionFolder() + "/" + name);
         ASSERT_FALSE(bytes.empty());
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testenv::threadCpuSeconds();
         FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), row.seconds * testenv::timeFactor());
+        EXPECT_LT(testenv::threadCpuSeconds() - start, 0.25 * testenv::timeFactor());
     }
 }
