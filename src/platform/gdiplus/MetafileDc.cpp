@@ -518,6 +518,45 @@ QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
     return bounded;
 }
 
+// A dashed line costs the stroker an outline for each dash. Dashes far shorter than a device pixel
+// (a thin pen along a huge ellipse drawn small: thousands of them) cover the pixels along the line
+// evenly, each pixel the share of the line the dashes take: such a line is stroked solid at that
+// share of its opacity.
+constexpr double kDashesAPixel = 2;
+
+// The share of the line a dash pattern far finer than the pixels covers; 0 when its dashes show.
+double FineDashCover(const QPen& pen, const QPainterPath& shape, const QTransform& device)
+{
+    if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.isCosmetic() || !(pen.widthF() > 0))
+        return 0;
+    const QList<qreal> pattern = pen.dashPattern();
+    double period = 0, dashes = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        period += pattern[i];
+        if (i % 2 == 0) // a dash, with its caps half a width long at each end
+            dashes += pattern[i] + (pen.capStyle() == Qt::FlatCap ? 0 : 1);
+    }
+    const double periods = shape.length() / (period * pen.widthF());
+    if (!std::isfinite(periods) || !(periods > kDashesAPixel * device.map(shape).length()))
+        return 0;
+    return std::min(1.0, dashes / period);
+}
+
+// Strokes in the painter's present transform.
+void StrokeDashed(QPainter& painter, const QPainterPath& shape, QPen pen)
+{
+    const double cover = FineDashCover(pen, shape, painter.combinedTransform());
+    if (!(cover > 0)) {
+        painter.strokePath(shape, pen);
+        return;
+    }
+    pen.setStyle(Qt::SolidLine);
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * cover);
+    painter.strokePath(shape, pen);
+    painter.setOpacity(opacity);
+}
+
 // Outlines far larger than the target take the rasterizer seconds (it walks all of them): such a
 // shape is flattened in device pixels and cut to the target before it is filled.
 constexpr double kHugeShape = 16384; // device pixels
@@ -574,7 +613,7 @@ void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
 {
     const QPen pen = Bounded(wide, shape);
     if (!Huge(shape)) {
-        painter.strokePath(shape, pen);
+        StrokeDashed(painter, shape, pen);
         return;
     }
     // The line itself is cut, in device pixels, where it leaves the target by more than the pen
@@ -601,7 +640,7 @@ void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
             pieces.addPolygon(piece);
     painter.save();
     painter.resetTransform();
-    painter.strokePath(pieces, inDevice);
+    StrokeDashed(painter, pieces, inDevice);
     painter.restore();
 }
 

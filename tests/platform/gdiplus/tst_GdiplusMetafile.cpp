@@ -4,6 +4,7 @@
 #include "GdiplusScene.h"
 #include "MetafileBytes.h"
 #include "TestEnv.h"
+#include "ThreadCpuTime.h"
 #include "TimeFactor.h"
 #include "fuzz/MetafileFuzz.h"
 
@@ -913,4 +914,71 @@ TEST(GdiplusMetafile, AnImageMakesPixelsOnlyWhenAskedAtTheSizeAskedAndOnce)
         EXPECT_EQ(ImagePixelsMade(), before + 2);
     }
     GdipDisposeImage(image);
+}
+
+// A dashed pen along an arc of an ellipse millions of units across drawn a few pixels wide: its
+// dashes are far shorter than a pixel, thousands of them. Each paint once took the stroker a tenth
+// of a second and more; the three plays of the harness now take a few milliseconds.
+TEST(GdiplusMetafile, DashedPensAlongHugeArcsDrawWithinABound)
+{
+    for (const char* name : { "emf_dashed_pen_arc_of_huge_ellipse.emf",
+             "emf_dash_dot_dot_pen_arc_of_huge_ellipse.emf", "emf_dashed_pen_arc_timeout_original.emf" }) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testenv::readFile(Here() + "/fuzz_regressions/fuzz_metafile/" + name);
+        ASSERT_FALSE(bytes.empty());
+        const double start = testenv::threadCpuSeconds();
+        FuzzMetafile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_LT(testenv::threadCpuSeconds() - start, 0.1 * testenv::timeFactor());
+    }
+}
+
+// Dashes far shorter than a pixel, spared the stroker, still cover the line as their pattern does:
+// evenly, in the proportion the dashes take of it. The world squeezes a line of 480,000 units into
+// 48 pixels and leaves the pen 6 pixels thick.
+TEST(GdiplusMetafile, SubPixelDashesCoverTheLineInTheirProportion)
+{
+    struct Row {
+        const char* name;
+        std::uint32_t style; // geometric, flat caps, and the dash style
+        double covered; // the dashes' share of their pattern
+    };
+    const Row rows[] = {
+        { "dashed", 0x00010201, 4.0 / 6 },
+        { "dotted", 0x00010202, 1.0 / 3 },
+        { "dash dot dot", 0x00010204, 6.0 / 12 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bytes = Emf({ EmfRecord(95,
+                                           Le().u32(1)
+                                               .u32(0)
+                                               .u32(0)
+                                               .u32(0)
+                                               .u32(0)
+                                               .u32(row.style)
+                                               .u32(6)
+                                               .u32(0)
+                                               .u32(0x0000FF)
+                                               .u32(0)
+                                               .u32(0)
+                                               .b),
+            EmfRecord(35, Le().f32(1e-4f).f32(0).f32(0).f32(1).f32(0).f32(0).b), EmfRecord(37, Le().u32(1).b),
+            EmfRecord(27, Le().u32(0).u32(24).b), EmfRecord(54, Le().u32(480000).u32(24).b) });
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        const double start = testenv::threadCpuSeconds();
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, bytes, QRectF(0, 0, 48, 48));
+        }
+        EXPECT_LT(testenv::threadCpuSeconds() - start, 0.05 * testenv::timeFactor());
+        const int expected = static_cast<int>(std::lround(255 * (1 - row.covered)));
+        for (int x = 4; x < 44; x += 3) {
+            const QRgb pixel = drawn.pixel(x, 24);
+            EXPECT_EQ(qRed(pixel), 255) << x;
+            EXPECT_NEAR(qGreen(pixel), expected, 24) << x;
+            EXPECT_NEAR(qBlue(pixel), expected, 24) << x;
+        }
+        EXPECT_EQ(drawn.pixel(24, 10), qRgb(255, 255, 255)); // beyond the pen's thickness
+    }
 }
