@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -561,6 +562,7 @@ void StrokeDashed(QPainter& painter, const QPainterPath& shape, QPen pen)
 // shape is flattened in device pixels and cut to the target before it is filled.
 constexpr double kHugeShape = 16384; // device pixels
 constexpr double kFillBand = 256; // device pixel rows
+constexpr double kWideStroke = 1024; // device pixels across
 
 bool Dc::Huge(const QPainterPath& shape) const
 {
@@ -612,13 +614,19 @@ void Dc::Fill(const QPainterPath& shape, const QBrush& brush)
 void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
 {
     const QPen pen = Bounded(wide, shape);
+    const QTransform device = painter.combinedTransform();
+    if (!pen.isCosmetic() && pen.widthF() * std::sqrt(std::abs(device.determinant())) > kWideStroke) {
+        // Its outline reaches far past the shape: made here and cut to what shows before it is
+        // filled, since the rasterizer walks all of it.
+        FillCut(device.map(QPainterPathStroker(pen).createStroke(shape)), Qt::WindingFill, pen.brush());
+        return;
+    }
     if (!Huge(shape)) {
         StrokeDashed(painter, shape, pen);
         return;
     }
     // The line itself is cut, in device pixels, where it leaves the target by more than the pen
     // reaches; each piece inside is stroked (a dashed line's pattern starts again in each).
-    const QTransform device = painter.combinedTransform();
     const double scale = std::sqrt(std::abs(device.determinant()));
     const double width = pen.isCosmetic() ? std::max(pen.widthF(), 1.0) : pen.widthF() * scale;
     if (!std::isfinite(width))
@@ -772,8 +780,18 @@ void Dc::Text(
     if (inPath || text.isEmpty())
         return;
     Use(ToTarget());
+    // A background far larger than the target (a string spread by its advances) is cut to what
+    // shows, as any shape is.
+    const auto background = [this](const QRectF& box) {
+        QPainterPath area;
+        area.addRect(box);
+        if (Huge(area))
+            Fill(area, s.bkColor);
+        else
+            painter.fillRect(box, s.bkColor);
+    };
     if (options & 2) // the rectangle is filled with the background colour
-        painter.fillRect(rect.normalized(), s.bkColor);
+        background(rect.normalized());
     painter.save();
     if (options & 4)
         painter.setClipRect(rect.normalized(), Qt::IntersectClip);
@@ -806,7 +824,7 @@ void Dc::Text(
     const int vertical = s.textAlign & 24;
     const double baseline = vertical == 24 ? 0 : (vertical == 8 ? -metrics.descent() : metrics.ascent());
     if (s.opaqueBk)
-        painter.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), s.bkColor);
+        background(QRectF(x, baseline - metrics.ascent(), width, metrics.height()));
     painter.setPen(s.textColor);
     // Glyphs far from a readable size on the device, or squeezed flat, are filled as outlines:
     // the glyph cache fails on them.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -60,23 +61,27 @@ TEST(HTMLFuzzRegressions, Seeds)
     Replay("", FuzzPicture, corpus + "fuzz_html_pictures");
 }
 
-// Metafile pictures that once froze every paint for seconds or minutes: loaded, sized, drawn
-// twice and drawn as an HTML picture, each now finishes within its bound of CPU time.
+// Every kept picture input and every metafile the player's fuzzer kept (pens millions of pixels
+// wide, dashed arcs of huge ellipses, frames of kilometres, text spread over millions of units), any
+// of which once froze a paint or a load for seconds: loaded, sized, drawn twice and drawn as an HTML
+// picture at its natural size, each within its bound of CPU time.
 TEST(HTMLFuzzRegressions, SlowPicturesDrawWithinABound)
 {
-    const char* const names[] = {
-        "picture_emf_wide_solid_miter_pen.emf", // a pen millions of pixels wide
-        "picture_emf_huge_arc_in_path_clipped.emf", // an arc millions of pixels tall in a path
-        // A picture 38 pixels wide and 438,000 tall, an ellipse filled down it; and a header and an
-        // end record framing 145 m and an inverted 3.9 km: each size query and load once decoded
-        // them into a raster copy of 16.7 million pixels.
-        "picture_emf_tall_thin_ellipse.emf",
-        "picture_emf_header_only_frame_145m_tall.emf",
-        "picture_emf_header_only_inverted_frame_3900m_wide.emf",
-    };
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        const std::string bytes = testenv::readFile(RegressionFolder() + "/" + name);
+    const testenv::ScopedQtMessageAllowance allow("QBuffer::seek: Invalid pos",
+        "Qt's BMP reader seeks past the end of a truncated file before it gives up on it");
+    const testenv::ScopedQtMessageAllowance budget("exceeds the current allocation limit",
+        "a GIF whose logical screen is over the picture budget is refused while it decodes");
+    std::vector<std::filesystem::path> inputs;
+    for (const auto& entry : std::filesystem::directory_iterator(RegressionFolder()))
+        if (entry.path().filename().string().rfind("picture_", 0) == 0)
+            inputs.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(
+             RegressionFolder() + "/../../../platform/gdiplus/fuzz_regressions/fuzz_metafile"))
+        inputs.push_back(entry.path());
+    EXPECT_GE(inputs.size(), 18u);
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.filename().string());
+        const std::string bytes = testenv::readFile(input.string());
         ASSERT_FALSE(bytes.empty());
         const double start = testenv::threadCpuSeconds();
         FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
