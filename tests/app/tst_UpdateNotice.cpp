@@ -405,14 +405,16 @@ TEST_F(UpdateNotice, AServerThatNeverAnswersHoldsNeitherTheWindowNorItsClose)
             return connected();
         },
         Scaled(10s)));
-    // Each pass of the loop comes back at once while the check waits for its answer.
+    // Each pass of the loop comes back while the check waits for its answer, which never comes: the
+    // bounds below only tell a pass that waits for the answer (until the minute's time-out) from
+    // one that does not, on a busy machine too.
     for (int pass = 0; pass < 20; ++pass) {
         bool served = false;
         const auto queued = std::chrono::steady_clock::now();
         TThread::Queue([&] { served = true; });
         ProcessMessages();
         EXPECT_TRUE(served);
-        EXPECT_LT(std::chrono::steady_clock::now() - queued, Scaled(100ms));
+        EXPECT_LT(std::chrono::steady_clock::now() - queued, Scaled(2s));
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_TRUE(Panel2().empty());
@@ -423,8 +425,8 @@ TEST_F(UpdateNotice, AServerThatNeverAnswersHoldsNeitherTheWindowNorItsClose)
             ProcessMessages();
             return !Form1->Visible();
         },
-        Scaled(1s)));
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, Scaled(1s));
+        Scaled(5s)));
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, Scaled(5s));
     EXPECT_EQ(Panel2(), "Update check failed");
     EXPECT_TRUE(app_->Terminated());
     EXPECT_TRUE(boxes_.empty());

@@ -1,16 +1,15 @@
 // Control files as large as the component takes (4 MiB): read once, and in processor time that
 // grows with the file's length, whether it holds many sections, many file entries or one long
-// section. The check's steps that look values up (version decision, entries, actions) cost no more
-// than their own values.
+// section: a quarter of the file takes about a quarter of the time. The check's steps that look
+// values up (version decision, entries, actions) cost no more than their own values.
 
+#include "CpuTime.h"
 #include "NuTestSupport.h"
-#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
 #include <string>
+#include <vector>
 
 using namespace nutest;
 
@@ -18,30 +17,21 @@ namespace {
 
 constexpr size_t kCap = size_t(4) << 20;
 
-// The processor time the process has used so far: unlike the time on the clock, a busy machine does
-// not stretch it.
-std::chrono::nanoseconds ProcessorTime()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// Pads text with filler sections up to just under the cap; the decisive sections follow them.
-std::string ManySections(const std::string& tail)
+// Pads text with filler sections up to just under size; the decisive sections follow them.
+std::string ManySections(size_t size, const std::string& tail)
 {
     std::string text;
-    for (int n = 0; text.size() + tail.size() + 64 < kCap; ++n)
+    for (int n = 0; text.size() + tail.size() + 64 < size; ++n)
         text += "[pad" + std::to_string(n) + "]\nkey=value " + std::to_string(n) + "\n";
     return text + tail;
 }
 
-// As many file entries as the component takes, each padded so that they fill the cap.
-std::string ManyEntries(const std::string& head, const std::string& folder)
+// count file entries, each padded so that they fill size.
+std::string ManyEntries(size_t size, int count, const std::string& head, const std::string& folder)
 {
-    std::string text = head + "[files]\ncount=" + std::to_string(TNetUpdate::kMaxFileEntries) + "\n";
-    const size_t each = (kCap - text.size() - 4096) / TNetUpdate::kMaxFileEntries;
-    for (int n = 1; n <= TNetUpdate::kMaxFileEntries; ++n) {
+    std::string text = head + "[files]\ncount=" + std::to_string(count) + "\n";
+    const size_t each = (size - text.size() - 4096) / count;
+    for (int n = 1; n <= count; ++n) {
         std::string entry = "[file" + std::to_string(n) + "]\nurl=" + folder + "/f" + std::to_string(n)
             + ".txt\ntargetdir=" + folder + "\nnewversion=2.0\ndescr=File " + std::to_string(n) + "\n";
         entry += "note=" + std::string(each > entry.size() + 6 ? each - entry.size() - 6 : 1, 'n') + "\n";
@@ -50,11 +40,11 @@ std::string ManyEntries(const std::string& head, const std::string& folder)
     return text;
 }
 
-// One section of short keys filling the cap, the values read last among them.
-std::string OneLongSection(const std::string& values)
+// One section of short keys filling size, the values read last among them.
+std::string OneLongSection(size_t size, const std::string& values)
 {
     std::string text = "[update]\n";
-    for (int n = 0; text.size() + values.size() + 64 < kCap; ++n)
+    for (int n = 0; text.size() + values.size() + 64 < size; ++n)
         text += "k" + std::to_string(n) + "=v\n";
     return text + values;
 }
@@ -63,40 +53,53 @@ TEST(ControlFileSize, AFileAtTheCapIsReadInTimeLinearInItsLength)
 {
     struct Case {
         const char* name;
-        std::string text;
-        int entries;
+        std::string (*text)(size_t size, const std::string& folder);
+        int entries; // at the cap
     };
     UpdateWorld world;
     const std::string folder = world.home() + "/target";
-    const std::string decisive = "[update]\nunconditional=1\ndescr=Large\n[action]\nmsg=\n";
+    static const std::string decisive = "[update]\nunconditional=1\ndescr=Large\n[action]\nmsg=\n";
     const std::vector<Case> cases = {
-        { "many sections", ManySections(decisive), 0 },
-        { "many file entries", ManyEntries(decisive, folder), TNetUpdate::kMaxFileEntries },
-        { "one long section", OneLongSection("unconditional=1\ndescr=Large\n"), 0 },
+        { "many sections", [](size_t size, const std::string&) { return ManySections(size, decisive); }, 0 },
+        { "many file entries",
+            [](size_t size, const std::string& target) {
+                return ManyEntries(
+                    size, static_cast<int>(TNetUpdate::kMaxFileEntries * size / kCap), decisive, target);
+            },
+            TNetUpdate::kMaxFileEntries },
+        { "one long section",
+            [](size_t size, const std::string&) {
+                return OneLongSection(size, "unconditional=1\ndescr=Large\n");
+            },
+            0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_LE(c.text.size(), kCap);
-        ASSERT_GT(c.text.size(), kCap - 64 * 1024);
-        RecordingUpdate& update = world.update();
-        update.ClearReports();
-        world.writeControl(c.text);
-        const auto start = std::chrono::steady_clock::now();
-        const auto processorStart = ProcessorTime();
-        ASSERT_EQ(update.GetControlFile(), 0);
-        EXPECT_EQ(update.DoVersionCheck(), 8);
-        EXPECT_EQ(update.HandleActions(), 0);
-        EXPECT_EQ(update.GetFileDetails(), c.entries);
-        const auto took = std::chrono::steady_clock::now() - start;
-        const auto used = ProcessorTime() - processorStart;
-        EXPECT_EQ(update.FUpdateDescription, "Large");
-        if (c.entries > 0) {
-            EXPECT_EQ(
-                update.FFileList.Items(c.entries - 1).Description(), "File " + std::to_string(c.entries));
+        // The file at the cap, and one of a quarter of its length.
+        for (const int scale : { 1, 4 }) {
+            const std::string text = c.text(kCap / 4 * scale, folder);
+            ASSERT_LE(text.size(), kCap);
+            ASSERT_GT(text.size(), kCap / 4 * scale - 64 * 1024);
+            world.writeControl(text, "update" + std::to_string(scale) + ".ini");
         }
-        EXPECT_LT(used, std::chrono::seconds(1) * testenv::timeFactor());
-        EXPECT_LT(took, std::chrono::seconds(10) * testenv::timeFactor());
-        update.StopConnection();
+        RecordingUpdate& update = world.update();
+        const testenv::CpuGrowth growth = testenv::cpuGrowth([&](int scale) {
+            const int entries = c.entries / 4 * scale;
+            update.ClearReports();
+            update.URL = world.source("update" + std::to_string(scale) + ".ini");
+            ASSERT_EQ(update.GetControlFile(), 0);
+            EXPECT_EQ(update.DoVersionCheck(), 8);
+            EXPECT_EQ(update.HandleActions(), 0);
+            EXPECT_EQ(update.GetFileDetails(), entries);
+            EXPECT_EQ(update.FUpdateDescription, "Large");
+            if (entries > 0) {
+                EXPECT_EQ(
+                    update.FFileList.Items(entries - 1).Description(), "File " + std::to_string(entries));
+            }
+            update.StopConnection();
+        });
+        RecordProperty(std::string("cpu_growth, ") + c.name, growth.text());
+        EXPECT_LT(growth.ratio(), testenv::kLinearGrowthBound) << growth.text();
     }
 }
 

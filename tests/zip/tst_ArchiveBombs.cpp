@@ -1,10 +1,13 @@
-// Hostile archives within budgets: overlapping entries are refused, signature floods and stub
-// scans take time linear in the input, floods of headers stay bounded, deep names are refused.
+// Hostile archives within budgets: overlapping entries are refused, signature floods take time
+// linear in the input (a quarter of the input takes about a quarter of the processor time, not a
+// sixteenth), stub scans stay far from seconds, floods of headers stay bounded, deep names are
+// refused.
 
 #include "ArchiveFixture.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVException.h"
 
+#include "CpuTime.h"
 #include "TimeFactor.h"
 
 #include <chrono>
@@ -14,19 +17,6 @@ using namespace ziptest;
 
 namespace {
 
-// Budgets count the processor time this process used, so a busy machine does not fail them.
-struct Clock {
-    using time_point = std::chrono::microseconds;
-    static time_point now()
-    {
-        rusage u {};
-        getrusage(RUSAGE_SELF, &u);
-        return std::chrono::seconds(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
-            + std::chrono::microseconds(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-    }
-};
-// A bomb must stay far from seconds; the sanitizer builds get their usual allowance.
-const auto kTimeBudget = std::chrono::duration<double>(1.0 * testenv::timeFactor());
 // A rebuilt entry takes at least 31 bytes of the archive and some 400 bytes of memory (twice that
 // with the address sanitizer's red zones, four times with the thread sanitizer's shadow).
 #if defined(__SANITIZE_THREAD__)
@@ -123,11 +113,19 @@ TEST_F(ArchiveBombs, AnEntryWhoseDataQuotesTheNextHeaderIsRefused)
 TEST_F(ArchiveBombs, FourMegabytesOfSignaturesOpenInTime)
 {
     std::string flood;
-    for (int i = 0; i < (1 << 20); ++i)
+    for (int i = 0; i < (1 << 18); ++i)
         flood += std::string("PK\x03\x04", 4);
-    const auto start = Clock::now();
-    EXPECT_EQ(OpenNative(flood), 0);
-    EXPECT_LT(Clock::now() - start, kTimeBudget);
+    testenv::writeFile(dir.file("flood1.zip"), flood);
+    testenv::writeFile(dir.file("flood4.zip"), flood + flood + flood + flood);
+    const testenv::CpuGrowth growth = testenv::cpuGrowth([&](int scale) {
+        try {
+            OpenFile(dir.file("flood" + std::to_string(scale) + ".zip"));
+        } catch (const EZVException& e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    RecordProperty("cpu_growth", growth.text());
+    EXPECT_LT(growth.ratio(), testenv::kLinearGrowthBound) << growth.text();
 }
 
 TEST_F(ArchiveBombs, AStubFullOfSignaturesIsScannedInTime)
@@ -139,33 +137,45 @@ TEST_F(ArchiveBombs, AStubFullOfSignaturesIsScannedInTime)
     a.stub = stub;
     a.offsetsIncludeStub = false; // "cat stub a.zip": the engine has to find where the archive starts
     testenv::writeFile(dir.file("stub.zip"), Build(a));
-    const auto start = Clock::now();
-    auto zv = OpenFile(dir.file("stub.zip"));
-    zv->ExtractFiles("*.*", kAllAttributes, "");
-    EXPECT_LT(Clock::now() - start, kTimeBudget);
+    // A scan that tried every signature as a start would take minutes; a linear one takes
+    // milliseconds, too few to compare two sizes by.
+    const auto used = testenv::cpuTimeOf([&] {
+        auto zv = OpenFile(dir.file("stub.zip"));
+        zv->ExtractFiles("*.*", kAllAttributes, "");
+    });
+    EXPECT_LT(used, std::chrono::seconds(1) * testenv::timeFactor());
     EXPECT_EQ(Out("a.txt"), Text(20));
 }
 
 TEST_F(ArchiveBombs, AFloodOfMinimalHeadersStaysBounded)
 {
     // 30 MiB of empty stored entries and no directory: every one of them is an entry (none may
-    // be dropped unsaid), and the memory they take grows with the archive's size, no faster.
+    // be dropped unsaid), and the memory and the time they take grow with the archive's size, no
+    // faster (a quarter of it takes about a quarter of the time).
     const std::string one = LocalHeader("a", 0, 0, 0, 0);
+    const size_t quarterHeaders = (30u << 20) / 4 / one.size();
     std::string flood;
-    flood.reserve(30u << 20);
-    while (flood.size() + one.size() <= (30u << 20))
+    flood.reserve(4 * quarterHeaders * one.size());
+    for (size_t i = 0; i < quarterHeaders; ++i)
         flood += one;
+    testenv::writeFile(dir.file("flood1.zip"), flood);
+    flood += flood;
+    flood += flood;
     const auto headers = static_cast<int>(flood.size() / one.size());
     const auto archiveKb = static_cast<long>(flood.size() / 1024);
-    testenv::writeFile(dir.file("flood.zip"), flood);
+    testenv::writeFile(dir.file("flood4.zip"), flood);
     flood.clear();
     flood.shrink_to_fit();
     const long before = PeakRssKb();
-    const auto start = Clock::now();
-    auto zv = OpenFile(dir.file("flood.zip"));
-    EXPECT_LT(Clock::now() - start, kTimeBudget);
-    EXPECT_TRUE(zv->DirectoryRebuilt());
-    EXPECT_EQ(zv->FileCount(), headers);
+    const testenv::CpuGrowth growth = testenv::cpuGrowth(
+        [&](int scale) {
+            auto zv = OpenFile(dir.file("flood" + std::to_string(scale) + ".zip"));
+            EXPECT_TRUE(zv->DirectoryRebuilt());
+            EXPECT_EQ(zv->FileCount(), headers / 4 * scale);
+        },
+        2);
+    RecordProperty("cpu_growth", growth.text());
+    EXPECT_LT(growth.ratio(), testenv::kLinearGrowthBound) << growth.text();
     EXPECT_LT(PeakRssKb() - before, kBytesPerArchiveByte * archiveKb);
 }
 

@@ -1,13 +1,15 @@
 // Archives of 65,535 and 65,536 small entries as Info-ZIP and Python write them (a plain end
 // record counting 0xFFFF, no Zip64 records, for the first), with 7z and bsdtar beside: listing,
 // testing, extraction, adding, deleting and repair keep every entry, and unzip, 7z and Python
-// read every entry of what the engine wrote.
+// read every entry of what the engine wrote. One case for each writer and count, so that CTest
+// runs them side by side, each within its own time-out.
 
 #include "ArchiveFixture.h"
 #include "platform/fs/DosTime.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 using namespace ziptest;
 namespace fs = std::filesystem;
@@ -15,20 +17,36 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Maker {
-    const char* name;
+    const char* name; // also the case's name
     const char* program;
     const char* command; // run in the source folder; %1$s the archive, %2$d the entry count
+    bool required; // else the case is skipped where the program is missing
 };
 
 const Maker kMakers[] = {
-    { "Info-ZIP", "zip", "zip -q -r -X %1$s ." },
+    { "InfoZIP", "zip", "zip -q -r -X %1$s .", true },
     { "Python", "python3",
         "python3 -c 'import sys, zipfile\n"
         "with zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
-        "    for i in range(int(sys.argv[2])): z.writestr(\"f%%05d.txt\" %% i, \"x\\n\")' %1$s %2$d" },
-    { "7z", "7z", "7z a -bd -tzip %1$s . >/dev/null" },
-    { "bsdtar", "bsdtar", "bsdtar --format zip -cf %1$s ." },
+        "    for i in range(int(sys.argv[2])): z.writestr(\"f%%05d.txt\" %% i, \"x\\n\")' %1$s %2$d",
+        true },
+    { "7z", "7z", "7z a -bd -tzip %1$s . >/dev/null", false },
+    { "bsdtar", "bsdtar", "bsdtar --format zip -cf %1$s .", false },
 };
+
+struct Run {
+    const Maker* maker;
+    int count;
+};
+
+std::vector<Run> Runs()
+{
+    std::vector<Run> runs;
+    for (const int count : { 65535, 65536 })
+        for (const Maker& m : kMakers)
+            runs.push_back({ &m, count });
+    return runs;
+}
 
 // How many entries each peer reads from arc, every one checked ("" when all agree on count).
 std::string PeersRead(const std::string& arc, int count)
@@ -73,7 +91,7 @@ size_t FilesBelow(const std::string& root)
     return n;
 }
 
-class ManyEntryPeers : public ArchiveTest {
+class ManyEntryPeers : public ArchiveTest, public ::testing::WithParamInterface<Run> {
 protected:
     static Vault Writable(const std::string& path)
     {
@@ -84,84 +102,85 @@ protected:
     }
 };
 
-TEST_F(ManyEntryPeers, EveryEntryIsKeptByEveryOperation)
+TEST_P(ManyEntryPeers, EveryEntryIsKeptByEveryOperation)
 {
+    const Maker& m = *GetParam().maker;
+    const int count = GetParam().count;
     if (!testenv::haveProgram("python3"))
         GTEST_SKIP() << "python3 is the reference reader";
+    if (!testenv::haveProgram(m.program)) {
+        if (m.required)
+            FAIL() << m.program << " is missing: Python and Info-ZIP are the peers every machine has";
+        GTEST_SKIP() << m.program << " is missing";
+    }
     const std::string src = dir.file("src");
     fs::create_directories(src);
-    int made = 0;
-    for (const int count : { 65535, 65536 }) {
-        for (int i = static_cast<int>(FilesBelow(src)); i < count; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/f%05d.txt", i);
-            testenv::writeFile(src + name, "x\n");
-        }
-        for (const Maker& m : kMakers) {
-            if (!testenv::haveProgram(m.program))
-                continue;
-            SCOPED_TRACE(std::string(m.name) + " " + std::to_string(count));
-            const std::string arc = dir.file(std::string(m.name) + ".zip");
-            fs::remove(arc);
-            char command[1024];
-            std::snprintf(command, sizeof command, m.command, Quote(arc).c_str(), count);
-            ASSERT_EQ(Shell("cd " + Quote(src) + " && " + command), 0) << command;
-            ++made;
-            // Python's reading is the measure (bsdtar adds an entry for the folder itself).
-            std::string out;
-            ASSERT_EQ(
-                Shell("python3 -c 'import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).namelist()))' "
-                        + Quote(arc),
-                    &out),
-                0);
-            const int entries = std::stoi(out);
-            ASSERT_GE(entries, count);
-            const std::string bytes = testenv::readFile(arc);
-            const bool zip64 = bytes.find(std::string("PK\x06\x06", 4)) != std::string::npos;
-            std::printf(
-                "  %s, %d entries: %s\n", m.name, entries, zip64 ? "Zip64 end records" : "plain end record");
-
-            {
-                Vault zv = OpenFile(arc);
-                EXPECT_FALSE(zv->DirectoryRebuilt());
-                EXPECT_EQ(zv->FileCount(), entries);
-                zv->TestFiles("*.*", kAllAttributes, "");
-                EXPECT_EQ(zv->FailedEntryCount(), 0);
-                fs::remove_all(dir.file("out"));
-                zv->ExtractFiles("*.*", kAllAttributes, "");
-                EXPECT_EQ(zv->FailedEntryCount(), 0);
-                EXPECT_EQ(FilesBelow(dir.file("out")), static_cast<size_t>(count));
-            }
-            const std::string added = dir.file("added.zip");
-            fs::copy_file(arc, added, fs::copy_options::overwrite_existing);
-            {
-                Vault zv = Writable(added);
-                zv->AddFromString("added.txt", "added\n", plat::faArchive, 1600000000);
-                EXPECT_EQ(zv->FileCount(), entries + 1);
-            }
-            EXPECT_EQ(PeersRead(added, entries + 1), "") << "after adding";
-
-            const std::string deleted = dir.file("deleted.zip");
-            fs::copy_file(arc, deleted, fs::copy_options::overwrite_existing);
-            {
-                Vault zv = Writable(deleted);
-                zv->DeleteFiles("f00000.txt", kAllAttributes, "");
-                EXPECT_EQ(zv->FileCount(), entries - 1);
-            }
-            EXPECT_EQ(PeersRead(deleted, entries - 1), "") << "after deleting";
-
-            const std::string repaired = dir.file("repaired.zip");
-            {
-                Vault zv(new TZipVault(nullptr));
-                zv->SetFileName(arc);
-                zv->RepairArchive(repaired);
-                EXPECT_TRUE(zv->RepairNotes().empty());
-            }
-            EXPECT_EQ(OpenFile(repaired)->FileCount(), entries);
-            EXPECT_EQ(PeersRead(repaired, entries), "") << "after repair";
-        }
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/f%05d.txt", i);
+        testenv::writeFile(src + name, "x\n");
     }
-    EXPECT_GE(made, 4) << "Python and at least Info-ZIP";
+    const std::string arc = dir.file("peer.zip");
+    char command[1024];
+    std::snprintf(command, sizeof command, m.command, Quote(arc).c_str(), count);
+    ASSERT_EQ(Shell("cd " + Quote(src) + " && " + command), 0) << command;
+    // Python's reading is the measure (bsdtar adds an entry for the folder itself).
+    std::string out;
+    ASSERT_EQ(Shell("python3 -c 'import sys, zipfile; print(len(zipfile.ZipFile(sys.argv[1]).namelist()))' "
+                      + Quote(arc),
+                  &out),
+        0);
+    const int entries = std::stoi(out);
+    ASSERT_GE(entries, count);
+    const std::string bytes = testenv::readFile(arc);
+    const bool zip64 = bytes.find(std::string("PK\x06\x06", 4)) != std::string::npos;
+    std::printf("  %s, %d entries: %s\n", m.name, entries, zip64 ? "Zip64 end records" : "plain end record");
+
+    {
+        Vault zv = OpenFile(arc);
+        EXPECT_FALSE(zv->DirectoryRebuilt());
+        EXPECT_EQ(zv->FileCount(), entries);
+        zv->TestFiles("*.*", kAllAttributes, "");
+        EXPECT_EQ(zv->FailedEntryCount(), 0);
+        zv->ExtractFiles("*.*", kAllAttributes, "");
+        EXPECT_EQ(zv->FailedEntryCount(), 0);
+        EXPECT_EQ(FilesBelow(dir.file("out")), static_cast<size_t>(count));
+    }
+    const std::string added = dir.file("added.zip");
+    fs::copy_file(arc, added);
+    {
+        Vault zv = Writable(added);
+        zv->AddFromString("added.txt", "added\n", plat::faArchive, 1600000000);
+        EXPECT_EQ(zv->FileCount(), entries + 1);
+    }
+    const std::string deleted = dir.file("deleted.zip");
+    fs::copy_file(arc, deleted);
+    {
+        Vault zv = Writable(deleted);
+        zv->DeleteFiles("f00000.txt", kAllAttributes, "");
+        EXPECT_EQ(zv->FileCount(), entries - 1);
+    }
+    const std::string repaired = dir.file("repaired.zip");
+    {
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(arc);
+        zv->RepairArchive(repaired);
+        EXPECT_TRUE(zv->RepairNotes().empty());
+    }
+    EXPECT_EQ(OpenFile(repaired)->FileCount(), entries);
+
+    // The peers read the three archives side by side.
+    auto afterAdding = std::async(std::launch::async, PeersRead, added, entries + 1);
+    auto afterDeleting = std::async(std::launch::async, PeersRead, deleted, entries - 1);
+    auto afterRepair = std::async(std::launch::async, PeersRead, repaired, entries);
+    EXPECT_EQ(afterAdding.get(), "") << "after adding";
+    EXPECT_EQ(afterDeleting.get(), "") << "after deleting";
+    EXPECT_EQ(afterRepair.get(), "") << "after repair";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, ManyEntryPeers, ::testing::ValuesIn(Runs()), [](const ::testing::TestParamInfo<Run>& run) {
+        return std::string(run.param.maker->name) + "_" + std::to_string(run.param.count);
+    });
 
 } // namespace

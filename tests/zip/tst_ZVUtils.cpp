@@ -3,6 +3,7 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include "CpuTime.h"
 #include "TestEnv.h"
 #include "TimeFactor.h"
 
@@ -46,10 +47,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Wildcards,
 
 TEST(Wildcards, ManyStarsStayFast)
 {
+    // Backtracking over every star would take years; the processor time, which a busy machine
+    // does not stretch as it stretches the time on the wall, stays far from seconds.
     const std::string name(4000, 'a');
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(MatchWildcard(name, "*a*a*a*a*a*a*a*a*a*a*b", false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5) * testenv::timeFactor());
+    const auto used
+        = testenv::cpuTimeOf([&] { EXPECT_FALSE(MatchWildcard(name, "*a*a*a*a*a*a*a*a*a*a*b", false)); });
+    EXPECT_LT(used, std::chrono::seconds(5) * testenv::timeFactor());
 }
 
 TEST(Wildcards, MasksOverTheLimitMatchNothingAndLongNamesStayLinear)
@@ -63,10 +66,11 @@ TEST(Wildcards, MasksOverTheLimitMatchNothingAndLongNamesStayLinear)
     while (worst.size() + 2 <= 257)
         worst += "*a";
     worst += "*b";
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(MatchWildcard(name, std::string(30000, '*') + "b", false));
-    EXPECT_FALSE(MatchWildcard(name, worst, false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * testenv::timeFactor());
+    const auto used = testenv::cpuTimeOf([&] {
+        EXPECT_FALSE(MatchWildcard(name, std::string(30000, '*') + "b", false));
+        EXPECT_FALSE(MatchWildcard(name, worst, false));
+    });
+    EXPECT_LT(used, std::chrono::seconds(1) * testenv::timeFactor());
 }
 
 struct StoredNameCase {

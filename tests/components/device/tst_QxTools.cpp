@@ -7,6 +7,7 @@
 #include "platform/win/FileUtils.h"
 #include "platform/win/ProcessInfo.h"
 
+#include "CpuTime.h"
 #include "TestEnv.h"
 #include "TimeFactor.h"
 
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -24,14 +24,6 @@ using namespace plat;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// Processor time of the calling thread only: the worker and a sanitizer's own threads don't count.
-double cpuSeconds()
-{
-    rusage ru {};
-    getrusage(RUSAGE_THREAD, &ru);
-    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
 
 TEST(QxTools, SetCheckedSilentlyRunsNoHandlerAndKeepsIt)
 {
@@ -71,7 +63,8 @@ TEST(QxTools, DelayZeroHandlesWhatIsPendingOnceAndReturns)
     DelayWithMessages(0);
     EXPECT_EQ(handled, 2);
     DelayWithMessages(-5); // a negative wait is no wait
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200) * testenv::timeFactor());
+    // A hang guard: a negative wait taken as a large one would wait for days.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2) * testenv::timeFactor());
     DeallocateHWnd(wnd);
 }
 
@@ -93,11 +86,12 @@ TEST(QxTools, DelayKeepsTheMessageLoopRunningWithoutSpinning)
     // Long enough for a timer tick also where every pass is many times slower; how many ticks a
     // loaded machine gives is not asked.
     const int delay = static_cast<int>(300 * std::max(1.0, testenv::timeFactor()));
-    const double cpuBefore = cpuSeconds();
+    // Processor time of the calling thread only: the worker and a sanitizer's own threads don't count.
+    const auto cpuBefore = testenv::threadCpuTime();
     const auto start = Clock::now();
     DelayWithMessages(delay);
     const auto wall = Clock::now() - start;
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = std::chrono::duration<double>(testenv::threadCpuTime() - cpuBefore).count();
     worker.join();
     DeallocateHWnd(wnd);
 

@@ -388,7 +388,8 @@ TEST(QxUDPS, StopEndsTheThreadEvenWithALongReceiveLimit)
     testenv::pumpFor(100ms);
     const auto start = std::chrono::steady_clock::now();
     link.udp->SetUDPActive(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s * testenv::timeFactor());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s * testenv::timeFactor())
+        << "not the receive time-out";
     EXPECT_FALSE(link.udp->UDPActive());
     EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
     link.listen(self); // the port is free again
@@ -464,8 +465,8 @@ TEST(QxUDPS, HandlerMayStopTheLinkFromItsOwnEvent)
     link.listen(self);
     const auto start = std::chrono::steady_clock::now();
     peer.sendTo(self, "8899", "stop");
-    ASSERT_TRUE(testenv::waitUntil([&] { return link.statuses.size() == 2; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s * testenv::timeFactor());
+    ASSERT_TRUE(testenv::waitUntil([&] { return link.statuses.size() == 2; }, 10s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s * testenv::timeFactor());
     EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
     EXPECT_FALSE(link.udp->UDPActive());
 }

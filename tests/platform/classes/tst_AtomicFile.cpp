@@ -4,6 +4,7 @@
 #include "platform/classes/LeftoverFiles.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ TEST(AtomicFile, WhatIsNoRegularFileIsRefusedWithoutWaiting)
         bool missing = true;
         const auto start = std::chrono::steady_clock::now();
         const auto content = ReadWholeFile(dir.file(r.name), &error, &missing);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << r.name;
+        // A hang guard: an open of the fifo would wait for a writer forever.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s * testenv::timeFactor()) << r.name;
         EXPECT_EQ(content, r.content) << r.name;
         EXPECT_EQ(missing, r.missing) << r.name;
         EXPECT_NE(error.find(r.reason), std::string::npos) << r.name << ": " << error;

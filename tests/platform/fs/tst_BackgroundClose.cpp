@@ -30,20 +30,25 @@ struct Closings {
     std::vector<int> order;
     std::vector<std::thread::id> threads;
     std::atomic<int> begun { 0 }; // closes that have begun their wait
+    std::atomic<int> heldUp { 0 }; // closes whose gate stayed shut through their wait
 };
 
 class SlowStream : public TStream {
 public:
-    SlowStream(Closings& log, int number, std::chrono::milliseconds slowness = 100ms)
+    SlowStream(Closings& log, int number, std::chrono::milliseconds slowness = 100ms,
+        const testenv::Latch* gate = nullptr)
         : FLog(log)
         , FNumber(number)
         , FSlowness(slowness)
+        , FGate(gate)
     {
     }
     ~SlowStream() override
     {
         ++FLog.begun;
         std::this_thread::sleep_for(FSlowness);
+        if (FGate && !FGate->wait(std::chrono::milliseconds(static_cast<int>(10000 * testenv::timeFactor()))))
+            ++FLog.heldUp;
         const std::lock_guard<std::mutex> hold(FLog.lock);
         FLog.order.push_back(FNumber);
         FLog.threads.push_back(std::this_thread::get_id());
@@ -57,19 +62,21 @@ private:
     Closings& FLog;
     int FNumber;
     std::chrono::milliseconds FSlowness;
+    const testenv::Latch* FGate;
 };
 
 } // namespace
 
 TEST(BackgroundClose, StreamsAreClosedElsewhereInTheOrderGivenWithoutHoldingTheCaller)
 {
+    // The closes wait for a gate the caller opens once it has handed them all over: a caller that
+    // waited for a close would leave the gate shut through that close's wait.
     Closings log;
-    const auto t0 = std::chrono::steady_clock::now();
+    testenv::Latch gate;
     for (int i = 1; i <= 3; ++i)
-        CloseInBackground(std::make_unique<SlowStream>(log, i));
+        CloseInBackground(std::make_unique<SlowStream>(log, i, 100ms, &gate));
     CloseInBackground(nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 100ms * testenv::timeFactor())
-        << "the caller does not wait for a close";
+    gate.release();
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             const std::lock_guard<std::mutex> hold(log.lock);
@@ -77,6 +84,7 @@ TEST(BackgroundClose, StreamsAreClosedElsewhereInTheOrderGivenWithoutHoldingTheC
         },
         10s));
     EXPECT_EQ(log.order, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(log.heldUp, 0) << "the caller waited for a close";
     for (const std::thread::id& id : log.threads)
         EXPECT_NE(id, std::this_thread::get_id());
 }

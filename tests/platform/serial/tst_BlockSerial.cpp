@@ -5,9 +5,11 @@
 
 #include "LogCapture.h"
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -24,6 +26,13 @@ using plat::TBlockSerial;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A bound that tells a wait that ended from one that waited for its far longer limit, wide enough
+// for a busy machine: bound ms scaled by the time factor, but never past most.
+double scaledMs(double bound, double most)
+{
+    return std::min(bound * testenv::timeFactor(), most);
+}
 
 long long msSince(Clock::time_point t0)
 {
@@ -283,7 +292,7 @@ TEST_F(BlockSerialPty, SilentLineTimesOutWithinTheLimit)
     EXPECT_EQ(port.RecvByte(150), 0);
     EXPECT_EQ(port.LastError(), plat::ErrTimeout);
     EXPECT_GE(msSince(t0), 140);
-    EXPECT_LT(msSince(t0), 1000);
+    EXPECT_LT(msSince(t0), scaledMs(2000, 1e9));
 
     EXPECT_EQ(port.RecvPacket(50), "");
     EXPECT_EQ(port.LastError(), plat::ErrTimeout);
@@ -340,7 +349,7 @@ TEST_F(BlockSerialPty, WholeReadLimitWithoutInterPacketTimeout)
     const auto whole = msSince(t0);
     EXPECT_EQ(port.LastError(), plat::ErrTimeout);
     EXPECT_GE(whole, 290);
-    EXPECT_LT(whole, 700);
+    EXPECT_LT(whole, 300 + scaledMs(2000, 1e9)); // bytes go on coming: a restarted limit never ends
 
     // With the inter-packet limit every byte restarts the limit, so the read outlasts it.
     port.InterPacketTimeout = true;
@@ -366,20 +375,20 @@ TEST_F(BlockSerialPty, HangUpOfTheDeviceIsAnErrorNotATimeout)
 {
     pty.closeMaster();
     auto t0 = Clock::now();
-    port.RecvByte(2000);
+    port.RecvByte(60000);
     EXPECT_EQ(port.LastError(), EIO);
-    EXPECT_LT(msSince(t0), 1000);
+    EXPECT_LT(msSince(t0), scaledMs(5000, 30000));
 }
 
 TEST_F(BlockSerialPty, AbortEndsAWaitAtOnceAndEveryLaterOne)
 {
     auto t0 = Clock::now();
-    testenv::BlockingCall<int> read([&] { return static_cast<int>(port.RecvByte(5000)); });
+    testenv::BlockingCall<int> read([&] { return static_cast<int>(port.RecvByte(60000)); });
     ASSERT_TRUE(read.waitUntilWaiting());
     port.Abort();
     read.get();
     EXPECT_EQ(port.LastError(), ECANCELED);
-    EXPECT_LT(msSince(t0), 2000);
+    EXPECT_LT(msSince(t0), scaledMs(5000, 30000));
 
     pty.write("x");
     EXPECT_FALSE(port.CanRead(1000));

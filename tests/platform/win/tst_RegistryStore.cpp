@@ -1,4 +1,5 @@
 #include "RegistryFixture.h"
+#include "TimeFactor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -234,7 +235,8 @@ TEST_F(RegistryTest, WhatIsNoRegularFileIsDamagedAndKeptAside)
         const auto start = std::chrono::steady_clock::now();
         TRegistry reg;
         EXPECT_FALSE(reg.KeyExists("\\Software\\tessaly"));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5) * testenv::timeFactor())
+            << "a hang guard: an open of a fifo waits for a writer forever";
         ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
         reg.WriteString("ip_addr", "10.0.0.8");
         const std::string message = testing::internal::GetCapturedStderr();

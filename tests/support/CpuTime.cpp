@@ -1,0 +1,50 @@
+#include "CpuTime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace testenv {
+
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+std::chrono::nanoseconds cpuTimeOf(const std::function<void()>& work)
+{
+    const auto start = threadCpuTime();
+    work();
+    return threadCpuTime() - start;
+}
+
+double CpuGrowth::ratio() const
+{
+    // A microsecond at least, so that work too small to measure gives a finite ratio.
+    const auto floor = std::chrono::nanoseconds(std::chrono::microseconds(1));
+    return std::chrono::duration<double>(std::max(fourTimes, floor)).count()
+        / std::chrono::duration<double>(std::max(once, floor)).count();
+}
+
+std::string CpuGrowth::text() const
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "%.1f ms, at four times the size %.1f ms (%.1fx)",
+        std::chrono::duration<double, std::milli>(once).count(),
+        std::chrono::duration<double, std::milli>(fourTimes).count(), ratio());
+    return line;
+}
+
+CpuGrowth cpuGrowth(const std::function<void(int scale)>& work, int turns)
+{
+    CpuGrowth g { std::chrono::nanoseconds::max(), std::chrono::nanoseconds::max() };
+    for (int i = 0; i < std::max(turns, 1); ++i) {
+        g.once = std::min(g.once, cpuTimeOf([&] { work(1); }));
+        g.fourTimes = std::min(g.fourTimes, cpuTimeOf([&] { work(4); }));
+    }
+    return g;
+}
+
+} // namespace testenv

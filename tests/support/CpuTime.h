@@ -1,0 +1,33 @@
+#pragma once
+// What a test's own work cost, for bounds that must hold on a busy machine. The time on the wall
+// stretches with every other process; the processor time a thread used stretches far less, and the
+// ratio of two such times (the same work at a size and at four times that size) not at all, since
+// the load stretches both alike. A bound on growth catches quadratic work: linear work grows about
+// 4 times, quadratic work 16 times.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace testenv {
+
+// The processor time the calling thread has used so far.
+std::chrono::nanoseconds threadCpuTime();
+
+// The calling thread's processor time that work took.
+std::chrono::nanoseconds cpuTimeOf(const std::function<void()>& work);
+
+// The least processor time work(1) and work(4) took in a few turns each (taken alternately, so a
+// spell of load falls on both sizes), work(scale) doing the same work at scale times the size.
+struct CpuGrowth {
+    std::chrono::nanoseconds once; // at the size
+    std::chrono::nanoseconds fourTimes; // at four times the size
+    double ratio() const;
+    std::string text() const; // both times and the ratio, for a failure's message
+};
+CpuGrowth cpuGrowth(const std::function<void(int scale)>& work, int turns = 3);
+
+// The bound on the growth from a size to four times it: between linear (4) and quadratic (16).
+inline constexpr double kLinearGrowthBound = 8.0;
+
+} // namespace testenv
