@@ -439,7 +439,8 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
             places.emplace_back(result.Files[k], target + relative);
         }
         if (!inside) {
-            U.DoStatus(947, staged, 8, 0);
+            // Why, naming the entry or cabinet that failed: never a set placed with a file left out.
+            U.DoStatus(947, result.Error.empty() ? staged : result.Error, 8, 0);
             return false;
         }
         if (U.KeepIntermediateFiles)

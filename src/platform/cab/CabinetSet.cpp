@@ -28,6 +28,7 @@ constexpr uint16_t kPrevAndNext = 0xFFFF;
 // Most cabinets in one set.
 constexpr int kMaxSetCabinets = 1000;
 constexpr size_t kMaxCount = 0xFFFF;
+constexpr int64_t kTableWindow = 64 * 1024;
 
 struct Block {
     uint32_t Checksum = 0;
@@ -70,8 +71,11 @@ struct Cabinet {
 // Reads little-endian values from a cabinet file; any read past its end marks it cut short.
 class Reader {
 public:
-    Reader(int fd, int64_t size, int64_t at)
-        : FFd(fd)
+    // window: how much one read of the file fetches at least (the tables are read a byte at a time,
+    // the data blocks' heads lie a block apart).
+    Reader(int fd, int64_t size, int64_t at, int64_t window)
+        : FWindowSize(window)
+        , FFd(fd)
         , FSize(size)
         , FAt(at)
     {
@@ -105,16 +109,35 @@ public:
     }
 
 private:
+    // Reads through a window of the file: names come a byte at a time.
     void Take(void* out, int64_t n)
     {
         if (!FOk || n < 0 || FAt + n > FSize) {
             FOk = false;
             return;
         }
-        if (out && ::pread(FFd, out, static_cast<size_t>(n), FAt) != static_cast<ssize_t>(n))
-            FOk = false;
+        if (out) {
+            if (FAt < FWindowAt || FAt + n > FWindowAt + static_cast<int64_t>(FWindow.size())) {
+                FWindow.resize(
+                    static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(n, FWindowSize), FSize - FAt)));
+                ssize_t got;
+                do
+                    got = ::pread(FFd, FWindow.data(), FWindow.size(), FAt);
+                while (got < 0 && errno == EINTR);
+                FWindowAt = FAt;
+                if (got != static_cast<ssize_t>(FWindow.size())) {
+                    FWindow.clear();
+                    FOk = false;
+                    return;
+                }
+            }
+            std::copy_n(FWindow.data() + (FAt - FWindowAt), n, static_cast<char*>(out));
+        }
         FAt += n;
     }
+    int64_t FWindowSize;
+    std::string FWindow;
+    int64_t FWindowAt = 0;
     int FFd;
     int64_t FSize;
     int64_t FAt;
@@ -128,7 +151,7 @@ std::string ReadCabinet(Cabinet& cab)
     if (cab.Fd < 0 || ::fstat(cab.Fd, &st) != 0)
         return cab.Path + " cannot be opened";
     cab.FileSize = st.st_size;
-    Reader r(cab.Fd, cab.FileSize, 0);
+    Reader r(cab.Fd, cab.FileSize, 0, kTableWindow);
     if (r.U(4) != 0x4643534D)
         return cab.Path + " is not a cabinet";
     r.Skip(12);
@@ -162,7 +185,7 @@ std::string ReadCabinet(Cabinet& cab)
         r.Skip(folderReserve);
         starts.emplace_back(at, blocks);
     }
-    Reader f(cab.Fd, cab.FileSize, filesAt);
+    Reader f(cab.Fd, cab.FileSize, filesAt, kTableWindow);
     for (uint16_t i = 0; i < files && f.Ok() && r.Ok(); ++i) {
         Entry e;
         e.Size = f.U(4);
@@ -175,7 +198,7 @@ std::string ReadCabinet(Cabinet& cab)
         cab.Files.push_back(std::move(e));
     }
     for (size_t i = 0; i < starts.size() && r.Ok() && f.Ok(); ++i) {
-        Reader d(cab.Fd, cab.FileSize, starts[i].first);
+        Reader d(cab.Fd, cab.FileSize, starts[i].first, 8);
         for (uint16_t b = 0; b < starts[i].second && d.Ok(); ++b) {
             Block block;
             block.Checksum = d.U(4);
