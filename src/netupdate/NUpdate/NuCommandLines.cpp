@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Shells, interpreters that take a program as an argument or option, and programs that start the
-// program their arguments name.
+// program their arguments name (run-parts every program of a folder).
 constexpr std::string_view kRunners[] = {
     // shells
     "sh", "ash", "bash", "dash", "zsh", "ksh", "mksh", "pdksh", "oksh", "lksh", "yash", "posh", "hush",
@@ -24,7 +24,10 @@ constexpr std::string_view kRunners[] = {
     // programs that start another
     "env", "nice", "nohup", "timeout", "stdbuf", "setsid", "xargs", "sudo", "doas", "su", "runuser", "chroot",
     "flock", "ionice", "taskset", "chrt", "time", "strace", "ltrace", "unshare", "nsenter", "systemd-run",
-    "script", "watch", "find", "parallel"
+    "script", "watch", "find", "parallel", "pkexec", "run-parts", "at", "batch", "crontab", "tmux", "screen",
+    "xterm", "x-terminal-emulator",
+    // programs with a command of their own that runs a shell
+    "sqlite", "psql", "mysql", "git", "ssh", "ipython", "raku"
 };
 
 // The name without a version: trailing digits, points and dashes go ("python3.12" -> "python").
