@@ -224,6 +224,60 @@ TEST_F(Install, ATwoCabinetSetIsInstalledWhole)
     ExpectNoStaging();
 }
 
+// Every file of a set is placed wherever its data lie, here one that begins in the second cabinet
+// inside the folder continued from the first, past the second cabinet's own first block; where a file
+// cannot be placed, or a cabinet does not go on from the one before, the update fails with a status
+// that names it and places nothing.
+TEST_F(Install, EveryFileOfACabinetSetIsPlacedOrTheUpdateFailsNamingIt)
+{
+    const testenv::CabFile a { "a.txt", std::string(3000, 'a') }, s { "s.dat", std::string(6000, 's') },
+        b { "b.txt", std::string(9000, 'b') }, c { "c.txt", "c" };
+    const std::vector<testenv::SetFolder> folders = { { { a, s, b }, { 6000 } }, { { c }, {} } };
+    testenv::SetOptions otherId;
+    otherId.OtherSetId = { { 1, 0x1234 } };
+    const std::string parts = world.home() + "/parts";
+    struct Case {
+        const char* name;
+        testenv::SetOptions options;
+        bool firstToo; // the first cabinet is an entry (compressed), the second a plain entry before it
+        std::string named; // in the failure's status; "" when the update places every file
+    };
+    const std::vector<Case> cases = {
+        { "the whole set", {}, true, "" },
+        { "the second cabinet alone", {}, false, "its entry \"b.txt\" needs the start of its folder" },
+        { "a second cabinet of another set", otherId, true, "disk2.cab does not continue its set" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(app);
+        fs::create_directories(app);
+        testenv::writeFile(app + "/a.txt", "old a");
+        world.update().ClearReports();
+        const std::vector<std::string> cabinets
+            = testenv::CabinetSetOf(folders, { "disk1.cab", "disk2.cab" }, row.options);
+        testenv::writeFile(world.source("disk1.cab"), cabinets[0]);
+        testenv::writeFile(world.source("disk2.cab"), cabinets[1]);
+        const int result = row.firstToo ? Run({ { world.source("disk2.cab"), parts },
+                               { world.source("disk1.cab"), app, "compressed=1" } })
+                                        : Run({ { world.source("disk2.cab"), app, "compressed=1" } });
+        if (row.named.empty()) {
+            ASSERT_EQ(result, 0);
+            EXPECT_EQ(tree(app),
+                (std::map<std::string, std::string>(
+                    { { "a.txt", a.Data }, { "s.dat", s.Data }, { "b.txt", b.Data }, { "c.txt", c.Data } })));
+            continue;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(tree(app), (std::map<std::string, std::string>({ { "a.txt", "old a" } })));
+        std::string failure;
+        for (const auto& r : world.update().reports)
+            if (r.id == 947)
+                failure = r.text;
+        EXPECT_NE(failure.find(row.named), std::string::npos) << failure;
+        ExpectNoStaging();
+    }
+}
+
 TEST_F(Install, CompressedFileExpandsLikeMsexpand)
 {
     if (!testenv::haveProgram("mscompress") || !testenv::haveProgram("msexpand"))

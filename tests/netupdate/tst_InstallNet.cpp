@@ -641,6 +641,116 @@ TEST_F(InstallNet, AnActionParameterNamingAFileOfTheUpdateNeedsItsTrustedRoute)
     }
 }
 
+// A shell or an interpreter given a command line reaches a file by spellings no word check sees (a
+// pattern, quotes or a backslash inside the name, a variable, a folder changed to, a command's output,
+// strings joined by the interpreter). While this update brought a file over plain HTTP, or the working
+// folder holds a file an earlier run left, such a program is refused, told by the file that runs
+// (through PATH, links and env), and nothing runs. An update whose files all came over HTTPS still runs
+// a shell's command line, and a program that is no shell runs either way.
+TEST_F(InstallNet, AShellGivenACommandLineIsRefusedWhileAFileCameOverPlainHttp)
+{
+    enum class Setting { PlainHttp, Leftover, Https };
+    struct Case {
+        const char* name;
+        Setting setting;
+        std::string action; // "<work>" and "<home>" stand for the working folder and the test's home
+        std::string runner; // the program refused, before its links are followed; "" when it runs
+        std::string key = "runafter";
+    };
+    const std::string sh = "runafter=/bin/sh\nrunafterparam=-c ";
+    const std::vector<Case> cases = {
+        { "a pattern", Setting::PlainHttp, sh + "\"sh <work>/evi?.sh\"\n", "/bin/sh" },
+        { "every script", Setting::PlainHttp, sh + "\"sh <work>/*.sh\"\n", "/bin/sh" },
+        { "quotes inside the name", Setting::PlainHttp, sh + "\"sh <work>/ev''il.sh\"\n", "/bin/sh" },
+        { "a backslash inside the name", Setting::PlainHttp, sh + "\"sh <work>/ev\\il.sh\"\n", "/bin/sh" },
+        { "a variable", Setting::PlainHttp, sh + "\"d=<work>; sh $d/evil.sh\"\n", "/bin/sh" },
+        { "a folder changed to", Setting::PlainHttp, sh + "\"cd <work> && sh evil.sh\"\n", "/bin/sh" },
+        { "a command's output", Setting::PlainHttp, sh + "\"sh $(dirname <work>/x)/evil.sh\"\n", "/bin/sh" },
+        { "bash", Setting::PlainHttp, "runafter=/bin/bash\nrunafterparam=-c \"bash <work>/evi?.sh\"\n",
+            "/bin/bash" },
+        { "python3 joining strings", Setting::PlainHttp,
+            "runafter=/usr/bin/python3\nrunafterparam=-c \"import os; os.system('sh ' + '<work>/ev' + "
+            "'il.sh')\"\n",
+            "/usr/bin/python3" },
+        { "perl joining strings", Setting::PlainHttp,
+            "runafter=/usr/bin/perl\nrunafterparam=-e \"system('sh <work>/ev'.'il.sh')\"\n",
+            "/usr/bin/perl" },
+        { "env -S", Setting::PlainHttp,
+            "runafter=/usr/bin/env\nrunafterparam=-S \"sh -c 'sh <work>/evi?.sh'\"\n", "/usr/bin/env" },
+        { "a shell through env", Setting::PlainHttp,
+            "runafter=/usr/bin/env\nrunafterparam=sh -c \"sh <work>/evi?.sh\"\n", "/usr/bin/env" },
+        { "a link to the shell under another name", Setting::PlainHttp,
+            "runafter=<home>/bin/launcher\nrunafterparam=-c \"sh <work>/evi?.sh\"\n", "/bin/sh" },
+        { "a shell found on PATH", Setting::PlainHttp,
+            "runafter=sh\nrunafterparam=-c \"sh <work>/evi?.sh\"\n", "/bin/sh" },
+        { "a leftover through a pattern", Setting::Leftover, sh + "\"sh <work>/e*.sh\"\n", "/bin/sh" },
+        { "a leftover through a pattern, before the files", Setting::Leftover,
+            "runbefore=/bin/sh\nrunbeforeparam=-c \"sh <work>/e*.sh\"\n", "/bin/sh", "runbefore" },
+        { "https: a shell's command line", Setting::Https, sh + "\"sh <work>/evi?.sh\"\n", "" },
+        { "https: a plain runafter", Setting::Https, "runafter=<home>/mark.sh\n", "" },
+        { "plain http: a program that is no shell", Setting::PlainHttp,
+            "runafter=<home>/mark.sh\nrunafterparam=x\n", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        const std::string app = world.home() + "/app";
+        fs::create_directories(app);
+        fs::create_directories(world.home() + "/bin");
+        fs::create_symlink("/bin/sh", world.home() + "/bin/launcher");
+        const std::string ran = world.home() + "/ran";
+        const std::string script = "echo ran > '" + ran + "'\n";
+        writeScript(world.home() + "/mark.sh", script);
+        testenv::writeFile(sPeers->root.file("evil.sh"), script);
+        testenv::writeFile(sPeers->root.file("other.txt"), "other");
+        const std::string base
+            = c.setting == Setting::PlainHttp ? sPeers->http->base("http") : sPeers->https->base("https");
+        const std::string url
+            = base + (c.setting == Setting::Leftover ? "/files/other.txt" : "/files/evil.sh");
+        if (c.setting == Setting::Leftover)
+            writeScript(world.workDir() + "/evil.sh", script);
+        const auto filled = [&](std::string text) {
+            for (size_t at; (at = text.find("<work>")) != std::string::npos;)
+                text.replace(at, 6, world.workDir());
+            for (size_t at; (at = text.find("<home>")) != std::string::npos;)
+                text.replace(at, 6, world.home());
+            return text;
+        };
+        testenv::writeFile(sPeers->root.file("update.ini"),
+            ControlWithFiles({ { url, world.workDir() } },
+                "[action]\n" + filled(c.action) + "[application]\nappname=" + app + "/a.exe\n"));
+        testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        update.URL = sPeers->https->base("https") + "/files/update.ini";
+        update.UpdateType = httpUpdate;
+        ASSERT_EQ(update.StartConnection(), 0);
+        ASSERT_EQ(update.GetControlFile(), 0);
+        ASSERT_EQ(update.HandleActions(), 0);
+        ASSERT_EQ(update.GetFileDetails(), 1);
+        EXPECT_EQ(update.GetFileUpdates(), 0);
+        EXPECT_EQ(update.UpdateActions(), 0);
+        update.StopConnection();
+        std::vector<std::string> refusals;
+        for (const StatusReport& report : update.reports)
+            if (report.id == 980)
+                refusals.push_back(report.text);
+        if (c.runner.empty()) {
+            EXPECT_EQ(refusals, std::vector<std::string>());
+            EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(ran); }));
+            continue;
+        }
+        const std::string why = c.setting == Setting::Leftover
+            ? "the working folder holds " + world.work("evil.sh") + ", which this update did not bring"
+            : world.work("evil.sh") + " of this update did not come from a local folder or HTTPS";
+        EXPECT_EQ(refusals,
+            std::vector<std::string>({ "Refused: " + c.key + " gives " + fs::canonical(c.runner).string()
+                + " a command line while " + why }));
+        EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(ran); }));
+    }
+}
+
 // A download the file-size limit (ulimit -f) cuts. With the signal at its default the process dies
 // mid-download and leaves its control file's copy, its staging folder and the partial file; the next
 // check removes them. With the signal ignored, as the program starts, the limit is a write error that

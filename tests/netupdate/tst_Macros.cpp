@@ -6,7 +6,9 @@
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "platform/win/ProcessInfo.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 using namespace nutest;
@@ -59,20 +61,32 @@ TEST(Macros, AppDataFollowsTheXdgDataHome)
     }
 }
 
-// {WIN} and {SYS} name no folder here: a value holding one is refused whole, with a status, never
-// sent to "." or left with the macro in it.
-TEST(Macros, WinAndSysRefuseTheirValue)
+// {WIN} and {SYS} name no folder here, nor {PF} when ProgramFiles is unset or empty (as it is here
+// unless someone sets it): a value holding one is refused whole, with a status, never sent to "." or
+// left with the macro in it.
+TEST(Macros, WinSysAndPFWithoutProgramFilesRefuseTheirValue)
 {
     UpdateWorld world;
     RecordingUpdate& u = world.update();
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        { "{WIN}", "WIN" },
-        { "{sys}\\drivers\\x.sys", "SYS" },
-        { "{TMP}a{Win}b", "WIN" },
-        { "{APP}{SYS}{WIN}", "SYS" },
+    struct Row {
+        std::string text;
+        std::string name;
+        std::optional<std::string> programFiles; // nullopt: unset
     };
-    for (const auto& [text, name] : rows) {
+    const std::vector<Row> rows = {
+        { "{WIN}", "WIN", "/opt/programs" },
+        { "{sys}\\drivers\\x.sys", "SYS", "/opt/programs" },
+        { "{TMP}a{Win}b", "WIN", "/opt/programs" },
+        { "{APP}{SYS}{WIN}", "SYS", "/opt/programs" },
+        { "{PF}", "PF", std::nullopt },
+        { "{pf}\\Tessaly\\tessaly", "PF", std::nullopt },
+        { "{TMP}a{PF}b", "PF", "" },
+    };
+    for (const auto& [text, name, programFiles] : rows) {
         SCOPED_TRACE(text);
+        testenv::ScopedEnv pf("ProgramFiles", programFiles.value_or(""));
+        if (!programFiles)
+            ::unsetenv("ProgramFiles");
         u.ClearReports();
         EXPECT_EQ(u.ExpandMacros(text), "");
         const std::string why = "{" + name + "} names no folder on this system: " + text;

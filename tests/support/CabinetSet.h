@@ -1,9 +1,9 @@
 #pragma once
-// A set of two cabinets written from the published cabinet format, stored (uncompressed) data: gcab
+// Cabinet sets written from the published cabinet format, stored (uncompressed) data: gcab
 // writes single cabinets only and lcab is not at hand, so the tests of cabinet sets make their own.
-// The first cabinet holds the files of `first` whole and the start of `spanning`; its folder goes on in
-// the second cabinet with the rest of `spanning` (the data block at the cut is split between the two,
-// as the format has it), and the second cabinet's own folder holds `second`.
+// TwoCabinetSet: the first cabinet holds the files of `first` whole and the start of `spanning`; its folder
+// goes on in the second cabinet with the rest of `spanning` (the data block at the cut is split between the
+// two, as the format has it), and the second cabinet's own folder holds `second`.
 
 #include <algorithm>
 #include <cstdint>
@@ -43,13 +43,21 @@ struct Folder {
     std::vector<std::pair<std::string, uint16_t>> Blocks; // data and the uncompressed size (0: split)
 };
 
-// One cabinet: its header (with the name of the other cabinet), folders, files and data blocks.
-inline std::string Cabinet(uint16_t flags, uint16_t index, const std::string& other,
-    const std::vector<Folder>& folders, const std::vector<Listed>& files)
+// The names of the cabinets before and after one, as its header holds them.
+inline std::string SetNames(const std::string& prev, const std::string& next)
 {
     std::string names;
-    if (flags != 0)
-        names = other + '\0' + "disk" + std::to_string(index == 0 ? 2 : 1) + '\0';
+    if (!prev.empty())
+        names += prev + '\0' + "disk" + '\0';
+    if (!next.empty())
+        names += next + '\0' + "disk" + '\0';
+    return names;
+}
+
+// One cabinet: its header (with the names of the other cabinets), folders, files and data blocks.
+inline std::string Cabinet(uint16_t flags, uint16_t index, const std::string& names,
+    const std::vector<Folder>& folders, const std::vector<Listed>& files, uint16_t setId = 0x5E7)
+{
     const uint32_t headerSize = 36 + static_cast<uint32_t>(names.size());
     const uint32_t filesAt = headerSize + 8 * static_cast<uint32_t>(folders.size());
     std::string fileTable;
@@ -87,7 +95,7 @@ inline std::string Cabinet(uint16_t flags, uint16_t index, const std::string& ot
     Put16(out, static_cast<uint32_t>(folders.size()));
     Put16(out, static_cast<uint32_t>(files.size()));
     Put16(out, flags);
-    Put16(out, 0x5E7); // the set's id
+    Put16(out, setId);
     Put16(out, index);
     return out + names + folderTable + fileTable + data;
 }
@@ -139,7 +147,98 @@ inline std::pair<std::string, std::string> TwoCabinetSet(const std::vector<CabFi
         ownStream += f.Data;
     }
     AddBlocks(own, ownStream, 0, ownStream.size(), block);
-    return { Cabinet(0x0002, 0, name2, { head }, files1), Cabinet(0x0001, 1, name1, { tail, own }, files2) };
+    return { Cabinet(0x0002, 0, SetNames("", name2), { head }, files1),
+        Cabinet(0x0001, 1, SetNames(name1, ""), { tail, own }, files2) };
+}
+
+// A folder of a set: its files, one after the other in its data, and the offsets in that data where
+// a new cabinet begins (0: the folder begins a cabinet of its own). A cut inside a data block splits
+// the block between the two cabinets.
+struct SetFolder {
+    std::vector<CabFile> Files;
+    std::vector<size_t> Cuts;
+};
+
+struct SetOptions {
+    size_t Block = 4096;
+    uint16_t SetId = 0x5E7;
+    // Per cabinet (by index) another set ID or number in its header, to make one that does not fit.
+    std::vector<std::pair<size_t, uint16_t>> OtherSetId, OtherNumber;
+};
+
+// The cabinets of a set holding the folders, named names[0], names[1], ... (each names the one
+// before and after it). Every file is listed in each cabinet that holds part of its data, marked as
+// going on from the previous and into the next cabinet as the format has it; a file in a continued
+// folder that begins in a later cabinet is listed there with that cabinet's folder.
+inline std::vector<std::string> CabinetSetOf(const std::vector<SetFolder>& folders,
+    const std::vector<std::string>& names, const SetOptions& options = {})
+{
+    using namespace cabset;
+    struct Piece {
+        size_t folder, from, to;
+    };
+    std::vector<std::vector<Piece>> cabinets(1);
+    for (size_t f = 0; f < folders.size(); ++f) {
+        size_t size = 0;
+        for (const CabFile& file : folders[f].Files)
+            size += file.Data.size();
+        size_t from = 0;
+        for (const size_t cut : folders[f].Cuts) {
+            if (cut > from)
+                cabinets.back().push_back({ f, from, cut });
+            cabinets.emplace_back();
+            from = cut;
+        }
+        cabinets.back().push_back({ f, from, size });
+    }
+    std::vector<std::string> out;
+    for (size_t c = 0; c < cabinets.size(); ++c) {
+        std::vector<Folder> cabFolders;
+        std::vector<Listed> listed;
+        for (size_t i = 0; i < cabinets[c].size(); ++i) {
+            const Piece& p = cabinets[c][i];
+            std::string stream;
+            for (const CabFile& file : folders[p.folder].Files)
+                stream += file.Data;
+            Folder folder;
+            const size_t block = options.Block;
+            for (size_t at = p.from; at < p.to;) {
+                const size_t start = at / block * block;
+                const size_t end = std::min(start + block, stream.size());
+                const size_t until = std::min(end, p.to);
+                folder.Blocks.push_back(
+                    { stream.substr(at, until - at), static_cast<uint16_t>(until < end ? 0 : end - start) });
+                at = until;
+            }
+            cabFolders.push_back(folder);
+            size_t offset = 0;
+            for (const CabFile& file : folders[p.folder].Files) {
+                const size_t begin = offset, end = offset + file.Data.size();
+                offset = end;
+                if (!(begin < p.to && end > p.from)
+                    && !(file.Data.empty() && begin >= p.from && begin < p.to))
+                    continue;
+                const bool before = begin<p.from, after = end> p.to;
+                const uint16_t index = before && after ? 0xFFFF
+                    : before                           ? 0xFFFD
+                    : after                            ? 0xFFFE
+                                                       : static_cast<uint16_t>(i);
+                listed.push_back({ &file, static_cast<uint32_t>(begin), index });
+            }
+        }
+        const uint16_t flags = static_cast<uint16_t>((c > 0 ? 1 : 0) | (c + 1 < cabinets.size() ? 2 : 0));
+        uint16_t setId = options.SetId, number = static_cast<uint16_t>(c);
+        for (const auto& [at, value] : options.OtherSetId)
+            if (at == c)
+                setId = value;
+        for (const auto& [at, value] : options.OtherNumber)
+            if (at == c)
+                number = value;
+        out.push_back(Cabinet(flags, number,
+            SetNames(c > 0 ? names[c - 1] : "", c + 1 < cabinets.size() ? names[c + 1] : ""), cabFolders,
+            listed, setId));
+    }
+    return out;
 }
 
 } // namespace testenv

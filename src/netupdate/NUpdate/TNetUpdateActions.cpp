@@ -38,6 +38,12 @@ void TNuInstall::StartActionProgram(
             Key + " names " + named + ", which did not come from a local folder or HTTPS", 0, 0);
         return;
     }
+    // Beyond the names it holds, what a shell or interpreter would make of its command line.
+    std::vector<std::string> params = plat::SplitCommandLine(Params);
+    if (const std::string why = CommandLineRefusal(Program, params); !why.empty()) {
+        U.DoStatus(kNuRefusedId, Key + " " + why, 0, 0);
+        return;
+    }
     if (!plat::IsExecutableFile(Program)) {
         // A document: the desktop opens it with its program.
         if (!plat::ShellExecuteOpen(Program))
@@ -45,8 +51,8 @@ void TNuInstall::StartActionProgram(
         return;
     }
     std::vector<std::string> args { Program };
-    for (const std::string& arg : plat::SplitCommandLine(Params))
-        args.push_back(arg);
+    for (std::string& arg : params)
+        args.push_back(std::move(arg));
     std::string error;
     if (!plat::StartDetachedProcess(args, error))
         U.DoStatus(976, error, 1, 0);

@@ -423,8 +423,11 @@ void TNetUpdate::ConvertPrefix(const std::string& Prefix, std::string& Folder)
     } else if (Prefix == "DOC") {
         Folder = plat::UserDocumentsFolder();
     } else if (Prefix == "PF") {
+        // Only where the environment names a programs folder; without one this would be ".".
         const char* pf = std::getenv("ProgramFiles");
-        Folder = pf ? pf : "";
+        if (!pf || !*pf)
+            return;
+        Folder = pf;
     } else if (Prefix == "LAD") {
         Folder = plat::UserDataFolder();
     } else if (Prefix == "APPDATA") {

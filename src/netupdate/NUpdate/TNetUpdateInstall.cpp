@@ -3,6 +3,7 @@
 // together, the old ones put back on any failure.
 
 #include "netupdate/NUpdate/NuCabinet.h"
+#include "netupdate/NUpdate/NuCommandLines.h"
 #include "netupdate/NUpdate/NuServeWhile.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/NuVersionRoutines.h"
@@ -324,6 +325,46 @@ std::string TNuInstall::UntrustedFileNamed(const std::string& Program, const std
     return std::string();
 }
 
+std::string TNuInstall::CommandLineRisk() const
+{
+    if (!FUntrustedPlaces.empty())
+        return FUntrustedPlaces.front() + " of this update did not come from a local folder or HTTPS";
+    // The program's folders hold what was installed and what came by a trusted route: a file another
+    // run left lies in the working folder (which may be one of them).
+    namespace fs = std::filesystem;
+    constexpr int kMostEntries = 10000;
+    std::string work;
+    U.WinTempDir(work);
+    std::error_code ec;
+    int entries = 0;
+    for (fs::recursive_directory_iterator it(work.empty() ? "." : work, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (++entries > kMostEntries)
+            return "the working folder holds more than " + std::to_string(kMostEntries) + " entries";
+        std::error_code type;
+        if (fs::is_directory(it->symlink_status(type)))
+            continue;
+        // The update's own working names: those a killed run left went when the control file came.
+        const std::string path = it->path().string();
+        if (it->path().filename().string().rfind(U.kTempPrefix, 0) == 0
+            || std::any_of(FTrustedPlaces.begin(), FTrustedPlaces.end(),
+                [&](const std::string& place) { return SameFile(path, place); }))
+            continue;
+        return "the working folder holds " + path + ", which this update did not bring";
+    }
+    return std::string();
+}
+
+std::string TNuInstall::CommandLineRefusal(
+    const std::string& Program, const std::vector<std::string>& Args) const
+{
+    const std::string runner = NuCommandLineRunner(Program, Args);
+    if (runner.empty())
+        return std::string();
+    const std::string risk = CommandLineRisk();
+    return risk.empty() ? std::string() : "gives " + runner + " a command line while " + risk;
+}
+
 bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const
 {
     if (!U.ProgramsAllowed()) {
@@ -378,6 +419,10 @@ bool TNuInstall::ApplyPatchFile(TFileDescription& Entry, const std::string& Patc
     if (const std::string named = UntrustedFileNamed(tool, std::string()); !named.empty()) {
         U.DoStatus(
             kNuRefusedId, "the patch tool " + named + " did not come from a local folder or HTTPS", 0, 0);
+        return false;
+    }
+    if (const std::string why = CommandLineRefusal(tool, { Patch, Copy }); !why.empty()) {
+        U.DoStatus(kNuRefusedId, "the patch tool " + why, 0, 0);
         return false;
     }
     if (!plat::FileExists(Entry.FLocalVersion) || !plat::CopyFile(Entry.FLocalVersion, Copy, false))
@@ -439,7 +484,8 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
             places.emplace_back(result.Files[k], target + relative);
         }
         if (!inside) {
-            U.DoStatus(947, staged, 8, 0);
+            // Why, naming the entry or cabinet that failed: never a set placed with a file left out.
+            U.DoStatus(947, result.Error.empty() ? staged : result.Error, 8, 0);
             return false;
         }
         if (U.KeepIntermediateFiles)

@@ -49,6 +49,12 @@ public:
     // that reaches a place of FUntrustedPlaces, or a file in the working folder or the program's
     // folder that is not among FTrustedPlaces; empty when none does.
     std::string UntrustedFileNamed(const std::string& Program, const std::string& Params) const;
+    // Why a program the update starts may not be given its arguments: it runs command lines (a shell,
+    // an interpreter, a program that starts another, see NuCommandLines.h), while this update has a
+    // file that did not come from a local folder or HTTPS or the working folder holds one this update
+    // did not bring: a command line reaches those by spellings no word check sees (a pattern, quotes,
+    // a variable, a folder changed to). Empty when it may run.
+    std::string CommandLineRefusal(const std::string& Program, const std::vector<std::string>& Args) const;
 
     std::vector<TNuCheckedFile> FArrivedComponents; // as checked: the restarter's list
     // Places of the current update's files that did not come from a local folder or over HTTPS with
@@ -68,5 +74,7 @@ private:
     // The folders whose files run only when this update brought them by a trusted route: the
     // working folder and the folders of this program and of the one the restarter starts.
     std::vector<std::string> GuardedFolders() const;
+    // Why a command line may not run now (see CommandLineRefusal); empty when nothing stands against it.
+    std::string CommandLineRisk() const;
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
 };

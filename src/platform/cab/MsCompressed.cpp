@@ -1,5 +1,7 @@
 #include "platform/cab/MsCompressed.h"
 
+#include "platform/cab/CabinetSet.h"
+
 #include "platform/classes/SharedLibrary.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
@@ -9,14 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mspack.h>
-#include <set>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,13 +38,19 @@ struct GlueSystem {
     int64_t outWritten = 0;
     bool outOpened = false;
     bool outFailed = false; // a buffered write failed when it went out
+    // A cabinet set joined into one cabinet, opened by the name kJoinedName.
+    const TJoinedCabinet* joined = nullptr;
 };
+
+const char* const kJoinedName = "<joined set>";
 
 // The SZDD expander hands over its output a byte at a time: it is gathered into blocks here.
 constexpr size_t kOutBlock = size_t(1) << 16;
 
 struct GlueFile {
     int fd = -1;
+    const TJoinedCabinet* joined = nullptr;
+    int64_t pos = 0;
     TFileStream* out = nullptr;
     GlueSystem* sys = nullptr;
     std::string pending;
@@ -80,7 +84,9 @@ mspack_file* GlueOpen(mspack_system* self, const char* filename, int mode)
 {
     GlueSystem& sys = Glue(self);
     auto file = std::make_unique<GlueFile>();
-    if (mode == MSPACK_SYS_OPEN_READ) {
+    if (mode == MSPACK_SYS_OPEN_READ && sys.joined && std::strcmp(filename, kJoinedName) == 0) {
+        file->joined = sys.joined;
+    } else if (mode == MSPACK_SYS_OPEN_READ) {
         file->fd = ::open(filename, O_RDONLY | O_CLOEXEC);
         if (file->fd < 0)
             return nullptr;
@@ -107,6 +113,12 @@ void GlueClose(mspack_file* file)
 int GlueRead(mspack_file* file, void* buffer, int bytes)
 {
     GlueFile& f = File(file);
+    if (f.joined && bytes >= 0) {
+        const int64_t n = f.joined->ReadAt(f.pos, buffer, bytes);
+        if (n > 0)
+            f.pos += n;
+        return static_cast<int>(n);
+    }
     if (f.fd < 0 || bytes < 0)
         return -1;
     ssize_t n;
@@ -136,12 +148,21 @@ int GlueSeek(mspack_file* file, off_t offset, int mode)
     const int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET
         : mode == MSPACK_SYS_SEEK_CUR                ? SEEK_CUR
                                                      : SEEK_END;
+    if (f.joined) {
+        const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f.pos : f.joined->Size();
+        if (base + offset < 0)
+            return -1;
+        f.pos = base + offset;
+        return 0;
+    }
     return f.fd >= 0 && ::lseek(f.fd, offset, whence) >= 0 ? 0 : -1;
 }
 
 off_t GlueTell(mspack_file* file)
 {
     GlueFile& f = File(file);
+    if (f.joined)
+        return static_cast<off_t>(f.pos);
     return f.fd >= 0 ? ::lseek(f.fd, 0, SEEK_CUR) : -1;
 }
 
@@ -340,69 +361,6 @@ std::string UnpackEntries(mscab_decompressor& cab, GlueSystem& sys, TSafeFolder&
     return std::string();
 }
 
-// Most cabinets in one set.
-constexpr int kMaxSetCabinets = 1000;
-
-// The file a cabinet of a set names as the next one: in the first folder of folders that holds it, by
-// its name or, failing that, by one differing only in case. Empty when none holds it, or the name is
-// no plain file name.
-std::string FindSetCabinet(const std::string& name, const std::vector<std::string>& folders)
-{
-    const std::optional<std::string> plain = SafeEntryPath(name);
-    if (!plain || plain->find('/') != std::string::npos)
-        return std::string();
-    for (const std::string& folder : folders) {
-        const std::string base = IncludeTrailingPathDelimiter(folder.empty() ? "." : folder);
-        struct stat st { };
-        if (::stat((base + *plain).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            return base + *plain;
-        std::string found;
-        if (DIR* dir = ::opendir(base.c_str())) {
-            while (const dirent* entry = ::readdir(dir))
-                if (found.empty() && ::strcasecmp(entry->d_name, plain->c_str()) == 0
-                    && ::stat((base + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                    found = base + entry->d_name;
-            ::closedir(dir);
-        }
-        if (!found.empty())
-            return found;
-    }
-    return std::string();
-}
-
-// Opens the cabinets that follow first in its set and joins them to it; empty when all are joined,
-// else why not. paths keeps their names, which the library reads from until the set is closed.
-std::string JoinSet(mscab_decompressor& cab, mscabd_cabinet* first, const std::string& cabinet,
-    const std::vector<std::string>& setFolders, std::deque<std::string>& paths)
-{
-    std::vector<std::string> folders { ExtractFilePath(cabinet) };
-    folders.insert(folders.end(), setFolders.begin(), setFolders.end());
-    std::set<std::pair<dev_t, ino_t>> seen;
-    struct stat st { };
-    if (::stat(cabinet.c_str(), &st) == 0)
-        seen.insert({ st.st_dev, st.st_ino });
-    for (mscabd_cabinet* last = first; last->flags & MSCAB_HDR_NEXTCAB;) {
-        const std::string name = last->nextname ? last->nextname : "";
-        const std::string path = FindSetCabinet(name, folders);
-        if (path.empty())
-            return "the next cabinet of its set, \"" + name + "\", is not there";
-        if (static_cast<int>(seen.size()) >= kMaxSetCabinets || ::stat(path.c_str(), &st) != 0
-            || !seen.insert({ st.st_dev, st.st_ino }).second)
-            return "its set names " + path + " twice or has more than " + std::to_string(kMaxSetCabinets)
-                + " cabinets";
-        paths.push_back(path);
-        mscabd_cabinet* next = cab.open(&cab, paths.back().c_str());
-        if (!next)
-            return "the next cabinet of its set, " + path + ", " + MspackErrorText(cab.last_error(&cab));
-        if (cab.append(&cab, last, next) != MSPACK_ERR_OK) {
-            cab.close(&cab, next);
-            return path + " does not continue it";
-        }
-        last = next;
-    }
-    return std::string();
-}
-
 } // namespace
 
 std::optional<std::string> SafeEntryPath(const std::string& storedName)
@@ -460,29 +418,26 @@ TUnpackResult ExtractCabinetFile(const std::string& cabinet, const std::string& 
         result.Error = failure + "cannot be read: the cabinet library did not start";
         return result;
     }
-    mscabd_cabinet* opened = cab->open(cab.get(), cabinet.c_str());
+    TJoinedCabinet joined;
+    if (const std::string why = joined.Join(cabinet, setFolders); !why.empty()) {
+        result.Error = failure + "cannot be unpacked: " + why;
+        return result;
+    }
+    sys.joined = &joined;
+    mscabd_cabinet* opened = cab->open(cab.get(), kJoinedName);
     if (!opened) {
         result.Error = failure + MspackErrorText(cab->last_error(cab.get()));
         return result;
     }
-    // Closing the first cabinet closes every one joined to it.
-    std::deque<std::string> setPaths;
     const auto closeCabinet = [&] { cab->close(cab.get(), opened); };
-    if (opened->flags & MSCAB_HDR_PREVCAB) {
-        result.Error = failure + "is refused: it continues the cabinet \""
-            + (opened->prevname ? opened->prevname : "") + "\", and a set is unpacked from its first cabinet";
-        closeCabinet();
-        return result;
-    }
-    if (const std::string why = JoinSet(*cab, opened, cabinet, setFolders, setPaths); !why.empty()) {
-        closeCabinet();
-        result.Error = failure + "cannot be unpacked: " + why;
-        return result;
-    }
     // Every name and the total size pass before anything is written.
     std::vector<std::pair<mscabd_file*, std::string>> plan;
     int64_t total = 0;
+    size_t listed = 0;
     for (mscabd_file* f = opened->files; f; f = f->next) {
+        // The files that begin in earlier cabinets are unpacked from the first one.
+        if (listed >= joined.Wanted().size() || !joined.Wanted()[listed++])
+            continue;
         const std::optional<std::string> path = SafeEntryPath(f->filename);
         if (!path) {
             result.Error
@@ -499,6 +454,16 @@ TUnpackResult ExtractCabinetFile(const std::string& cabinet, const std::string& 
             return result;
         }
         plan.emplace_back(f, *path);
+    }
+    size_t read = 0;
+    for (mscabd_file* f = opened->files; f; f = f->next)
+        ++read;
+    if (read != joined.Wanted().size()) {
+        // Never success with an entry left out.
+        closeCabinet();
+        result.Error = failure + "is damaged: " + std::to_string(read) + " of its "
+            + std::to_string(joined.Wanted().size()) + " entries could be read";
+        return result;
     }
     std::string error;
     auto target = OpenTarget(targetFolder, error);

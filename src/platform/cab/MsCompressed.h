@@ -38,9 +38,12 @@ std::optional<std::string> SafeEntryPath(const std::string& storedName);
 bool IsCabinetFile(const std::string& path);
 // Unpacks every entry of a cabinet below targetFolder (made when missing), giving each entry its
 // stored modification time. On failure nothing new is left in the folder except sub-folders.
-// The first cabinet of a set goes on into the next ones its header names, each looked for beside it,
-// then in setFolders (names compared without regard to case); a set is unpacked from its first
-// cabinet only.
+// A cabinet of a set is read with the other cabinets its header names, each looked for beside it,
+// then in setFolders (names compared without regard to case): every file that begins in it or in a
+// later cabinet is unpacked, wherever its data lie. A cabinet whose set ID or number does not go on
+// from the one before is refused, and so is a file whose folder begins in an earlier cabinet that is
+// not there (the error names it); the files that begin in a cabinet continued from one not there are
+// unpacked when they need none of its data.
 TUnpackResult ExtractCabinetFile(const std::string& cabinet, const std::string& targetFolder,
     const TUnpackLimits& limits = {}, const std::vector<std::string>& setFolders = {});
 

@@ -6,6 +6,7 @@
 #include "CabinetSet.h"
 #include "TestEnv.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -132,8 +133,7 @@ TEST_F(MsCompressed, GivesCabextractsTreeAndTimes)
 
 // A set of two cabinets (see CabinetSet.h) unpacks whole from its first cabinet, as cabextract unpacks
 // it: the next cabinet is taken beside the first, else from the folders given, by its name in any
-// case. A set that cannot be completed, or unpacking from its second cabinet, is refused with nothing
-// written.
+// case. A set that cannot be completed is refused with nothing written.
 TEST_F(MsCompressed, ACabinetSetUnpacksWholeFromItsFirstCabinet)
 {
     const std::vector<testenv::CabFile> first
@@ -160,10 +160,8 @@ TEST_F(MsCompressed, ACabinetSetUnpacksWholeFromItsFirstCabinet)
         { "missing", "", cab2, "set/set1.cab",
             "cannot be unpacked: the next cabinet of its set, \"set2.cab\", is not there" },
         { "not its continuation", "set/set2.cab", gcabSingle, "set/set1.cab",
-            "cannot be unpacked: <dir>set/set2.cab does not continue it" },
-        { "unpacked from the second", "set/set2.cab", cab2, "set/set2.cab",
-            "is refused: it continues the cabinet \"set1.cab\", and a set is unpacked from its first "
-            "cabinet" },
+            "cannot be unpacked: <dir>set/set2.cab does not continue its set (set ID 0, number 0 where set "
+            "ID 1511, number 1 was expected)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +193,135 @@ TEST_F(MsCompressed, ACabinetSetUnpacksWholeFromItsFirstCabinet)
                 0);
             EXPECT_EQ(Tree(reference), whole);
         }
+    }
+}
+
+// A tree by name, each file as its size and a hash of its bytes: a failure prints short.
+std::map<std::string, std::string> Summary(const std::map<std::string, std::string>& tree)
+{
+    std::map<std::string, std::string> summary;
+    for (const auto& [name, data] : tree)
+        summary[name]
+            = std::to_string(data.size()) + " bytes, hash " + std::to_string(std::hash<std::string>()(data));
+    return summary;
+}
+
+// Data that shows a misplaced byte: no run repeats within a file, and each file differs.
+std::string Pattern(int seed, size_t size)
+{
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>((i * 7 + i / 251 + static_cast<size_t>(seed) * 13) % 256);
+    return data;
+}
+
+// Sets of every shape the format allows, written byte by byte: each file is placed wherever its data
+// lie (a folder going on across two or three cabinets, a file beginning in a later cabinet inside a
+// continued folder or in a folder of its own, a file across three cabinets), checked against the files
+// written and against cabextract, whose library leaves out the files that begin in a later cabinet
+// inside a continued folder. A cabinet of the set unpacks the files that begin in it and after it; one
+// whose folder needs an earlier cabinet that is not there, or whose set ID or number does not go on,
+// is refused naming what is wrong, with nothing written.
+TEST_F(MsCompressed, EveryFileOfASetIsPlacedWhereverItsDataLie)
+{
+    using testenv::CabFile;
+    using testenv::SetFolder;
+    const CabFile a { "a.txt", Pattern(1, 3000) }, s { "sub\\s.dat", Pattern(2, 6000), 0x60 },
+        b { "b.txt", Pattern(3, 9000) }, c { "c.txt", Pattern(4, 100) }, m { "m.txt", Pattern(5, 3000) },
+        t { "t.txt", Pattern(6, 6000) }, z { "z.txt", Pattern(7, 1000) },
+        big { "big.bin", Pattern(8, 20000) };
+    // The cut inside s.dat: the second cabinet begins with the rest of its block.
+    const std::vector<SetFolder> spanning = { { { a, s }, { 6000 } }, { { c }, {} } };
+    // b.txt begins in the second cabinet, in the folder continued from the first, past its first block.
+    const std::vector<SetFolder> continuedFolder = { { { a, s, b }, { 6000 } }, { { c }, {} } };
+    const std::vector<SetFolder> folderOfItsOwn = { { { a, s }, {} }, { { b, c }, { 0 } } };
+    // One folder across three cabinets: s.dat at the first cut, t.txt at the second, m.txt between.
+    const std::vector<SetFolder> threeCabinets = { { { a, s, m, t, z }, { 6000, 14000 } } };
+    const std::vector<SetFolder> fileAcrossThree = { { { z, big, c }, { 6000, 15000 } } };
+    testenv::SetOptions otherId, otherNumber;
+    otherId.OtherSetId = { { 1, 0x1234 } };
+    otherNumber.OtherNumber = { { 1, 2 } };
+    struct Case {
+        const char* name;
+        std::vector<SetFolder> folders;
+        testenv::SetOptions options;
+        size_t from; // the cabinet unpacked
+        std::vector<size_t> absent; // cabinets not written
+        std::vector<std::string> expected; // the files placed
+        std::string error; // "" when it unpacks
+        std::vector<std::string> cabextractLeavesOut;
+    };
+    const std::vector<Case> cases = {
+        { "a file across the cut", spanning, {}, 0, {}, { "a.txt", "sub/s.dat", "c.txt" }, "", {} },
+        { "a file in the continued folder past the second cabinet's first block", continuedFolder, {}, 0, {},
+            { "a.txt", "sub/s.dat", "b.txt", "c.txt" }, "", { "b.txt" } },
+        { "a folder that begins the second cabinet", folderOfItsOwn, {}, 0, {},
+            { "a.txt", "sub/s.dat", "b.txt", "c.txt" }, "", {} },
+        { "one folder across three cabinets", threeCabinets, {}, 0, {},
+            { "a.txt", "sub/s.dat", "m.txt", "t.txt", "z.txt" }, "", { "m.txt", "t.txt", "z.txt" } },
+        { "a file across three cabinets", fileAcrossThree, {}, 0, {}, { "z.txt", "big.bin", "c.txt" }, "",
+            { "c.txt" } },
+        { "from the second cabinet, the first beside it", spanning, {}, 1, {}, { "c.txt" }, "", {} },
+        { "from the second cabinet, the first not there", spanning, {}, 1, { 0 }, { "c.txt" }, "", {} },
+        { "from the second, a file of the continued folder", continuedFolder, {}, 1, {}, { "b.txt", "c.txt" },
+            "", {} },
+        { "from the second, a file of the continued folder, the first not there", continuedFolder, {}, 1,
+            { 0 }, {},
+            "cannot be unpacked: its entry \"b.txt\" needs the start of its folder, in the earlier cabinet "
+            "\"s1.cab\", which is not there",
+            {} },
+        { "from the middle of three", threeCabinets, {}, 1, {}, { "m.txt", "t.txt", "z.txt" }, "", {} },
+        { "another set ID", spanning, otherId, 0, {}, {},
+            "cannot be unpacked: <dir>s2.cab does not continue its set (set ID 4660, number 1 where set ID "
+            "1511, number 1 was expected)",
+            {} },
+        { "another number", spanning, otherNumber, 0, {}, {},
+            "cannot be unpacked: <dir>s2.cab does not continue its set (set ID 1511, number 2 where set ID "
+            "1511, number 1 was expected)",
+            {} },
+        { "the third not there", threeCabinets, {}, 0, { 2 }, {},
+            "cannot be unpacked: the next cabinet of its set, \"s3.cab\", is not there", {} },
+    };
+    const std::vector<std::string> names = { "s1.cab", "s2.cab", "s3.cab" };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        for (const char* folder : { "set", "out", "reference" })
+            fs::remove_all(dir.file(folder));
+        fs::create_directories(dir.file("set"));
+        const std::vector<std::string> cabinets = testenv::CabinetSetOf(row.folders, names, row.options);
+        for (size_t k = 0; k < cabinets.size(); ++k)
+            if (std::find(row.absent.begin(), row.absent.end(), k) == row.absent.end())
+                testenv::writeFile(dir.file("set/" + names[k]), cabinets[k]);
+        std::map<std::string, std::string> expected;
+        for (const SetFolder& folder : row.folders)
+            for (const CabFile& file : folder.Files) {
+                std::string name = file.Name;
+                std::replace(name.begin(), name.end(), '\\', '/');
+                if (std::find(row.expected.begin(), row.expected.end(), name) != row.expected.end())
+                    expected[name] = file.Data;
+            }
+        ASSERT_EQ(expected.size(), row.expected.size());
+        const std::string cabinet = dir.file("set/" + names[row.from]);
+        const plat::TUnpackResult result = plat::ExtractCabinetFile(cabinet, target);
+        if (!row.error.empty()) {
+            std::string error = "The cabinet " + cabinet + " " + row.error;
+            if (const size_t at = error.find("<dir>"); at != std::string::npos)
+                error.replace(at, 5, dir.file("set/"));
+            EXPECT_FALSE(result.Ok);
+            EXPECT_EQ(result.Error, error);
+            ExpectNothingWritten();
+            continue;
+        }
+        ASSERT_TRUE(result.Ok) << result.Error;
+        EXPECT_EQ(Summary(Tree(target)), Summary(expected));
+        EXPECT_EQ(result.Files.size(), expected.size());
+        if (row.from != 0)
+            continue;
+        const std::string reference = dir.file("reference");
+        testenv::runCommand("cabextract -q -d '" + reference + "' '" + cabinet + "' 2>/dev/null");
+        for (const std::string& name : row.cabextractLeavesOut)
+            expected.erase(name);
+        EXPECT_EQ(Summary(Tree(reference)), Summary(expected));
     }
 }
 
