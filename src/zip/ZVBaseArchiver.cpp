@@ -189,8 +189,9 @@ void TZVBaseArchiver::OpenArchive(uint16_t Mode)
 void TZVBaseArchiver::InternalOpen()
 {
     FSfxVolumes = false;
-    FCreatedFile = FileOpenMode == plat::fmCreate && !FInMemory && FSpanningMode == TZVSpanningMode::smNone;
-    FEntriesTried = FEntriesKept = false;
+    FNewFile = {};
+    FNewFile.Created
+        = FileOpenMode == plat::fmCreate && !FInMemory && FSpanningMode == TZVSpanningMode::smNone;
     if (FileOpenMode == plat::fmCreate || FInMemory) {
         if (FInMemory) {
             SetArchiveStream(std::make_unique<plat::TMemoryStream>(), nullptr);
@@ -277,8 +278,8 @@ void TZVBaseArchiver::CloseArchive()
         } catch (...) {
             failure = std::current_exception();
         }
-        const bool drop
-            = FCreatedFile && FEntriesTried && !FEntriesKept && DMHandle && DMHandle->CDir.Count() == 0;
+        const bool drop = FNewFile.Created && FNewFile.EntriesTried && !FNewFile.EntriesKept && DMHandle
+            && DMHandle->CDir.Count() == 0;
         try {
             if (!drop && !failure && FCompressedStream && DMHandle
                 && FCompressedStream->Size() == DMHandle->StubSize) {

@@ -366,9 +366,11 @@ private:
     bool FUpdated = false;
     // A file this opening created, entries were to go into, and no commit has left one in it:
     // closed so, it is removed instead of being left behind as an empty archive.
-    bool FCreatedFile = false;
-    bool FEntriesTried = false;
-    bool FEntriesKept = false;
+    struct {
+        bool Created = false;
+        bool EntriesTried = false;
+        bool EntriesKept = false;
+    } FNewFile;
     std::unique_ptr<TZVDirManager> DMHandle;
     uint8_t FCompressionMode = 1;
     TZVCompressionLevel FCompressionLevel = TZVCompressionLevel::clFastest;
