@@ -189,6 +189,9 @@ void TZVBaseArchiver::OpenArchive(uint16_t Mode)
 void TZVBaseArchiver::InternalOpen()
 {
     FSfxVolumes = false;
+    FNewFile = {};
+    FNewFile.Created
+        = FileOpenMode == plat::fmCreate && !FInMemory && FSpanningMode == TZVSpanningMode::smNone;
     if (FileOpenMode == plat::fmCreate || FInMemory) {
         if (FInMemory) {
             SetArchiveStream(std::make_unique<plat::TMemoryStream>(), nullptr);
@@ -275,8 +278,10 @@ void TZVBaseArchiver::CloseArchive()
         } catch (...) {
             failure = std::current_exception();
         }
+        const bool drop = FNewFile.Created && FNewFile.EntriesTried && !FNewFile.EntriesKept && DMHandle
+            && DMHandle->CDir.Count() == 0;
         try {
-            if (!failure && FCompressedStream && DMHandle
+            if (!drop && !failure && FCompressedStream && DMHandle
                 && FCompressedStream->Size() == DMHandle->StubSize) {
                 DMHandle->SaveDir(true, nullptr);
                 RenameLastVolume();
@@ -285,6 +290,12 @@ void TZVBaseArchiver::CloseArchive()
             // A new archive whose empty directory cannot be written is given up.
         }
         FActive = false;
+        if (drop) {
+            // No entry made it into the new file: it goes, rather than an empty archive that
+            // looks like a result.
+            ReleaseArchive();
+            plat::DeleteFile(FFileName);
+        }
     }
     ReleaseArchive();
     DMHandle.reset();

@@ -364,6 +364,13 @@ private:
     bool FPasswordWasWrong = false; // the password box asks again for the same entry
     bool FPasswordSkipPasses = false; // the validity check: a password skipped is no damage
     bool FUpdated = false;
+    // A file this opening created, entries were to go into, and no commit has left one in it:
+    // closed so, it is removed instead of being left behind as an empty archive.
+    struct {
+        bool Created = false;
+        bool EntriesTried = false;
+        bool EntriesKept = false;
+    } FNewFile;
     std::unique_ptr<TZVDirManager> DMHandle;
     uint8_t FCompressionMode = 1;
     TZVCompressionLevel FCompressionLevel = TZVCompressionLevel::clFastest;

@@ -330,6 +330,7 @@ void TZVBaseArchiver::CommitUpdate()
             C.Operation = item.Operation;
         any = true;
     }
+    FNewFile.EntriesTried = FNewFile.EntriesTried || any;
     C.First = FirstChangedIndex();
     if (!any && !FCommentChanged && C.First == dir.Count() && dir.Count() == DMHandle->RBCDir.Count()) {
         FinishTransaction(); // nothing to write
@@ -387,6 +388,7 @@ void TZVBaseArchiver::CommitUpdate()
         DMHandle->ArchiveComment = FOldComment;
     FinishTransaction();
     if (!stopped) {
+        FNewFile.EntriesKept = FNewFile.EntriesKept || DMHandle->CDir.Count() > 0;
         // The new archive is durable by now: only entries it holds lose their sources.
         DeleteMovedSources(C.Moved);
         bool ignored = false;

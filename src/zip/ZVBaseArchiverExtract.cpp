@@ -571,8 +571,9 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
     // Without volumes an entry's data ends where the directory begins.
     const int64_t dataEnd = FSpanningMode == TZVSpanningMode::smNone ? DMHandle->CentralDirOffset : -1;
     const TZVEntryStatus status = FReader->DecompressEntry(*source, dest, start, count, item, dataEnd);
-    if (status == TZVEntryStatus::esDeflate64)
-        throw EZVException(zneDeflate64, this);
+    // No option reads a method this engine does not know.
+    if (status == TZVEntryStatus::esDeflate64 || status == TZVEntryStatus::esUnknownMethod)
+        throw EntryFailureError(status, item, this);
     // An entry left unread for want of its password is a failure of that entry, not a success
     // that wrote nothing.
     if (status == TZVEntryStatus::esSkipped && !FProgressCancel && !FPasswordSkipPasses)

@@ -153,8 +153,6 @@ void TZVCommitRewrite::VerifyMergedData(const TDirItem& Item, int64_t Span)
     TNullStream none;
     const TZVEntryStatus status
         = FReader.DecompressEntry(*Item.Source().Stream, none, 0, 0, Item, Item.Source().Position + Span);
-    if (status == TZVEntryStatus::esDeflate64)
-        throw EZVException(zneDeflate64, FContext.ErrorSource());
     if (IsEntryFailure(status))
-        throw EZVException(zneEntryDamaged, FContext.ErrorSource());
+        throw EntryFailureError(status, Item, FContext.ErrorSource());
 }

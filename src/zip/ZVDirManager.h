@@ -63,6 +63,7 @@ public:
     bool CentralHeadersAgree(int64_t From, int64_t NamedCount, bool& Whole, int64_t& Found);
     // Whether a record signature, or the end of the stream, is at At.
     bool HeaderOrEndAt(int64_t At);
+    bool CentralHeaderCutAt(int64_t At);
 
     plat::TStream* FCompressedStream;
     bool FCreate;

@@ -108,6 +108,20 @@ bool TZVDirManager::CentralHeadersAgree(int64_t From, int64_t NamedCount, bool& 
     return agree;
 }
 
+bool TZVDirManager::CentralHeaderCutAt(int64_t At)
+{
+    // The rest of the file is the start of a central header: the directory began here and was
+    // cut inside its first header, so no entry can have followed the ones found. An archive cut
+    // exactly where an entry ends gives no such sign.
+    const int64_t length = std::min<int64_t>(Scanner().Size() - At, 4);
+    uint8_t sig[4];
+    if (length <= 0 || !Scanner().Peek(At, sig, static_cast<int>(length)))
+        return false;
+    uint8_t expected[4];
+    PutLE32(expected, kCentralHeaderSignature);
+    return std::equal(sig, sig + length, expected);
+}
+
 bool TZVDirManager::HeaderOrEndAt(int64_t At)
 {
     if (At == Scanner().Size())
@@ -268,7 +282,7 @@ void TZVDirManager::ScanLocalHeaders(int64_t NamedCount)
     RebuildConfirmed = whole && agree && NamedCount >= 0;
     if (!agree)
         RebuildLost = true;
-    if (named == 0)
+    if (named == 0 && !CentralHeaderCutAt(dataEnd))
         RebuildLostRanges.emplace_back(dataEnd, S);
     // One range for bytes lost together.
     std::sort(RebuildLostRanges.begin(), RebuildLostRanges.end());

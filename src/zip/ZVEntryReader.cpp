@@ -26,6 +26,15 @@ bool IsEntryFailure(TZVEntryStatus Status)
         && Status != TZVEntryStatus::esCancelled;
 }
 
+EZVException EntryFailureError(TZVEntryStatus Status, const TDirItem& Item, const plat::TComponent* Source)
+{
+    if (Status == TZVEntryStatus::esDeflate64)
+        return EZVException(zneDeflate64, Source);
+    if (Status == TZVEntryStatus::esUnknownMethod)
+        return EZVException(zneUnsupportedMethod, { static_cast<int64_t>(Item.CompressionMethod) }, Source);
+    return EZVException(zneEntryDamaged, Source);
+}
+
 // Where the entry's output goes and what has been seen of it.
 struct TZVEntryReader::TOutput {
     plat::TStream& Dest;

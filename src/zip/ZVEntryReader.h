@@ -4,6 +4,7 @@
 // compressed bytes, writes the output (or a range of it) and verifies size and CRC-32. All it
 // needs from its surroundings comes through the engine context.
 
+#include "zip/ZVException.h"
 #include "zip/ZVInflateStream.h"
 #include "zip/ZVTypes.h"
 
@@ -32,6 +33,10 @@ enum class TZVEntryStatus : uint8_t {
 
 // True for the statuses that mean the entry's data did not pass.
 bool IsEntryFailure(TZVEntryStatus Status);
+
+// What a failed reading of Item raises: Deflate64 and the other methods this engine does not
+// read say so, every other failure is damage.
+EZVException EntryFailureError(TZVEntryStatus Status, const TDirItem& Item, const plat::TComponent* Source);
 
 class TZVEntryReader {
 public:

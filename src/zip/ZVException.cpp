@@ -50,6 +50,7 @@ const char* const kMessages[kZVMessageCount] = {
     "Invalid password. Cannot decompress encrypted file.",
     "Entry \"%s\" already exists in the archive",
     "Merging \"%s\" did not complete. The archive is unchanged",
+    "Cannot decompress file: unsupported compression method %d",
 };
 
 // Pair n holds native code n; the value is its message id.
@@ -61,6 +62,7 @@ const int kNativeToMessage[kZVNativeCodeCount] = {
     22, 23, 6, 23, 24, 24, 25, 26, 27, 28, // 40..49
     29, 30, 31, 6, 6, 32, 33, 27, 34, 34, // 50..59
     35, 36, 37, 38, 38, 39, 39, 40, 41, 42, // 60..69
+    43, // 70
 };
 
 // Names in messages come from archives: control bytes and NUL in them are shown escaped, so a

@@ -84,12 +84,13 @@ enum TZVNativeError : int {
     zneNoPassword = 67, // an encrypted entry without the password that opens it
     zneEntryExists = 68, // a new name that another entry already has
     zneMergeStopped = 69, // MergeWith cancelled or aborted: the archive is unchanged
+    zneUnsupportedMethod = 70, // an entry compressed with a method this engine does not read
 };
 
-constexpr int kZVMessageCount = 43;
-constexpr int kZVNativeCodeCount = 70;
+constexpr int kZVMessageCount = 44;
+constexpr int kZVNativeCodeCount = 71;
 
-// Message text of a message id (0..42); "" outside.
+// Message text of a message id (0..43); "" outside.
 const char* ZVMessageText(int errorCode);
 // Message id of a native code; 0 when the code is not in the map.
 int ZVErrorCodeOf(int nativeError);

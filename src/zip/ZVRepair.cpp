@@ -40,11 +40,6 @@ struct TCandidate {
     const TDirItem* Source = nullptr; // the directory's or the scan's entry it was made from
 };
 
-int NativeOf(TZVEntryStatus status)
-{
-    return status == TZVEntryStatus::esDeflate64 ? zneDeflate64 : zneEntryDamaged;
-}
-
 // The component's context, except that a damaged directory fails instead of being rebuilt from
 // the local headers: the result is read back as a strict reader would read it.
 class TStrictContext final : public TZVEngineContext {
@@ -193,8 +188,9 @@ struct TRepairRun {
             TNullStream none;
             const TZVEntryStatus status = reader.DecompressEntry(source, none, 0, 0, item, source.Size());
             if (status != TZVEntryStatus::esOk) {
-                r.Native = NativeOf(status);
-                r.Message = EZVException(r.Native, context.ErrorSource()).what();
+                const EZVException failure = EntryFailureError(status, item, context.ErrorSource());
+                r.Native = failure.NativeError();
+                r.Message = failure.what();
             }
         } catch (const EZVException& e) {
             r.Native = e.NativeError();

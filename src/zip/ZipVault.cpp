@@ -4,7 +4,7 @@ TZipVault::TZipVault(plat::TComponent* AOwner)
     : TZVBaseArchiver(AOwner)
 {
     isZIPFormat = true;
-    FZip64Mode = TZip64Mode::zmDisabled;
+    FZip64Mode = TZip64Mode::zmAuto; // a file past 4 GiB gets Zip64 records, not a refusal
     UpdateCompressionMethod(); // the base part could only reach its own version
 }
 

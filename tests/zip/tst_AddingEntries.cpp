@@ -496,7 +496,7 @@ TEST_F(AddingTest, DisabledZip64RefusesAHugeStreamBeforeWritingAnything)
     const std::string before = testenv::readFile(zip);
     GeneratedStream huge(5LL << 30, false);
     Vault zv = Writable(zip);
-    ASSERT_EQ(zv->Zip64Mode(), TZip64Mode::zmDisabled);
+    zv->SetZip64Mode(TZip64Mode::zmDisabled);
     FailureLog log;
     log.answers = { TZVAction::fxaAbort };
     log.Attach(*zv);
@@ -505,6 +505,86 @@ TEST_F(AddingTest, DisabledZip64RefusesAHugeStreamBeforeWritingAnything)
     EXPECT_EQ(huge.Position(), 0) << "not a byte read";
     zv->CloseArchive();
     EXPECT_EQ(testenv::readFile(zip), before);
+}
+
+// A new archive whose first entries all fail, or are cancelled, is not left behind as an empty
+// archive; one made on purpose empty, or holding a later entry, stays.
+TEST_F(AddingTest, NewArchiveWithoutAnEntryIsNotLeftBehind)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TZipVault&)> run;
+        std::vector<std::string> left; // the entries of the archive left; none: no file at all
+        bool emptyArchiveLeft = false;
+    };
+    const std::string missing = dir.file("gone.txt");
+    const auto failHuge = [](TZVAction answer) {
+        return [answer](TZipVault& zv) {
+            GeneratedStream huge(5LL << 30, false);
+            zv.SetZip64Mode(TZip64Mode::zmDisabled);
+            FailureLog log;
+            log.answers = { answer };
+            log.Attach(zv);
+            zv.AddFromStream("huge.txt", huge, false, 0, 0, plat::faArchive, 0);
+            EXPECT_EQ(log.natives, std::vector<int> { zneZip64NeededBefore });
+        };
+    };
+    const Case cases[] = {
+        { "an entry that needs Zip64 while it is disabled, aborted", failHuge(TZVAction::fxaAbort), {} },
+        { "the same, ignored", failHuge(TZVAction::fxaIgnore), {} },
+        { "a source gone before the commit",
+            [&](TZipVault& zv) {
+                testenv::writeFile(missing, "soon gone");
+                FailureLog log;
+                log.answers = { TZVAction::fxaAbort };
+                log.Attach(zv);
+                zv.BeginUpdate();
+                zv.AddFiles(missing, kAllAttributes, "");
+                fs::remove(missing);
+                zv.EndUpdate();
+                EXPECT_EQ(log.natives, std::vector<int> { zneCannotOpenSource });
+            },
+            {} },
+        { "a commit cancelled at its start",
+            [](TZipVault& zv) {
+                zv.OnOverallProgress = [](plat::TObject*, double, TZVProcessOperation, TZVProgressPhase phase,
+                                           bool& cancel) { cancel = phase == TZVProgressPhase::ppStart; };
+                zv.AddFromString("a.txt", "a", plat::faArchive, 0);
+            },
+            {} },
+        { "a failed entry, then one that goes in",
+            [&](TZipVault& zv) {
+                failHuge(TZVAction::fxaAbort)(zv);
+                zv.AddFromString("b.txt", "b", plat::faArchive, 0);
+            },
+            { "b.txt" } },
+        { "nothing added: an empty archive asked for", [](TZipVault&) {}, {}, true },
+        { "an entry added, then deleted",
+            [](TZipVault& zv) {
+                zv.AddFromString("a.txt", "a", plat::faArchive, 0);
+                zv.DeleteFiles("a.txt", kAllAttributes, "");
+            },
+            {}, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string zip = dir.file("new.zip");
+        fs::remove(zip);
+        {
+            Vault zv = Writable(zip);
+            c.run(*zv);
+            zv->CloseArchive();
+        }
+        if (c.left.empty() && !c.emptyArchiveLeft) {
+            EXPECT_FALSE(fs::exists(zip));
+            EXPECT_EQ(FolderListing(dir.path()).count("new.zip"), 0u);
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(zip));
+        Vault back = OpenFile(zip);
+        EXPECT_FALSE(back->DirectoryRebuilt());
+        EXPECT_EQ(Names(*back), c.left);
+    }
 }
 
 // The transaction edge cases, each on a fresh archive holding one entry.

@@ -84,10 +84,69 @@ TEST_F(DamagedEntries, UnknownMethodsAndDeflate64)
     Entry d64 { "d64", "x", 9 };
     d64.rawData = "x";
     EXPECT_EQ(TestNative(d64), zneDeflate64);
-    for (uint16_t method : { 12, 14, 99 }) {
+    for (uint16_t method : { 12, 14, 98, 99 }) {
         Entry e { "m", "x", method };
         e.rawData = "x";
-        EXPECT_EQ(TestNative(e), 8) << method;
+        EXPECT_EQ(TestNative(e), zneUnsupportedMethod) << method;
+    }
+}
+
+// Entries of the methods other archivers write and this engine does not read fail as such, not
+// as damage: in a test, an extraction and a read into a stream, whatever the options say.
+TEST_F(DamagedEntries, OtherArchiversMethodsSayTheyAreUnsupported)
+{
+    struct Case {
+        const char* what;
+        const char* sevenZipMethod; // written by 7z; nullptr: built here byte by byte
+        uint16_t method;
+    };
+    const Case cases[] = {
+        { "bzip2 from 7z", "BZip2", 12 },
+        { "LZMA from 7z", "LZMA", 14 },
+        { "PPMd from 7z", "PPMd", 98 },
+        { "bzip2 built", nullptr, 12 },
+        { "LZMA built", nullptr, 14 },
+        { "PPMd built", nullptr, 98 },
+    };
+    const std::string data = Text(3000);
+    testenv::writeFile(dir.file("a.txt"), data);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string arc = dir.file(std::string(c.what) + ".zip");
+        if (c.sevenZipMethod) {
+            if (!testenv::haveProgram("7z"))
+                continue;
+            ASSERT_EQ(Shell("cd " + Quote(dir.path()) + " && 7z a -bd -tzip -mm=" + c.sevenZipMethod + " "
+                          + Quote(arc) + " a.txt >/dev/null"),
+                0);
+        } else {
+            Entry e { "a.txt", data, c.method };
+            e.rawData = Text(200); // bytes no reader here makes sense of
+            testenv::writeFile(arc, Build(Archive { { e, Entry { "b.txt", "fine" } } }));
+        }
+        const std::string expected = "Cannot decompress file: unsupported compression method "
+            + std::to_string(c.method) + " - Native error: 00070";
+        for (const bool corruptedToo : { false, true }) {
+            Vault zv = OpenFile(arc);
+            zv->SetExtractCorruptedFiles(corruptedToo);
+            FailureLog failures;
+            failures.Attach(*zv);
+            zv->TestFiles("*.*", kAllAttributes, "");
+            zv->ExtractFiles("*.*", kAllAttributes, "");
+            EXPECT_EQ(failures.natives, (std::vector<int> { zneUnsupportedMethod, zneUnsupportedMethod }));
+            for (const std::string& m : failures.messages)
+                EXPECT_EQ(m, expected);
+            EXPECT_FALSE(Exists("a.txt"));
+            plat::TMemoryStream m;
+            try {
+                zv->ExtractToStream("a.txt", m);
+                ADD_FAILURE() << "read as if it were known";
+            } catch (const EZVException& e) {
+                EXPECT_EQ(e.NativeError(), zneUnsupportedMethod);
+                EXPECT_EQ(e.Message(), expected);
+            }
+            EXPECT_EQ(m.Size(), 0);
+        }
     }
 }
 

@@ -61,7 +61,9 @@ TEST_F(PeerCuts, NoCutArchiveReadsAsWholeOrIsWrittenOut)
         ASSERT_EQ(Shell("cd " + Quote(src) + " && " + command), 0) << command;
         ++makers;
         const std::string whole = testenv::readFile(made);
-        const int entries = OpenFile(made)->FileCount();
+        // Entries, folders included: a folder known as one only by the attributes its central
+        // header gives is still the same entry when a repair takes it from its local header.
+        const int entries = static_cast<int>(Names(*OpenFile(made)).size());
         // Cuts: where each record starts, a few bytes into it, and halfway to the next record.
         std::map<size_t, std::string> cuts;
         std::vector<size_t> starts;
@@ -121,7 +123,7 @@ TEST_F(PeerCuts, NoCutArchiveReadsAsWholeOrIsWrittenOut)
                 zv->SetFileName(arc);
                 zv->RepairArchive(arc + ".repaired");
                 notes = zv->RepairNotes().size();
-                kept = OpenFile(arc + ".repaired")->FileCount();
+                kept = static_cast<int>(Names(*OpenFile(arc + ".repaired")).size());
             } catch (const EZVException&) {
             } catch (const std::exception& e) {
                 ADD_FAILURE() << e.what();

@@ -611,6 +611,64 @@ TEST_F(RepairTest, FlushBuffersDecidesWhetherTheRepairIsFlushed)
     }
 }
 
+// An archive cut inside its directory still holds every entry in front of the cut: the repair
+// gets them all back and tells no loss, in place and into a new file. Cut where an entry ends,
+// nothing shows whether more entries followed, and a cut entry is lost: both are still told.
+class RepairCutDirectory : public ArchiveTest { };
+
+TEST_F(RepairCutDirectory, WholeResultTellsNoLoss)
+{
+    const Entry a { "a.txt", Text(500) }, b { "d/b.txt", Text(300), 0 }, c { "c.txt", Text(700) };
+    const std::string whole = Build(Archive { { a, b, c } });
+    const size_t central = whole.find(std::string("PK\x01\x02", 4));
+    const size_t end = whole.rfind(std::string("PK\x05\x06", 4));
+    const size_t lastLocal = whole.rfind(std::string("PK\x03\x04", 4), central);
+    struct Case {
+        const char* what;
+        size_t cut;
+        std::vector<std::string> kept;
+        bool archiveNoted; // a note by the archive's name: what followed the cut may be lost
+        std::vector<std::string> entriesNoted;
+    };
+    const std::vector<std::string> all { "a.txt", "d/b.txt", "c.txt" };
+    const Case cases[] = {
+        { "inside the first central header's signature", central + 2, all, false, {} },
+        { "inside the first central header", central + 20, all, false, {} },
+        { "inside the first central header's name", central + 48, all, false, {} },
+        { "inside the second central header", whole.find(std::string("PK\x01\x02", 4), central + 4) + 10, all,
+            false, {} },
+        { "inside the end record", end + 10, all, false, {} },
+        { "where the last entry ends", central, all, true, {} },
+        { "inside the last entry", lastLocal + 40, { "a.txt", "d/b.txt" }, true, { "c.txt" } },
+    };
+    for (const Case& k : cases) {
+        for (const bool inPlace : { false, true }) {
+            SCOPED_TRACE(std::string(k.what) + (inPlace ? ", in place" : ", into a new file"));
+            const std::string damaged = dir.file("damaged.zip"),
+                              target = inPlace ? damaged : dir.file("new.zip");
+            testenv::writeFile(damaged, whole.substr(0, k.cut));
+            std::filesystem::remove(dir.file("new.zip"));
+            Vault zv(new TZipVault(nullptr));
+            zv->SetFileName(damaged);
+            FailureLog told;
+            told.Attach(*zv);
+            zv->RepairArchive(inPlace ? std::string() : target);
+            std::vector<std::string> expected = k.entriesNoted;
+            if (k.archiveNoted)
+                expected.push_back(damaged);
+            EXPECT_EQ(told.names, expected);
+            EXPECT_EQ(zv->RepairNotes().size(), expected.size());
+            Vault back = OpenFile(target);
+            EXPECT_FALSE(back->DirectoryRebuilt());
+            EXPECT_EQ(Names(*back), k.kept);
+            FailureLog failures;
+            failures.Attach(*back);
+            back->TestFiles("*.*", kAllAttributes, "");
+            EXPECT_TRUE(failures.natives.empty());
+        }
+    }
+}
+
 // With only the end record destroyed, the central headers are still there: the repair takes
 // each entry's attributes, comment and name from the one that agrees with its local header.
 class RepairKeepsDirectory : public ArchiveTest { };

@@ -18,7 +18,7 @@ class TZipVaultTest : public ArchiveTest { };
 TEST_F(TZipVaultTest, Defaults)
 {
     Vault zv(new TZipVault(nullptr));
-    EXPECT_EQ(zv->Zip64Mode(), TZip64Mode::zmDisabled);
+    EXPECT_EQ(zv->Zip64Mode(), TZip64Mode::zmAuto);
     EXPECT_EQ(zv->CompressionLevel(), TZVCompressionLevel::clFastest);
     EXPECT_EQ(zv->CompressionMode(), 1);
     EXPECT_EQ(zv->CompressionMethod(), 8);

@@ -65,6 +65,53 @@ TEST_F(Zip64WriteLong, EntryOver4GiBFromAGeneratedStream)
     PeersPass(arc);
 }
 
+// A sparse file of zeros past 4 GiB, added by a component left at its default Zip64 mode, gets
+// Zip64 records in both headers (the archive itself is a few MiB).
+TEST_F(Zip64WriteLong, FileOver4GiBWithTheDefaultMode)
+{
+    const int64_t size = 4831838208LL + 12345;
+    if (!Room(1ULL << 30))
+        GTEST_SKIP() << "not enough free space";
+    const std::string source = dir.file("zeros.bin");
+    testenv::writeFile(source, "");
+    std::filesystem::resize_file(source, static_cast<uintmax_t>(size)); // sparse: no disk taken
+    const std::string arc = dir.file("zeros.zip");
+    {
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(arc);
+        zv->SetBaseDir(dir.path());
+        zv->OpenArchive();
+        FailureLog failures;
+        failures.Attach(*zv);
+        zv->AddFiles("zeros.bin", kAllAttributes, "");
+        EXPECT_TRUE(failures.natives.empty()) << failures.messages.front();
+    }
+    std::filesystem::remove(source);
+    ASSERT_TRUE(std::filesystem::exists(arc));
+    EXPECT_LT(std::filesystem::file_size(arc), 64u << 20);
+    auto zv = OpenFile(arc);
+    EXPECT_FALSE(zv->DirectoryRebuilt());
+    TZVArchiveItem F;
+    ASSERT_TRUE(zv->FindFirst("zeros.bin", F, kAllAttributes, ""));
+    EXPECT_EQ(F.UncompressedSize, size);
+    // Both headers hold the marker and the real size in a Zip64 field, and need version 45.
+    std::string out;
+    const char* script = R"(
+import sys, struct, zipfile
+i = zipfile.ZipFile(sys.argv[1]).getinfo("zeros.bin")
+local = struct.unpack("<4s5H3I2H", open(sys.argv[1], "rb").read(30))
+ids, e = [], i.extra
+while len(e) >= 4:
+    h, n = struct.unpack("<2H", e[:4])
+    ids.append(h)
+    e = e[4 + n:]
+print(i.file_size, i.extract_version, local[8], local[1], 1 in ids)
+)";
+    EXPECT_EQ(Shell("/usr/bin/python3 -c " + Quote(script) + " " + Quote(arc), &out), 0) << out;
+    EXPECT_EQ(out, std::to_string(size) + " 45 4294967295 45 True\n");
+    PeersPass(arc);
+}
+
 TEST_F(Zip64WriteLong, SeventyThousandEntries)
 {
     const std::string arc = dir.file("many.zip");
