@@ -1,7 +1,10 @@
 // Control files as large as the component takes (4 MiB): read once, and in processor time that
 // grows with the file's length, whether it holds many sections, many file entries or one long
 // section. The check's steps that look values up (version decision, entries, actions) cost no more
-// than their own values.
+// than their own values. On the window's thread the reading and the look for a control file's
+// sections leave that thread free.
+
+#include "platform/classes/Thread.h"
 
 #include "NuTestSupport.h"
 #include "TimeFactor.h"
@@ -24,6 +27,14 @@ std::chrono::nanoseconds ProcessorTime()
 {
     timespec now {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The processor time of the calling thread alone.
+std::chrono::nanoseconds ThreadProcessorTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
@@ -96,6 +107,37 @@ TEST(ControlFileSize, AFileAtTheCapIsReadInTimeLinearInItsLength)
         }
         EXPECT_LT(used, std::chrono::seconds(1) * testenv::timeFactor());
         EXPECT_LT(took, std::chrono::seconds(10) * testenv::timeFactor());
+        update.StopConnection();
+    }
+}
+
+// The check asked on the window's thread (where the tests run, as the wizard asks it): of the work
+// on a file of 100,000 sections, listing them included, the window's thread does next to nothing
+// (the listing alone took some 0.5 s of it).
+TEST(ControlFileSize, TheWindowsThreadSpendsNextToNothingOnAFileAtTheCap)
+{
+    ASSERT_TRUE(plat::IsMainThread());
+    UpdateWorld world;
+    const std::vector<std::string> texts = {
+        ManySections("[update]\nunconditional=1\n"),
+        // Not a control file: every section is listed before the answer.
+        ManySections("[other]\nkey=1\n"),
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "a control file" : "no control file");
+        RecordingUpdate& update = world.update();
+        world.writeControl(texts[i]);
+        const auto processorStart = ProcessorTime();
+        const auto windowStart = ThreadProcessorTime();
+        EXPECT_EQ(update.GetControlFile(), i == 0 ? 0 : 4);
+        const auto window = ThreadProcessorTime() - windowStart;
+        const auto all = ProcessorTime() - processorStart;
+        // The work was done (on a worker) ...
+        EXPECT_GT(all, 4 * window);
+        // ... and the window's thread spent less than a tenth of a second of it.
+        EXPECT_LT(window, std::chrono::milliseconds(100) * testenv::timeFactor())
+            << std::chrono::duration_cast<std::chrono::milliseconds>(window).count() << " ms of "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(all).count() << " ms";
         update.StopConnection();
     }
 }
