@@ -113,7 +113,7 @@ TEST(ControlFileSize, AFileAtTheCapIsReadInTimeLinearInItsLength)
 
 // The check asked on the window's thread (where the tests run, as the wizard asks it): of the work
 // on a file of 100,000 sections, listing them included, the window's thread does next to nothing
-// (the listing alone took some 0.5 s of it).
+// (with the listing on it, it took a third to a quarter of the whole here; off it, a thirtieth).
 TEST(ControlFileSize, TheWindowsThreadSpendsNextToNothingOnAFileAtTheCap)
 {
     ASSERT_TRUE(plat::IsMainThread());
@@ -133,7 +133,7 @@ TEST(ControlFileSize, TheWindowsThreadSpendsNextToNothingOnAFileAtTheCap)
         const auto window = ThreadProcessorTime() - windowStart;
         const auto all = ProcessorTime() - processorStart;
         // The work was done (on a worker) ...
-        EXPECT_GT(all, 4 * window);
+        EXPECT_GT(all, 10 * window);
         // ... and the window's thread spent less than a tenth of a second of it.
         EXPECT_LT(window, std::chrono::milliseconds(100) * testenv::timeFactor())
             << std::chrono::duration_cast<std::chrono::milliseconds>(window).count() << " ms of "
