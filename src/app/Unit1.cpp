@@ -11,6 +11,7 @@
 #include "firmware/QxBootLoad.h"
 #include "firmware/frmFirmwareUploadU.h"
 #include "netupdate/NUpdate.h"
+#include "netupdate/NUpdate/NuStartNotice.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdateLanguagesU.h"
 #include "netupdate/NUpdateWiz.h"
@@ -539,6 +540,17 @@ std::string UpdateLogLine(
     return ErrCode != 0 ? Text : std::string();
 }
 
+namespace {
+
+std::string gStartRecoveryNotes;
+
+} // namespace
+
+void SetStartRecoveryNotes(const std::string& Notes)
+{
+    gStartRecoveryNotes = Notes;
+}
+
 std::string TForm1::UpdateControlURL()
 {
     const char* url = std::getenv("TESSALY_UPDATE_URL");
@@ -589,10 +601,11 @@ void TForm1::CheckForUpdate()
     if (FUpdateChecked)
         return;
     FUpdateChecked = true;
-    // Started again by the restarter after it had to put the old files back: say so once.
-    if (const std::string note = TNetUpdate::TakeRollBackNote(); !note.empty())
-        ShowAppMessageBox("The update was not installed; this is the previous version. " + note,
-            NetUpdateWizard1->Caption, MB_ICONWARNING);
+    // An update cut short that this start finished, either way, and one that the restarter started
+    // again had to put back: said once.
+    if (const std::string told = NuStartNotice(gStartRecoveryNotes, "tessaly: update: "); !told.empty())
+        ShowAppMessageBox(told, NetUpdateWizard1->Caption, MB_ICONWARNING);
+    gStartRecoveryNotes.clear();
     NetUpdate1->URL = UpdateControlURL();
     FControlFileRead = false;
     FUpdateErrorLogged = false;

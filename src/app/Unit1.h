@@ -190,4 +190,8 @@ private:
 std::string UpdateLogLine(
     const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, TNuLengthFault LengthFault);
 
+// What the program's start finished of an update that was cut short (NuFinishInterruptedSwap), set
+// before the main window shows: told once, in a box and in the logs, when it has been shown.
+void SetStartRecoveryNotes(const std::string& Notes);
+
 extern TForm1* Form1;

@@ -1,10 +1,14 @@
 // Control files as large as the component takes (4 MiB): read once, and in processor time that
 // grows with the file's length, whether it holds many sections, many file entries or one long
 // section: a quarter of the file takes about a quarter of the time. The check's steps that look
-// values up (version decision, entries, actions) cost no more than their own values.
+// values up (version decision, entries, actions) cost no more than their own values. On the
+// window's thread the reading and the look for a control file's sections leave that thread free.
+
+#include "platform/classes/Thread.h"
 
 #include "CpuTime.h"
 #include "NuTestSupport.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
@@ -83,23 +87,56 @@ TEST(ControlFileSize, AFileAtTheCapIsReadInTimeLinearInItsLength)
             world.writeControl(text, "update" + std::to_string(scale) + ".ini");
         }
         RecordingUpdate& update = world.update();
-        const testenv::CpuGrowth growth = testenv::cpuGrowth([&](int scale) {
-            const int entries = c.entries / 4 * scale;
-            update.ClearReports();
-            update.URL = world.source("update" + std::to_string(scale) + ".ini");
-            ASSERT_EQ(update.GetControlFile(), 0);
-            EXPECT_EQ(update.DoVersionCheck(), 8);
-            EXPECT_EQ(update.HandleActions(), 0);
-            EXPECT_EQ(update.GetFileDetails(), entries);
-            EXPECT_EQ(update.FUpdateDescription, "Large");
-            if (entries > 0) {
-                EXPECT_EQ(
-                    update.FFileList.Items(entries - 1).Description(), "File " + std::to_string(entries));
-            }
-            update.StopConnection();
-        });
+        const testenv::CpuGrowth growth = testenv::cpuGrowth(
+            [&](int scale) {
+                const int entries = c.entries / 4 * scale;
+                update.ClearReports();
+                update.URL = world.source("update" + std::to_string(scale) + ".ini");
+                ASSERT_EQ(update.GetControlFile(), 0);
+                EXPECT_EQ(update.DoVersionCheck(), 8);
+                EXPECT_EQ(update.HandleActions(), 0);
+                EXPECT_EQ(update.GetFileDetails(), entries);
+                EXPECT_EQ(update.FUpdateDescription, "Large");
+                if (entries > 0) {
+                    EXPECT_EQ(
+                        update.FFileList.Items(entries - 1).Description(), "File " + std::to_string(entries));
+                }
+                update.StopConnection();
+            },
+            3, testenv::CpuClock::Process);
         RecordProperty(std::string("cpu_growth, ") + c.name, growth.text());
         EXPECT_LT(growth.ratio(), testenv::kLinearGrowthBound) << growth.text();
+    }
+}
+
+// The check asked on the window's thread (where the tests run, as the wizard asks it): of the work
+// on a file of 100,000 sections, listing them included, the window's thread does next to nothing
+// (with the listing on it, it took a third to a quarter of the whole here; off it, a thirtieth).
+TEST(ControlFileSize, TheWindowsThreadSpendsNextToNothingOnAFileAtTheCap)
+{
+    ASSERT_TRUE(plat::IsMainThread());
+    UpdateWorld world;
+    const std::vector<std::string> texts = {
+        ManySections(kCap, "[update]\nunconditional=1\n"),
+        // Not a control file: every section is listed before the answer.
+        ManySections(kCap, "[other]\nkey=1\n"),
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "a control file" : "no control file");
+        RecordingUpdate& update = world.update();
+        world.writeControl(texts[i]);
+        const auto processorStart = testenv::processCpuTime();
+        const auto windowStart = testenv::threadCpuTime();
+        EXPECT_EQ(update.GetControlFile(), i == 0 ? 0 : 4);
+        const auto window = testenv::threadCpuTime() - windowStart;
+        const auto all = testenv::processCpuTime() - processorStart;
+        // The work was done (on a worker) ...
+        EXPECT_GT(all, 10 * window);
+        // ... and the window's thread spent less than a tenth of a second of it.
+        EXPECT_LT(window, std::chrono::milliseconds(100) * testenv::timeFactor())
+            << std::chrono::duration_cast<std::chrono::milliseconds>(window).count() << " ms of "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(all).count() << " ms";
+        update.StopConnection();
     }
 }
 

@@ -474,9 +474,10 @@ TEST_F(InstallNet, AnAnnouncedSizeBoundsTheDownload)
     }
 }
 
-// A file entry's download has one deadline for its whole request, the component's time-out, as the
-// control file's has: a server that trickles is refused within it however steadily its bytes come,
-// while a long download that keeps coming moves it on.
+// A file entry's download has one deadline for its whole request, the component's time-out plus its
+// bytes at a least rate (32 KiB/s at a 2 s time-out): a server that trickles is refused in that time
+// however steadily its bytes come, 16 KiB every 1.9 s included, while a long download that keeps up
+// outruns it.
 TEST_F(InstallNet, AFileEntrysDownloadHasOneDeadlineForTheWholeRequest)
 {
     struct Case {
@@ -487,12 +488,15 @@ TEST_F(InstallNet, AFileEntrysDownloadHasOneDeadlineForTheWholeRequest)
     const std::vector<Case> cases = {
         { "the body trickles", "/trickle-body/small.bin", false },
         { "the whole answer trickles", "/trickle/small.bin", false },
+        { "16 KiB every 1.9 s", "/blocks/blocks.bin", false },
         { "a long download that keeps coming", "/paced/long.bin", true },
     };
     // 30 bytes at a byte every 1.5 s come within the transport's silence rule (a minute, the receive
     // time-out left unset); 3 MiB at the paced route's 400 KB/s take more than the time-out.
     testenv::writeFile(sPeers->root.file("small.bin"), std::string(30, 's'));
     testenv::writeFile(sPeers->root.file("long.bin"), pattern(3 << 20, 5));
+    // Four blocks: whole after 5.7 s, where the deadline lets 64 KiB take 2 s + 2 s.
+    testenv::writeFile(sPeers->root.file("blocks.bin"), pattern(64 << 10, 6));
     constexpr int kTimeOut = 2000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,8 @@
 // Status texts by id and the update log's lines and places.
 
+#include "netupdate/NUpdate/NuStartNotice.h"
+
+#include "LogCapture.h"
 #include "NuTestSupport.h"
 
 #include "platform/win/ProcessInfo.h"
@@ -7,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 
 using namespace nutest;
 
@@ -163,6 +167,65 @@ TEST_F(UpdateLog, LogThatIsAFolderIsDropped)
     world.update().Logging = true;
     world.writeControl("[update]\nunconditional=1\n[files]\ncount=1\n");
     EXPECT_TRUE(world.update().NewVersionAvailable(false));
+}
+
+// What the program's start finished of an update cut short, forward or back, is told once: in the
+// box's text (with a restarter's roll-back note when it left one), each line in the program's log and
+// in the update log; with no hand-over file as well.
+TEST_F(UpdateLog, AnUpdateCutShortIsToldInTheBoxAndBothLogs)
+{
+    struct Case {
+        const char* name;
+        std::string notes;
+        const char* rollBack; // what the restarter left in the hand-over file, if anything
+        std::string box;
+    };
+    const std::string back
+        = "Put the old files back after the interrupted swap in /a/\nRemoved the stale /a/x\n";
+    const std::string forward = "Completed the interrupted swap in /a/\n";
+    const std::string notInstalled
+        = "The update was not installed; this is the previous version. Cannot keep /a/b";
+    const std::vector<Case> cases = {
+        { "rolled back, no hand-over file", back, nullptr,
+            "An update was cut short; this start finished it:\n" + back },
+        { "finished, no hand-over file", forward, nullptr,
+            "An update was cut short; this start finished it:\n" + forward },
+        { "finished, and a restarter's note", forward, "Cannot keep /a/b",
+            "An update was cut short; this start finished it:\n" + forward + "\n" + notInstalled },
+        { "only a restarter's note", "", "Cannot keep /a/b", notInstalled },
+        { "nothing", "", nullptr, "" },
+    };
+    const std::string log = world.work("update.log");
+    world.update().SetLogFileName(log);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(log);
+        std::filesystem::remove(world.documents() + "/NUPDATE.INI");
+        if (c.rollBack)
+            testenv::writeFile(world.documents() + "/NUPDATE.INI",
+                "[CONFIG]\r\nLOGFILENAME=x\r\n[RESULT]\r\nROLLEDBACK=" + std::string(c.rollBack) + "\r\n");
+        testenv::LogCapture captured;
+        EXPECT_EQ(NuStartNotice(c.notes, "tessaly: update: "), c.box);
+        std::vector<std::string> said;
+        for (const auto& [level, line] : captured.entries()) {
+            EXPECT_EQ(level, plat::TLogLevel::Warning) << line;
+            said.push_back(line);
+        }
+        std::vector<std::string> lines;
+        std::istringstream in(c.notes);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::vector<std::string> expected;
+        std::string logged;
+        for (const std::string& line : lines) {
+            expected.push_back("tessaly: update: " + line);
+            logged += line + "\r\n";
+        }
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(std::filesystem::exists(log) ? testenv::readFile(log) : "", logged);
+        // Told once: the restarter's note is taken.
+        EXPECT_EQ(NuStartNotice("", "tessaly: update: "), "");
+    }
 }
 
 } // namespace

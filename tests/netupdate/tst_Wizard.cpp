@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -668,6 +669,57 @@ TEST_F(WizardRun, AutoStartChecksOncePerShowing)
     EXPECT_EQ(button, "Wyjście");
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+}
+
+// A termination signal while the wizard, run modally from a program's message loop, fetches a file
+// from a server gone quiet: the wizard stops as its close button stops it (the transfer cancelled,
+// nothing kept, no box) and the program's loop ends within a second of the signal, long before the
+// download's own time-out would have ended it.
+TEST_F(WizardRun, ATerminationSignalEndsTheProgramAsClosingTheWizardWould)
+{
+    peers().put(prefix + "stall.bin", pattern(200000));
+    Control("[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" + peers().https->base("https")
+        + "/silent-body/" + prefix + "stall.bin\ntargetdir=" + app + "\nhidden=1\n");
+    update().TimeOut = 3000;
+    plat::TApplication program;
+    plat::TForm* mainForm = nullptr;
+    program.CreateForm(mainForm);
+    TNetUpdateWizard wizard(nullptr);
+    wizard.SetNetUpdate(&update());
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> signalled;
+    bool armed = false;
+    wizard.OnFormCreated = [&](TWUWIZ& f) {
+        const auto shown = update().OnFileProgress;
+        update().OnFileProgress
+            = [&, shown](plat::TObject* s, const std::string& n, int64_t p, int64_t size) {
+                  shown(s, n, p, size);
+                  if (armed)
+                      return;
+                  armed = true;
+                  // As a session's end sends it, while the transfer waits for the server.
+                  QTimer::singleShot(300, [&] {
+                      signalled = Clock::now();
+                      std::raise(SIGTERM);
+                  });
+              };
+        plat::TThread::Queue([&f] {
+            f.StartButtonClick(f.StartButton);
+            f.ControlButtonClick(f.ControlButton);
+        });
+    };
+    plat::TThread::Queue([&] { wizard.Execute(false); });
+    program.Run();
+    const Clock::time_point ended = Clock::now();
+    ASSERT_TRUE(signalled.has_value()) << "the download never began";
+    EXPECT_LT(ended - *signalled, std::chrono::seconds(1) * testenv::timeFactor());
+    EXPECT_TRUE(program.Terminated());
+    EXPECT_EQ(wizard.Form(), nullptr);
+    EXPECT_TRUE(update().FCancelled);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(fs::exists(Placed("stall.bin")));
+    for (const std::string& name : world.workListing())
+        EXPECT_EQ(name.rfind("NUPD", 0), std::string::npos) << name;
 }
 
 } // namespace

@@ -13,11 +13,19 @@ std::chrono::nanoseconds threadCpuTime()
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-std::chrono::nanoseconds cpuTimeOf(const std::function<void()>& work)
+std::chrono::nanoseconds processCpuTime()
 {
-    const auto start = threadCpuTime();
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+std::chrono::nanoseconds cpuTimeOf(const std::function<void()>& work, CpuClock clock)
+{
+    const auto now = clock == CpuClock::Thread ? threadCpuTime : processCpuTime;
+    const auto start = now();
     work();
-    return threadCpuTime() - start;
+    return now() - start;
 }
 
 double CpuGrowth::ratio() const
@@ -37,12 +45,12 @@ std::string CpuGrowth::text() const
     return line;
 }
 
-CpuGrowth cpuGrowth(const std::function<void(int scale)>& work, int turns)
+CpuGrowth cpuGrowth(const std::function<void(int scale)>& work, int turns, CpuClock clock)
 {
     CpuGrowth g { std::chrono::nanoseconds::max(), std::chrono::nanoseconds::max() };
     for (int i = 0; i < std::max(turns, 1); ++i) {
-        g.once = std::min(g.once, cpuTimeOf([&] { work(1); }));
-        g.fourTimes = std::min(g.fourTimes, cpuTimeOf([&] { work(4); }));
+        g.once = std::min(g.once, cpuTimeOf([&] { work(1); }, clock));
+        g.fourTimes = std::min(g.fourTimes, cpuTimeOf([&] { work(4); }, clock));
     }
     return g;
 }

@@ -14,8 +14,15 @@ namespace testenv {
 // The processor time the calling thread has used so far.
 std::chrono::nanoseconds threadCpuTime();
 
-// The calling thread's processor time that work took.
-std::chrono::nanoseconds cpuTimeOf(const std::function<void()>& work);
+// The processor time the whole process has used so far: for work that the code under test hands
+// to a worker thread.
+std::chrono::nanoseconds processCpuTime();
+
+// Whose processor time a measure counts.
+enum class CpuClock { Thread, Process };
+
+// The processor time that work took, of the calling thread or of the whole process.
+std::chrono::nanoseconds cpuTimeOf(const std::function<void()>& work, CpuClock clock = CpuClock::Thread);
 
 // The least processor time work(1) and work(4) took in a few turns each (taken alternately, so a
 // spell of load falls on both sizes), work(scale) doing the same work at scale times the size.
@@ -25,7 +32,8 @@ struct CpuGrowth {
     double ratio() const;
     std::string text() const; // both times and the ratio, for a failure's message
 };
-CpuGrowth cpuGrowth(const std::function<void(int scale)>& work, int turns = 3);
+CpuGrowth cpuGrowth(
+    const std::function<void(int scale)>& work, int turns = 3, CpuClock clock = CpuClock::Thread);
 
 // The bound on the growth from a size to four times it: between linear (4) and quadratic (16).
 inline constexpr double kLinearGrowthBound = 8.0;

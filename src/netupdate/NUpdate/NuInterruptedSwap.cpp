@@ -17,7 +17,7 @@ constexpr double kSwapEndSeconds = 10;
 
 } // namespace
 
-std::string NuFinishInterruptedSwap()
+TNuSwapRecovery NuFinishInterruptedSwap()
 {
     std::string program = plat::ApplicationExeName();
     const std::string replaced = " (deleted)";
@@ -26,7 +26,9 @@ std::string NuFinishInterruptedSwap()
         program.resize(program.size() - replaced.size());
     // The files the program placed itself, then the restarter's swap in the program's folder; a swap
     // in progress holds its folder's lock and is given a while to finish.
-    std::string notes;
+    TNuSwapRecovery recovery;
+    std::string& notes = recovery.Notes;
+    notes = plat::TakeExecNotes();
     bool startAgain = false;
     const std::string folder = plat::ExtractFilePath(program);
     const struct {
@@ -49,6 +51,14 @@ std::string NuFinishInterruptedSwap()
         std::string note;
         const plat::TSwapReplay replay
             = plat::ReplaySwapJournal(journal.Folder, program, note, lock->Held(), journal.Name);
+        // Still held by a restarter that would not end (stuck in I/O, traced): the files beside the
+        // program are half swapped, or about to be. The program waits for a later start.
+        if (journal.Folder == folder && (replay == plat::TSwapReplay::Busy || lock->Busy())) {
+            recovery.Refusal = "An update is still replacing the program's files in " + folder
+                + " and did not end in time. The program does not start now; start it again once the update "
+                  "has ended, and its files are finished then.";
+            return recovery;
+        }
         // Put back under the running program: the old program starts again, to match its files.
         startAgain = startAgain || replay == plat::TSwapReplay::RolledBackRunning;
         notes += note.empty() ? note : note + "\n";
@@ -58,6 +68,6 @@ std::string NuFinishInterruptedSwap()
         notes += note;
     }
     if (startAgain)
-        plat::ExecAgain(program);
-    return notes;
+        plat::ExecAgain(program, notes);
+    return recovery;
 }

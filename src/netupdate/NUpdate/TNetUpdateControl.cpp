@@ -84,15 +84,20 @@ std::shared_ptr<plat::TMemIniFile> ReadIfBounded(const std::string& Name, int64_
 // message pass.
 constexpr int64_t kReadInPlaceBytes = 64 * 1024;
 
-// Reads a control file. On the window's thread a large one is read on a worker while Serve runs
-// the window's messages, so the window answers however long the file is.
+// Reads a control file; none when the file holds none of a control file's sections. On the window's
+// thread a large one is read, and its sections listed, on a worker while Serve runs the window's
+// messages, so the window answers however long the file is.
 std::shared_ptr<plat::TMemIniFile> ReadControlFile(
     const std::string& Name, const std::function<void()>& Serve)
 {
     const int64_t size = Name.empty() ? -1 : plat::FileSizeOf(Name);
+    const auto read = [Name, size] {
+        auto ini = ReadIfBounded(Name, size);
+        return IsControlFile(*ini) ? ini : nullptr;
+    };
     if (size <= kReadInPlaceBytes || !plat::IsMainThread())
-        return ReadIfBounded(Name, size);
-    return NuServeWhile([Name, size] { return ReadIfBounded(Name, size); }, Serve);
+        return read();
+    return NuServeWhile(read, Serve);
 }
 
 // Last-write time of a local file as local date-time; nullopt when it has none.
@@ -179,13 +184,13 @@ int TNetUpdate::GetControlFile()
         DoStatus(925, "", 2, 0);
         return 4;
     }
-    FTransfer->FControl = std::move(control);
-    if (!IsControlFile(*FTransfer->FControl)) {
+    if (!control) {
         // Garbage (random bytes, a cut file, a page in place of the control file) is no answer at all.
         DropControlFile();
         DoStatus(925, "", 2, 0);
         return 4;
     }
+    FTransfer->FControl = std::move(control);
     if (FTransfer->FDeliveredByHandler)
         FControlSource = TControlSource::Other;
     else if (UpdateType == fileUpdate)

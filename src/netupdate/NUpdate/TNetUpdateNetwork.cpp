@@ -293,7 +293,7 @@ std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenHttp(void* hfile, const
         setup.IgnoreCertificateErrors = U.CertCheck == ccDisable;
         if (FRequestBudget) {
             setup.Deadline = std::chrono::steady_clock::now() + *FRequestBudget;
-            setup.DeadlineStepBytes = FBudgetStepBytes;
+            setup.MinimumRate = FBudgetRate;
         }
         if (!U.UserID.empty() || !U.Password.empty())
             setup.Headers.push_back(
@@ -358,7 +358,7 @@ std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenFtp(
         U.DoStatus(925, name, 11, plat::InternetLastError());
     auto request = U.FFtp->OpenFile(name,
         FRequestBudget ? std::optional(std::chrono::steady_clock::now() + *FRequestBudget) : std::nullopt,
-        FBudgetStepBytes);
+        FBudgetRate);
     if (!request) {
         const int code = plat::InternetLastError();
         const std::string answer = plat::InternetLastResponseInfo();

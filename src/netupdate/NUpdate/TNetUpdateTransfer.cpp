@@ -243,8 +243,10 @@ std::chrono::milliseconds TNuTransfer::RequestBudget() const
 
 bool TNuTransfer::FetchEntry(void* hfile, const std::string& url, const std::string& folder, int64_t maxBytes)
 {
+    const std::chrono::duration<double> seconds = RequestBudget();
     const plat::TScopedRestore budget(FRequestBudget, std::optional(RequestBudget()));
-    const plat::TScopedRestore step(FBudgetStepBytes, kComponentStepBytes);
+    const plat::TScopedRestore rate(
+        FBudgetRate, static_cast<double>(kComponentBudgetBytes) / seconds.count());
     return URLGetFileInto(hfile, url, folder, false, std::string(), maxBytes);
 }
 

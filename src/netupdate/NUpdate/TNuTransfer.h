@@ -29,9 +29,10 @@ public:
     bool URLGetFileInto(void* hfile, const std::string& url, const std::string& tgt, bool uncompress,
         const std::string& privateTarget, int64_t maxBytes);
     // A file entry's download into folder: URLGetFileInto under one deadline for the whole request,
-    // the request budget, moved on by that budget for every kComponentStepBytes that arrive.
+    // the request budget plus the time its bytes take at the least rate, kComponentBudgetBytes a
+    // request budget (about 1 KiB/s at the minute's default, 32 KiB/s at a 2 s time-out).
     bool FetchEntry(void* hfile, const std::string& url, const std::string& folder, int64_t maxBytes);
-    static constexpr size_t kComponentStepBytes = 16 * 1024;
+    static constexpr size_t kComponentBudgetBytes = 64 * 1024;
     std::string TextSectionURL(const std::string& section);
     // The what's-new text's address after the before-download event, announced with 937; none without the
     // section.
@@ -84,5 +85,5 @@ private:
     std::chrono::steady_clock::time_point FLastMessagePass;
     // While set, each request of a download ends as timed out when it takes longer.
     std::optional<std::chrono::milliseconds> FRequestBudget;
-    size_t FBudgetStepBytes = 0; // TRequestSetup::DeadlineStepBytes of those requests
+    double FBudgetRate = 0; // TRequestSetup::MinimumRate of those requests
 };

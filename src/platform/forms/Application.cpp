@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Icon.h"
+#include "platform/forms/ModalForms.h"
 #include "platform/forms/Monitors.h"
 
 #include <QApplication>
@@ -78,6 +79,14 @@ void TApplication::CloseOnTerminationSignals()
     QObject::connect(FSignalNotifier.get(), &QSocketNotifier::activated, [this] {
         char byte;
         while (read(gSignalPipe[0], &byte, 1) > 0) { }
+        // A modal window closes first, as its close button would, so that what it runs stops the way
+        // it stops there (an update's transfer is cancelled); then the main form ends the program.
+        std::vector<std::pair<TForm*, TAliveToken>> modal;
+        for (TForm* form : ModalForms())
+            modal.emplace_back(form, form->AliveToken());
+        for (auto it = modal.rbegin(); it != modal.rend(); ++it)
+            if (it->second)
+                HandleHookException([form = it->first] { form->Close(); });
         if (FMainForm)
             HandleHookException([this] { FMainForm->Close(); });
         else

@@ -9,6 +9,7 @@
 #include "platform/forms/InputQt.h"
 #include "platform/forms/KeyWatch.h"
 #include "platform/forms/Mdi.h"
+#include "platform/forms/ModalForms.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/WindowResize.h"
@@ -34,6 +35,9 @@
 namespace plat {
 
 namespace {
+
+// The forms in ShowModal, the innermost last.
+std::vector<std::pair<TForm*, TAliveToken>> gModalForms;
 
 TShiftState ShiftFromButtons(Qt::MouseButtons buttons)
 {
@@ -657,9 +661,18 @@ int TForm::ShowModal()
         }
     }
     const TAliveToken alive = AliveToken();
+    gModalForms.emplace_back(this, alive);
+    struct TModalEnd {
+        TForm* Form;
+        ~TModalEnd()
+        {
+            std::erase_if(gModalForms, [this](const auto& f) { return f.first == Form || !f.second; });
+        }
+    } modalEnd { this };
     Show();
     QEventLoop loop;
-    while (alive && FModalResult == mrNone && Visible())
+    // A program told to end (its main form closed) leaves the loop too.
+    while (alive && FModalResult == mrNone && Visible() && !(Application && Application->Terminated()))
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     if (!alive)
         return mrCancel; // freed while shown
@@ -668,6 +681,15 @@ int TForm::ShowModal()
     Hide();
     window->setWindowModality(Qt::NonModal);
     return result;
+}
+
+std::vector<TForm*> ModalForms()
+{
+    std::vector<TForm*> forms;
+    for (const auto& [form, alive] : gModalForms)
+        if (alive)
+            forms.push_back(form);
+    return forms;
 }
 
 bool TForm::ClickDialogButton(bool isDefault)

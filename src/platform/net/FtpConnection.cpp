@@ -176,11 +176,11 @@ bool TFtpConnection::FindFile(const std::string& Name, int64_t& Size)
 }
 
 std::unique_ptr<TInternetRequest> TFtpConnection::OpenFile(const std::string& Name,
-    std::optional<std::chrono::steady_clock::time_point> Deadline, size_t DeadlineStepBytes)
+    std::optional<std::chrono::steady_clock::time_point> Deadline, double MinimumRate)
 {
     TRequestSetup setup = Setup(UrlOf(FFolder, Name), false);
     setup.Deadline = Deadline;
-    setup.DeadlineStepBytes = DeadlineStepBytes;
+    setup.MinimumRate = MinimumRate;
     return TInternetRequest::Open(FSession, setup);
 }
 

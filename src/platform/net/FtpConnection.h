@@ -36,10 +36,9 @@ public:
     // there is none.
     bool FindFile(const std::string& Name, int64_t& Size);
     // Starts the download of a file in the current folder; the request fails as timed out past the
-    // deadline, when one is given (moved on as TRequestSetup::DeadlineStepBytes says).
+    // deadline, when one is given (put off as TRequestSetup::MinimumRate says).
     std::unique_ptr<TInternetRequest> OpenFile(const std::string& Name,
-        std::optional<std::chrono::steady_clock::time_point> Deadline = std::nullopt,
-        size_t DeadlineStepBytes = 0);
+        std::optional<std::chrono::steady_clock::time_point> Deadline = std::nullopt, double MinimumRate = 0);
     const std::shared_ptr<TInternetSession>& Session() const { return FSession; }
 
 private:

@@ -74,8 +74,15 @@ TInternetRequest::TInternetRequest(std::shared_ptr<TInternetSession> Session, co
     , FSetup(Setup)
     , FErrorText(CURL_ERROR_SIZE + 1, '\0')
 {
-    if (FSetup.Deadline)
-        FDeadlineStep = std::max(Clock::duration::zero(), *FSetup.Deadline - Clock::now());
+    FDeadlineBase = FSetup.Deadline;
+}
+
+std::optional<Clock::time_point> TInternetRequest::Deadline() const
+{
+    if (!FDeadlineBase || FSetup.MinimumRate <= 0)
+        return FDeadlineBase;
+    const std::chrono::duration<double> allowed(static_cast<double>(FBodyBytes) / FSetup.MinimumRate);
+    return *FDeadlineBase + std::chrono::duration_cast<Clock::duration>(allowed);
 }
 
 TInternetRequest::~TInternetRequest()
@@ -207,7 +214,7 @@ bool TInternetRequest::Drive()
     }
     int waitMs = kPollSliceMs;
     // Checked before the transfer moves: a trickle brings something to nearly every step.
-    if (FSetup.Deadline && Clock::now() >= *FSetup.Deadline) {
+    if (const auto deadline = Deadline(); deadline && Clock::now() >= *deadline) {
         Fail(inetTimeout);
         return false;
     }
@@ -250,8 +257,8 @@ bool TInternetRequest::TimedOut(int& WaitMs)
             return true;
         WaitMs = std::min(WaitMs, left);
     }
-    if (FSetup.Deadline) {
-        const auto left = duration_cast<milliseconds>(*FSetup.Deadline - now).count();
+    if (const auto deadline = Deadline()) {
+        const auto left = duration_cast<milliseconds>(*deadline - now).count();
         if (left <= 0)
             return true;
         WaitMs = static_cast<int>(std::min<int64_t>(WaitMs, left));
@@ -418,11 +425,7 @@ size_t TInternetRequest::TakeBody(const char* Data, size_t Size)
     }
     FOpened = true;
     FBuffer.append(Data, Size);
-    if (FSetup.Deadline && FSetup.DeadlineStepBytes > 0) {
-        FBytesTowardsStep += Size;
-        for (; FBytesTowardsStep >= FSetup.DeadlineStepBytes; FBytesTowardsStep -= FSetup.DeadlineStepBytes)
-            *FSetup.Deadline += FDeadlineStep;
-    }
+    FBodyBytes += Size;
     return Size;
 }
 

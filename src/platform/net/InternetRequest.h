@@ -41,9 +41,11 @@ struct TRequestSetup {
     // The whole request, from its connect to the last byte of its body, fails as timed out once
     // this moment has passed.
     std::optional<std::chrono::steady_clock::time_point> Deadline;
-    // With a deadline: every this many bytes of the body that arrive move it on by the time it first
-    // gave, so a long transfer that keeps coming outruns it and a trickle does not (0: it stays).
-    size_t DeadlineStepBytes = 0;
+    // With a deadline: the least rate of the body, in bytes a second. The deadline is put off by the
+    // time the body that has arrived takes at that rate, so a body of n bytes has the deadline's time
+    // plus n at that rate: a long transfer that keeps up outruns it, a trickle of any steadiness does
+    // not (0: it stays).
+    double MinimumRate = 0;
 };
 
 class TInternetRequest {
@@ -128,9 +130,11 @@ private:
     // Since when the transfer counts its bytes towards the stall bound, and how many came since.
     std::optional<std::chrono::steady_clock::time_point> FProgressMark;
     size_t FBytesSinceMark = 0;
-    // What a step of DeadlineStepBytes adds to the deadline, and the body bytes towards the next step.
-    std::chrono::steady_clock::duration FDeadlineStep {};
-    size_t FBytesTowardsStep = 0;
+    // The deadline as the setup gave it, and the body's bytes so far.
+    std::optional<std::chrono::steady_clock::time_point> FDeadlineBase;
+    uint64_t FBodyBytes = 0;
+    // The deadline now: the base, put off by the body that has arrived at the least rate.
+    std::optional<std::chrono::steady_clock::time_point> Deadline() const;
 };
 
 } // namespace plat

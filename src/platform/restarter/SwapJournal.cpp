@@ -203,8 +203,12 @@ TSwapLock::TSwapLock(const std::string& Folder, double Seconds)
         }
         if (errno == EINTR)
             continue;
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+        if (errno != EWOULDBLOCK)
             return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            FBusy = true;
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(tries < 100 ? 1 : 5));
     }
 }
@@ -538,8 +542,25 @@ void ClearSwapLeftovers(const std::string& Folder, std::string& Note)
         SyncSwapFolder(folder);
 }
 
-void ExecAgain(const std::string& Program)
+namespace {
+
+// Carries ExecAgain's notes across the exec.
+const char* const kExecNotesVariable = "NUSETUP_EXEC_NOTES";
+
+} // namespace
+
+std::string TakeExecNotes()
 {
+    const char* notes = std::getenv(kExecNotesVariable);
+    const std::string taken = notes ? notes : "";
+    ::unsetenv(kExecNotesVariable);
+    return taken;
+}
+
+void ExecAgain(const std::string& Program, const std::string& Notes)
+{
+    if (!Notes.empty())
+        ::setenv(kExecNotesVariable, Notes.c_str(), 1);
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     std::vector<std::string> args;
     std::string arg;
@@ -552,6 +573,7 @@ void ExecAgain(const std::string& Program)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execv(Program.c_str(), argv.data());
+    ::unsetenv(kExecNotesVariable);
 }
 
 } // namespace plat

@@ -59,11 +59,14 @@ public:
     TSwapLock(const TSwapLock&) = delete;
     TSwapLock& operator=(const TSwapLock&) = delete;
     bool Held() const { return FHeld; }
+    // Not had because another process held it all the time (not for want of such locks).
+    bool Busy() const { return FBusy; }
     void Release();
 
 private:
     int FFd = -1;
     bool FHeld = false;
+    bool FBusy = false;
 };
 
 // Makes the folder's entries (new names, renames, removals) durable.
@@ -117,8 +120,10 @@ bool EndStalledSwap(const std::string& Folder, double Seconds, const std::string
 // swapped without the lock (an earlier build) stay. Note lists what was done.
 void ClearSwapLeftovers(const std::string& Folder, std::string& Note);
 
-// Starts Program in place of this process, with this process's arguments and environment; returns
-// only when that failed.
-void ExecAgain(const std::string& Program);
+// Starts Program in place of this process, with this process's arguments and environment, and Notes
+// handed to it (TakeExecNotes); returns only when that failed.
+void ExecAgain(const std::string& Program, const std::string& Notes = "");
+// What the process this one replaced through ExecAgain handed to it ("" when none); taken once.
+std::string TakeExecNotes();
 
 } // namespace plat

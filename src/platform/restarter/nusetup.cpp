@@ -44,6 +44,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -928,12 +929,66 @@ private:
     std::thread FFlush;
 };
 
+bool Before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// When the files of this update arrived in the working folder: after the program that hands over
+// started, before it wrote its list. A component there that changed in that span came with this
+// update; an older one is an earlier run's, a later one was put there since.
+struct Arrival {
+    std::string List;
+    timespec From {}; // the program's start; 0 when unknown
+    timespec Until {}; // the list's last change; 0 when there is none
+    bool Brought(const struct stat& st) const
+    {
+        return Until.tv_sec != 0 && !Before(st.st_ctim, From) && Before(st.st_ctim, Until);
+    }
+};
+
+// When the process started, on the wall clock; 0 when it is unknown (gone).
+timespec ProcessStart(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return {};
+    // After the name: the state is field 3, the start (in clock ticks after boot) field 22.
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int n = 3; n <= 22 && fields >> field; ++n)
+        if (n == 22)
+            ticks = std::strtoull(field.c_str(), nullptr, 10);
+    std::ifstream system("/proc/stat");
+    long long boot = 0;
+    while (std::getline(system, line))
+        if (line.rfind("btime ", 0) == 0)
+            boot = std::atoll(line.c_str() + 6);
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (ticks == 0 || boot == 0 || hz <= 0)
+        return {};
+    return { static_cast<time_t>(boot + static_cast<long long>(ticks / hz)),
+        static_cast<long>((ticks % hz) * (1000000000 / hz)) };
+}
+
+timespec ChangedAt(const std::string& path)
+{
+    struct stat st { };
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mtim : timespec {};
+}
+
 // The components named on the command line whose new file waits in the working folder and is on the
-// update's list with its size and checksum. A name not on the list is left alone; a listed file that
-// is not the one checked stops the whole update (refused). Without checks: the components the swap
-// would take if every file passed, and nothing logged.
+// update's list with its size and checksum. A name not on the list is left alone, unless it came with
+// this update (arrival): a list that leaves it out stops the whole update, as a listed file that is
+// not the one checked does (refused). Without checks: the components the swap would take if every
+// file passed, and nothing logged.
 std::vector<Item> Components(const std::vector<std::string>& names, const std::string& work,
-    const std::string& folder, const std::vector<plat::TListedFile>& listed, Checks* checks, bool& refused)
+    const std::string& folder, const std::vector<plat::TListedFile>& listed, Checks* checks, bool& refused,
+    const Arrival* arrival = nullptr)
 {
     std::vector<Item> items;
     refused = false;
@@ -949,6 +1004,12 @@ std::vector<Item> Components(const std::vector<std::string>& names, const std::s
         const auto entry = std::find_if(listed.begin(), listed.end(),
             [&](const plat::TListedFile& l) { return ::strcasecmp(l.Name.c_str(), source.c_str()) == 0; });
         if (entry == listed.end()) {
+            if (checks && arrival && arrival->Brought(st)) {
+                Fail("Refused the update's list " + arrival->List + ": it leaves out " + work + source
+                    + ", which came with this update; nothing was replaced");
+                refused = true;
+                return {};
+            }
             if (checks)
                 Log("Left " + work + source + " alone: it is not a file of this update");
             continue;
@@ -1096,11 +1157,8 @@ int main(int argc, char** argv)
         Log("No program folder or process");
         return 2;
     }
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        gUmask = mask;
-    }
+    gUmask = ::umask(0);
+    ::umask(gUmask);
     // The checksums are taken while the program ends.
     const std::vector<std::string> names = ComponentNames(argc, argv, 6);
     const std::vector<Checks::Source> sources = CheckedSources(names, work, folder, program);
@@ -1108,6 +1166,7 @@ int main(int argc, char** argv)
     // a later run) once the folder is ours: a second copy's restarter may have taken it meanwhile.
     const std::string listPath = WithSlash(DocumentsFolder()) + "NUPDATE.LST";
     const std::string earlyText = FileListText(listPath);
+    Arrival arrival { listPath, ProcessStart(pid), ChangedAt(listPath) };
     std::string listRefusal;
     const std::vector<plat::TListedFile> early = FileList(listPath, earlyText, listRefusal);
     const std::string earlyAbsence = listRefusal.empty() ? ListAbsence(listPath, earlyText, early) : "";
@@ -1146,6 +1205,7 @@ int main(int argc, char** argv)
     std::vector<plat::TListedFile> taken;
     std::string absence = earlyAbsence;
     if (listText != earlyText) {
+        arrival.Until = ChangedAt(listPath);
         listRefusal.clear();
         taken = FileList(listPath, listText, listRefusal);
         absence = listRefusal.empty() ? ListAbsence(listPath, listText, taken) : "";
@@ -1166,7 +1226,7 @@ int main(int argc, char** argv)
     if (refused)
         Fail(listRefusal + "; nothing was replaced");
     std::vector<Item> items
-        = refused ? std::vector<Item>() : Components(names, work, folder, list, &checks, refused);
+        = refused ? std::vector<Item>() : Components(names, work, folder, list, &checks, refused, &arrival);
     const bool placed = !refused && Place(items, program, folder, drafted);
     if (!placed) {
         plat::DropSwapJournalDraft(folder);

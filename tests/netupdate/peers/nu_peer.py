@@ -181,6 +181,19 @@ class Handler(BaseHTTPRequestHandler):
             self.raw(bytes([byte]))
             time.sleep(1.5)
 
+    def route_blocks(self, name):
+        # The head at once, then the body 16 KiB every 1.9 s: steady, but never silent for a 2 s
+        # time-out.
+        data = self.body_of(name)
+        self.head(200, len(data), close=True)
+        deadline = time.time() + 60
+        for at in range(0, len(data), 16384):
+            if time.time() > deadline:
+                break
+            if at:
+                time.sleep(1.9)
+            self.raw(data[at:at + 16384])
+
     def route_never(self, name):
         self.close_connection = True
         self.stall()

@@ -2,8 +2,9 @@
 // placement of its own left, as the real program does (NuFinishInterruptedSwap, starting again when
 // that put its own file back), then, with "--place <folder> <name>...", places those files from that
 // folder into its own folder as the update does, and writes "<its own tag>|<data.bin>" to the file
-// named by its first argument, and what its start finished to that name with ".notes" added. Its tag
-// is the last line of its own program file ("TAG=..." appended to the copy).
+// named by its first argument, and what its start finished to that name with ".notes" added; a start
+// that refuses to run writes why to that name with ".refused" added and ends with 6. Its tag is the
+// last line of its own program file ("TAG=..." appended to the copy).
 
 #include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "netupdate/NUpdate/TNuFilePlacement.h"
@@ -17,7 +18,12 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
-    const std::string notes = NuFinishInterruptedSwap();
+    const TNuSwapRecovery recovery = NuFinishInterruptedSwap();
+    if (!recovery.Refusal.empty()) {
+        std::ofstream(std::string(argv[1]) + ".refused") << recovery.Refusal;
+        return 6;
+    }
+    const std::string& notes = recovery.Notes;
     const std::string self = argv[0];
     const std::string folder = self.substr(0, self.rfind('/') + 1);
     if (argc > 3 && std::string(argv[2]) == "--place") {

@@ -11,6 +11,7 @@
 #include "platform/restarter/SwapJournal.h"
 
 #include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -447,6 +448,98 @@ TEST(Restarter, PlacesOnlyTheListedFilesAndRefusesAListedFileThatChanged)
         }
         EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""), expected);
         // The program that comes back is the old one, whatever the list said.
+        EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
+        EXPECT_EQ(
+            ReadOr(w.app("ran.txt"), ""), std::string(c.progPlaced ? "new" : "old") + "|" + w.appDir() + "|");
+    }
+}
+
+namespace {
+
+// The last change of a file, as the restarter sees it.
+timespec ChangeOf(const std::string& path)
+{
+    struct stat st { };
+    ::stat(path.c_str(), &st);
+    return st.st_ctim;
+}
+
+// Waits until the coarse clock that stamps files is seconds past a moment.
+void WaitPast(const timespec& at, double seconds)
+{
+    const auto past = [&] {
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return (now.tv_sec - at.tv_sec) + (now.tv_nsec - at.tv_nsec) / 1e9 > seconds;
+    };
+    ASSERT_TRUE(testenv::waitUntil(past, std::chrono::seconds(10)));
+}
+
+} // namespace
+
+// A list that leaves out a component that came with this update (it arrived after the program
+// started and before the list was written) stops the update as a missing list does, and the old
+// program started again hears why; one that an earlier run left there is still left alone.
+TEST(Restarter, AListThatLeavesOutAFileOfThisUpdateIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool earlier; // data.bin waited there before the program started
+        int exitCode;
+        bool progPlaced;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        { "the data came with this update", false, 1, false,
+            "Refused the update's list <docs>NUPDATE.LST: it leaves out <work>data.bin, which came with this "
+            "update; nothing was replaced" },
+        { "the data is an earlier run's", true, 0, true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestarterWorld w;
+        RestarterWorld::program(w.app("prog"), "old");
+        RestarterWorld::put(w.app("data.bin"), "old data", 0644);
+        const std::string oldProgram = testenv::readFile(w.app("prog"));
+        if (c.earlier) {
+            RestarterWorld::put(w.work("data.bin"), "new data", 0644);
+            // The program's start is known to the second.
+            WaitPast(ChangeOf(w.work("data.bin")), 1.1);
+        }
+        // The program that hands over, ending soon after.
+        const pid_t program = Spawn({ "/bin/sleep", "1" });
+        struct Reaper {
+            pid_t pid;
+            ~Reaper() { WaitExit(pid, 10); }
+        } reaper { program };
+        timespec started {};
+        clock_gettime(CLOCK_REALTIME_COARSE, &started);
+        WaitPast(started, 0.05);
+        RestarterWorld::program(w.work("prog"), "new");
+        const std::string newProgram = testenv::readFile(w.work("prog"));
+        if (!c.earlier)
+            RestarterWorld::put(w.work("data.bin"), "new data", 0644);
+        const auto command = w.command(program, "X", w.app("prog"), " ", { "prog,data.bin" });
+        // The list names the program alone, written after every file arrived.
+        const std::string only = w.work("only");
+        fs::create_directory(only);
+        fs::copy_file(w.work("prog"), only + "/prog");
+        WaitPast(ChangeOf(w.work("data.bin")), 0.05);
+        w.listWork(only);
+        fs::remove_all(only);
+        ASSERT_EQ(WaitExit(Spawn(command), Seconds(20)), c.exitCode);
+        EXPECT_EQ(testenv::readFile(w.app("prog")), c.progPlaced ? newProgram : oldProgram);
+        EXPECT_EQ(testenv::readFile(w.app("data.bin")), "old data");
+        std::string expected;
+        if (!c.refusal.empty()) {
+            std::string note = c.refusal;
+            for (const auto& [mark, folder] :
+                { std::pair { "<work>", w.workDir() + "/" }, std::pair { "<docs>", w.documents("") } })
+                if (const size_t at = note.find(mark); at != std::string::npos)
+                    note.replace(at, 6, folder);
+            expected = "\r\n[RESULT]\r\nROLLEDBACK=" + note + "\r\n";
+        }
+        EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""), expected);
         EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
         EXPECT_EQ(
             ReadOr(w.app("ran.txt"), ""), std::string(c.progPlaced ? "new" : "old") + "|" + w.appDir() + "|");

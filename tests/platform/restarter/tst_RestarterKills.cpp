@@ -5,6 +5,8 @@
 // beside the files. The same holds when the id the journal names belongs to a live, unrelated process
 // by then.
 
+#include "platform/restarter/SwapJournal.h"
+
 #include "RestarterSupport.h"
 
 #include "TimeFactor.h"
@@ -491,4 +493,106 @@ TEST(RestarterKills, AProgramStartedWhileASwapStallsFinishesItBeforeItRuns)
     for (const char* name : kNames)
         EXPECT_EQ(Version(w, name), "new") << name;
     ExpectNothingBeside(w);
+}
+
+// A restarter that holds the folder's lock with its swap half done and cannot be ended (here a
+// restarter under another name, which the program's start does not end, as one stuck in I/O or
+// traced is not ended by it): the program started meanwhile does not run among half its files but
+// says why and ends; once that restarter is gone the next start finishes the swap and runs.
+TEST(RestarterKills, AProgramStartedWhileAnUnendingRestarterHoldsTheSwapRefusesToRun)
+{
+    RestarterWorld w;
+    Reset(w);
+    const std::string stuck = w.work("stuck-updater");
+    fs::copy_file(NUSETUP_DYNAMIC, stuck);
+    fs::permissions(stuck, fs::perms::owner_all);
+    std::vector<std::string> command = w.command(EndedProcess(), "X", w.app("prog"), " ",
+        std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+    command[0] = stuck;
+    pid_t restarter = -1;
+    {
+        testenv::ScopedEnv preload("LD_PRELOAD", KILL_INTERPOSER);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        testenv::ScopedEnv order("ASAN_OPTIONS",
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
+        testenv::ScopedEnv stop("NUSETUP_STOP_RENAME", "3");
+        restarter = Spawn(command);
+    }
+    struct Reaper {
+        pid_t pid;
+        ~Reaper()
+        {
+            ::kill(pid, SIGKILL);
+            WaitExit(pid, 10);
+        }
+    } reaper { restarter };
+    ASSERT_TRUE(testenv::waitUntil([&] { return StateOf(restarter) == 'T'; }, std::chrono::seconds(30)));
+    ASSERT_EQ(Version(w, "prog"), "new");
+    ASSERT_EQ(Version(w, "data.bin"), "old");
+
+    int code = -1;
+    const std::string ran = RunProgram(w, 0, code);
+    EXPECT_EQ(StateOf(restarter), 'T') << "the restarter is still there";
+    EXPECT_EQ(code, 6) << "the program ran with " << ran;
+    const std::string refused = w.work("probe.txt.refused");
+    ASSERT_TRUE(fs::exists(refused));
+    EXPECT_NE(
+        testenv::readFile(refused).find("An update is still replacing the program's files in " + w.appDir()),
+        std::string::npos)
+        << testenv::readFile(refused);
+    // Nothing was touched: the half-done swap waits for its journal.
+    EXPECT_EQ(Version(w, "prog"), "new");
+    EXPECT_EQ(Version(w, "data.bin"), "old");
+    EXPECT_TRUE(fs::exists(w.app(".nusetup-journal")));
+
+    ::kill(restarter, SIGKILL);
+    EXPECT_EQ(WaitExit(restarter, Seconds(10)), 128 + SIGKILL);
+    ExpectOneWay(w);
+    EXPECT_EQ(Version(w, "data.bin"), "new");
+}
+
+// Every cut swap the program's start finishes is told, whichever way it went and with no hand-over
+// file or list left: also when it put the running program's own file back and started the old
+// program in its place, which tells it in its turn.
+TEST(RestarterKills, TheStartThatFinishesACutSwapTellsWhatItDid)
+{
+    struct Case {
+        const char* name;
+        plat::TSwapStage stage;
+        const char* told;
+        const char* runs; // the version that runs, with its data
+    };
+    const std::vector<Case> cases = {
+        { "cut forward, finished", plat::TSwapStage::Swap, "Completed the interrupted swap in ", "new|new" },
+        { "cut while going back, rolled back", plat::TSwapStage::Back,
+            "Put the old files back after the interrupted swap in ", "old|old" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestarterWorld w;
+        Reset(w);
+        // Every new file beside its target and every old one backed up; the program's file swapped.
+        std::vector<plat::TSwapEntry> entries;
+        for (const char* name : kNames) {
+            plat::TSwapEntry e { std::string(plat::kSwapNewPrefix) + "1-" + name, name,
+                std::string(plat::kSwapOldPrefix) + "1-" + name };
+            fs::copy_file(w.work(name), w.app(e.New));
+            fs::copy_file(w.app(name), w.app(e.Backup));
+            entries.push_back(e);
+        }
+        fs::permissions(w.app(entries[0].New), fs::perms::owner_all);
+        fs::rename(w.app(entries[0].New), w.app("prog"));
+        ASSERT_TRUE(plat::WriteSwapJournal(w.appDir(), entries, c.stage));
+        ASSERT_FALSE(fs::exists(w.documents("NUPDATE.INI")));
+        ASSERT_FALSE(fs::exists(w.documents("NUPDATE.LST")));
+        int code = -1;
+        const std::string ran = RunProgram(w, 0, code);
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(ran, c.runs);
+        const std::string notes = w.work("probe.txt.notes");
+        ASSERT_TRUE(fs::exists(notes)) << "nothing was told";
+        EXPECT_NE(testenv::readFile(notes).find(c.told + w.appDir()), std::string::npos)
+            << testenv::readFile(notes);
+        ExpectNothingBeside(w);
+    }
 }
