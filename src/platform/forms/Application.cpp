@@ -8,6 +8,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Icon.h"
 #include "platform/forms/Monitors.h"
+#include "platform/forms/TerminationSignal.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ TApplication* Application = nullptr;
 
 namespace {
 int gSignalPipe[2] = { -1, -1 };
+bool gEndingOnSignal = false;
 
 void onTerminationSignal(int)
 {
@@ -44,6 +46,7 @@ TApplication::TApplication(int& argc, char** argv)
     if (!QApplication::instance())
         FOwnedApp = std::make_unique<QApplication>(argc, argv);
     Application = this;
+    gEndingOnSignal = false;
     SetIcon(DefaultApplicationIcon());
 }
 
@@ -78,6 +81,7 @@ void TApplication::CloseOnTerminationSignals()
     QObject::connect(FSignalNotifier.get(), &QSocketNotifier::activated, [this] {
         char byte;
         while (read(gSignalPipe[0], &byte, 1) > 0) { }
+        gEndingOnSignal = true;
         if (FMainForm)
             HandleHookException([this] { FMainForm->Close(); });
         else
@@ -100,6 +104,11 @@ int TApplication::Run()
     if (FTerminated)
         return 0;
     return QApplication::exec();
+}
+
+bool EndingOnSignal()
+{
+    return gEndingOnSignal;
 }
 
 void TApplication::Terminate()
