@@ -23,6 +23,7 @@
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Messages.h"
+#include "platform/forms/TerminationSignal.h"
 #include "platform/net/UDPBlockSocket.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
@@ -633,6 +634,12 @@ void TForm1::UpdateCheckDone(bool Available, const std::string& Failure)
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
+    // An upload asks first whether to stop it (a termination signal stops it without asking); the
+    // close comes again at the upload's end.
+    if (frmFirmwareUpload && frmFirmwareUpload->CloseWaitsForUpload([this] { Close(); }, !EndingOnSignal())) {
+        CanClose = false;
+        return;
+    }
     if (!FUpdateChecking)
         return;
     FCloseAfterCheck = true;

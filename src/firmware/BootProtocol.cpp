@@ -140,10 +140,8 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
         = ParseReply(plat::Win1250ToUtf8(QueryInformation(infoChar, stopChar)), job.Dialect);
     if (FLink.Cancelled())
         return EndStoppedSession(false); // asked for its information, the bootloader waits for 'w'
-    if (FBLSInfo.PageSize <= 0 || FBLSInfo.PageSize > FTimings.MaxPageSize) {
-        FReport.Status("ERROR - Bad PageSize from BLS [" + reply + "]", blstatus::BadPageSize);
-        return -1;
-    }
+    if (FBLSInfo.PageSize <= 0 || FBLSInfo.PageSize > FTimings.MaxPageSize)
+        return Fail("ERROR - Bad PageSize from BLS [" + reply + "]", blstatus::BadPageSize, false);
     FReport.InfoReply(reply, job.CheckOnly);
     if (job.CheckOnly)
         return 0;
@@ -151,20 +149,50 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
         verdict = -1;
         if (FLink.Cancelled())
             return EndStoppedSession(false);
-        FReport.Status("\"Stop Bad Target - " + FBLSInfo.Microcontroller + "\"", blstatus::BadTarget);
-        return -1;
+        return Fail("\"Stop Bad Target - " + FBLSInfo.Microcontroller + "\"", blstatus::BadTarget, false);
     }
     const std::string image = Pad(job.Image, FBLSInfo.PageSize);
     // Pages are written from address 0: an image that reaches the bootloader would overwrite it.
     const uint32_t bootloader = BootSectionStart(FBLSInfo.Microcontroller, FBLSInfo.BLSAddress);
     if (bootloader > 0 && image.size() > bootloader) {
-        FReport.Status("ERROR - Image of " + std::to_string(image.size())
-                + " bytes reaches the bootloader at " + hexAddress(bootloader),
-            blstatus::ImageReachesBootloader);
-        return -1;
+        return Fail("ERROR - Image of " + std::to_string(image.size()) + " bytes reaches the bootloader at "
+                + hexAddress(bootloader),
+            blstatus::ImageReachesBootloader, false);
     }
     FReport.UploadStart(static_cast<int>(image.size()));
     return SendPages(job, image);
+}
+
+int TBootProtocol::Fail(const std::string& text, int code, bool writeStarted)
+{
+    FReport.Status(text, code);
+    if (!EndFailedSession(writeStarted) && !FLink.Cancelled())
+        FReport.Status(kSessionNotEndedStatus, blstatus::SessionNotEnded);
+    return -1;
+}
+
+bool TBootProtocol::EndFailedSession(bool writeStarted)
+{
+    // As after a stop: a bootloader left in its session takes the next upload's reset as data and
+    // never prompts again. Before the write start its '@' shows that it took the 'w' and now waits
+    // for the end byte; after it nothing answers the end byte, so a line that still takes it is all
+    // there is to go by.
+    if (FLine.PeerClosed())
+        return false;
+    bool answered = writeStarted;
+    if (!writeStarted) {
+        FLine.SendByte(kWriteStart);
+        const bool sent = FLine.LastError() == 0;
+        const uint32_t started = plat::GetTickCount();
+        while (sent && !answered) {
+            answered = FLine.RecvByte(FTimings.RequestReadMs) == kPageRequest;
+            if (FLink.Cancelled() || FLine.PeerClosed()
+                || plat::GetTickCount() - started >= static_cast<uint32_t>(FTimings.EndAnswerMs))
+                break;
+        }
+    }
+    FLine.SendByte(kEnd);
+    return answered && FLine.LastError() == 0;
 }
 
 int TBootProtocol::EndStoppedSession(bool writeStarted)
@@ -191,16 +219,15 @@ int TBootProtocol::SendPages(const TBootJob& job, const std::string& image)
         while (FLine.RecvByte(FTimings.RequestReadMs) != kPageRequest) {
             if (FLink.Cancelled())
                 return EndStoppedSession(true);
-            if (++misses > FTimings.MaxMisses) {
-                FReport.Status("Timeout", blstatus::Failure);
-                return -1;
-            }
+            // A peer that hung up sends nothing more: no reason to wait out the misses.
+            if (FLine.PeerClosed())
+                return Fail(job.SendErrorPrefix + "connection closed", FLine.LastError(), true);
+            if (++misses > FTimings.MaxMisses)
+                return Fail("Timeout", blstatus::Failure, true);
         }
         FLine.SendString(kPageMark + image.substr(sent, page));
-        if (FLine.LastError() != 0) {
-            FReport.Status(job.SendErrorPrefix + FLine.LastErrorDesc(), FLine.LastError());
-            return -1;
-        }
+        if (FLine.LastError() != 0)
+            return Fail(job.SendErrorPrefix + FLine.LastErrorDesc(), FLine.LastError(), true);
         sent += page;
         const int percent
             = static_cast<int>(static_cast<long long>(sent) * 100 / static_cast<long long>(image.size()));

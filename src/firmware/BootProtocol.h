@@ -24,6 +24,7 @@ struct TBootTimings {
     bool InfoReadOnlyAfterData = true; // serial: no reply read when nothing came
     uint32_t VerdictMs = 10000; // the owner's chip verdict
     int FlushMs = 1000; // stale bytes dropped before 'w'
+    int EndAnswerMs = 1000; // the '@' that answers the write start of a failed upload's session end
     int RequestReadMs = 200; // one wait for '@'
     int MaxMisses = 50; // over the whole upload
     int MaxPageSize = 65536; // anything larger is no page size a bootloader has
@@ -99,6 +100,11 @@ private:
     int SendPages(const TBootJob& job, const std::string& image);
     // A stop after the bootloader answered: ends its session; answers -1.
     int EndStoppedSession(bool writeStarted);
+    // A failure after the prompt: reports it and ends the bootloader's session; when the bootloader
+    // gives no sign of having left it, says that the clock must be switched off and on. Answers -1.
+    int Fail(const std::string& text, int code, bool writeStarted);
+    // False when the bootloader did not answer the write start or the line failed.
+    bool EndFailedSession(bool writeStarted);
 
     TBootTransport& FLine;
     TBootReporter& FReport;

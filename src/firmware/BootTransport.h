@@ -22,6 +22,9 @@ public:
     // Bytes up to the terminator (not included) within the limit for the whole read; empty on a time-out.
     virtual std::string RecvTerminated(int timeout, char terminator) = 0;
 
+    // The other end went away (a serial peer that hung up); nothing more will come.
+    virtual bool PeerClosed() const { return false; }
+
     // Error of the last call (0 = none) and its description.
     virtual int LastError() const = 0;
     virtual std::string LastErrorDesc() const = 0;

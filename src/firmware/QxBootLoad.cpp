@@ -135,6 +135,12 @@ void TQxBootload::GetWiFiModulesList()
     StartThread(std::move(t));
 }
 
+void TQxBootload::StopAction()
+{
+    if (FUploadThread && !FUploadThread->FGetWiFiList)
+        FUploadThread->Stop();
+}
+
 void TQxBootload::ThreadEnded()
 {
     FUploadThread = nullptr;

@@ -33,6 +33,9 @@ public:
     void UploadBIN();
     void UploadHEX();
     void GetWiFiModulesList();
+    // Ends the running upload or check at once, silently (the end reports status -1); a bootloader
+    // that has answered gets its session ended the protocol's way first.
+    void StopAction();
 
     // Bootloader dialect: "info,start,stop,page size,address"; empty for the default one.
     void SetOwnerHeader(const std::string& hd);

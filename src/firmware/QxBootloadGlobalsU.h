@@ -64,6 +64,8 @@ constexpr int NoResponse = -100;
 constexpr int BadPageSize = -101;
 constexpr int BadTarget = -112;
 constexpr int ImageReachesBootloader = -113;
+// After a failure the bootloader's session could not be ended: the clock may still be in it.
+constexpr int SessionNotEnded = -114;
 constexpr int Failure = -200;
 constexpr int SearchException = -201;
 constexpr int UdpException = -202;
@@ -74,6 +76,10 @@ constexpr int Busy = -250;
 // The module family's default password and the port of its configuration channel.
 inline const std::string kDefaultWifiPassword = "QZ-B47MARLOWPIKES";
 inline const std::string kWiFiConfigPort = "48899";
+
+// Status that follows a failure whose bootloader session could not be ended.
+inline const std::string kSessionNotEndedStatus
+    = "The clock may still be in its bootloader: switch it off and on, then upload again";
 
 // Status of a WiFi-module search that found nothing; the main window recognises it.
 inline const std::string kWiFiSearchTimeoutStatus = "Get WiFi modules list - Timeout";

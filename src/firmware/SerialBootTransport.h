@@ -27,6 +27,7 @@ public:
     {
         return FSer.RecvTerminated(timeout, std::string(1, terminator));
     }
+    bool PeerClosed() const override { return FSer.HungUp(); }
     int LastError() const override { return FSer.LastError(); }
     std::string LastErrorDesc() const override { return FSer.LastErrorDesc(); }
 

@@ -17,6 +17,7 @@ public:
     int RecvByte(int timeout) override;
     std::string RecvPacket(int timeout) override;
     std::string RecvTerminated(int timeout, char terminator) override;
+    bool PeerClosed() const override { return FLine.PeerClosed(); }
     int LastError() const override { return FLine.LastError(); }
     std::string LastErrorDesc() const override { return FLine.LastErrorDesc(); }
 

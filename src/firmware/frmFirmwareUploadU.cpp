@@ -182,6 +182,11 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     bxStorage1->SetName("bxStorage1");
     LoadFirmwareStoredFiles(*bxStorage1);
     SetMessageHandler(WM_MASK_PASSWORD, [this](TMessage& m) { MaskPasswordBox(m); });
+    // Before the bootloader component's own refusal, which then sees the close refused already.
+    OnCloseQuery = [this](TObject*, bool& CanClose) {
+        if (CanClose && CloseWaitsForUpload([this] { Close(); }))
+            CanClose = false;
+    };
     OnCreate = [this](TObject*) { FormCreate(); };
     OnDestroy = [this](TObject*) { FormDestroy(); };
     EndLoading();
@@ -546,7 +551,7 @@ void TfrmFirmwareUpload::QxBootload1WiFiConnect(bool Success)
     if (!Success && FAction == _upload) {
         FAction = _none;
         Screen().SetCursor(crDefault);
-        ShowStep(UploadStoppedText);
+        ShowFailedUploadEnd(true);
     }
     btnWiFi->SetBackColor(Success ? WiFiActiveColor : WiFiFailedColor);
     btnWiFi->SetCaption(Success ? "WIFI Active" : "Start WIFI");
@@ -615,6 +620,8 @@ void TfrmFirmwareUpload::StartUpload()
     SetupBootloader();
     Memo3->Clear();
     FAction = _upload;
+    FUploadEnd.PagesWritten = false;
+    FUploadEnd.SessionNotEnded = false;
     Screen().SetCursor(crHourGlass);
     SetProgressColor(ProgressPrepareColor);
     pbarUpload->SetPosition(10);
@@ -648,6 +655,7 @@ void TfrmFirmwareUpload::QxBootload1UploadStart(int)
 
 void TfrmFirmwareUpload::QxBootload1UploadProgress(const std::string&, int Progress)
 {
+    FUploadEnd.PagesWritten = FUploadEnd.PagesWritten || Progress > 0;
     pbarUpload->SetPosition(Progress);
 }
 
@@ -660,6 +668,7 @@ void TfrmFirmwareUpload::QxBootload1UploadOK()
 void TfrmFirmwareUpload::QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget)
 {
     const bool upload = mbAction == _upload;
+    NoteBootloaderSeen();
     if (LowerCase(InfoBLS.Microcontroller) == SelectedChip()) {
         if (upload)
             Log("upload ready");
@@ -679,13 +688,14 @@ void TfrmFirmwareUpload::QxBootload1Status(const std::string& Description, int E
         return;
     const bool noResponse
         = Error == blstatus::NoResponse && Description.find("no response from BLS") != std::string::npos;
-    // Written before the hardware path asks anything: the worker's end may run while its box is open
-    // and end the action. A port that cannot be opened is only reported: it says nothing about the
-    // bootloader.
-    if (!noResponse && FAction == _upload)
+    // A port that cannot be opened is only reported: it says nothing about the bootloader. A bad
+    // information reply comes from a bootloader that prompted: no programmer is the remedy.
+    if (Error == blstatus::SessionNotEnded)
+        FUploadEnd.SessionNotEnded = true; // said at the action's end
+    else if (!noResponse && FAction == _upload)
         Log("err#" + std::to_string(Error) + " " + Description);
-    if (Error == blstatus::BadPageSize)
-        ProgramBootloaderHW();
+    if (Error == blstatus::BadPageSize || Error == blstatus::SessionNotEnded)
+        NoteBootloaderSeen();
     if (noResponse)
         return;
     Screen().SetCursor(crDefault);
@@ -698,16 +708,25 @@ void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
 {
     if (action == _check_bls && status < 0) {
         Screen().SetCursor(crDefault);
+        const bool upload = FAction == _upload;
+        FAction = _none;
         ShowStep("BLS error");
-        ProgramBootloaderHW();
+        if (upload && BootloaderSeenBefore()) {
+            ShowStep(kSessionNotEndedStatus);
+            btnUpload->SetEnabled(true);
+        } else {
+            ProgramBootloaderHW();
+        }
     } else if (action == _upload && status == 0) {
         FAction = _none;
+        FUploadEnd.BootloaderSeenOn.clear();
         ShowStep("Upload OK");
     } else if (action == _upload && status < 0 && FAction == _upload) {
         Screen().SetCursor(crDefault);
         FAction = _none;
-        ShowStep("Upload ERROR");
+        ShowFailedUploadEnd(FUploadEnd.Stopping);
     }
+    CloseAfterUploadEnd();
 }
 
 void TfrmFirmwareUpload::RemoveProgrammer(const std::string& name)

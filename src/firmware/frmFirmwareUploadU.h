@@ -124,6 +124,13 @@ public:
     // The hardware programming path: writes bootloader, fuses and lock bits with a programmer.
     virtual void ProgramBootloaderHW();
 
+    // A close of the program or of this window while an upload runs. Answers false when none runs.
+    // Otherwise asks (unless ask is false, as for a termination signal, which stops at once) whether
+    // to stop the upload, leaving the clock with an incomplete firmware, or to wait for its end;
+    // answers true and runs AfterEnd once the upload has ended. An upload that ended while the
+    // question was open answers false.
+    bool CloseWaitsForUpload(std::function<void()> AfterEnd, bool ask = true);
+
     // The chip's name as the bootloader reports it ("atmega1284p").
     std::string SelectedChip() const;
     // The stored image of the selected chip.
@@ -139,6 +146,11 @@ public:
     // Shown while the program's end waits for the programmer tool.
     // Logged when the link is stopped under a running upload.
     static constexpr const char* UploadStoppedText = "Upload stopped";
+    // Logged and shown when a stop left part of the image in the clock.
+    static constexpr const char* NeedsNewUploadText = "Upload stopped - the clock needs a new upload";
+    static constexpr const char* StopUploadQuestion
+        = "A firmware upload is running.\n\nStop it now? The clock is left with an incomplete firmware "
+          "and needs a new upload.\n\nYes: stop the upload and close.\nNo: close when the upload has ended.";
     static constexpr const char* WaitNoticeText = "Waiting for the programmer tool to finish...";
 
 private:
@@ -157,6 +169,22 @@ private:
     void ShowStep(const std::string& step);
     void CopyProgrammersToCombo();
     void MaskPasswordBox(plat::TMessage& Message);
+
+    // The end of an upload and what it leaves in the clock (FirmwareUploadEnd.cpp).
+    void NoteBootloaderSeen();
+    // A failed or stopped upload ends: the steps that say what the clock needs.
+    void ShowFailedUploadEnd(bool stopped);
+    // No bootloader answered: the clock's own bootloader answered here before, so it still has one.
+    bool BootloaderSeenBefore() const;
+    void CloseAfterUploadEnd();
+    struct TUploadEnd {
+        std::string BootloaderSeenOn; // the line whose bootloader answered an upload that then failed
+        bool PagesWritten = false; // the clock holds part of the running upload's image
+        bool SessionNotEnded = false; // the bootloader may still be in the session of that upload
+        bool Stopping = false; // a close stopped the upload
+        bool Asking = false; // the close's question is open
+        std::function<void()> AfterEnd;
+    } FUploadEnd;
 
     TMBaction FAction = _none;
     std::string FPrivateFolder;

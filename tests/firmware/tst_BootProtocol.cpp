@@ -26,6 +26,8 @@ public:
     size_t pageSize = 128;
     int stallAfter = -1; // pages after which no '@' comes
     int failSendAtPage = -1; // the page send that fails
+    bool answersWrite = true; // a 'w' is answered with '@'
+    bool hangUpAtStall = false; // the line goes away where the page requests stop
 
     std::string sent; // every byte the protocol sent, in order
     std::string pages;
@@ -70,7 +72,8 @@ public:
                 expectInfo = true;
             } else if (c == 'w') {
                 writing = true;
-                out.push_back('@');
+                if (answersWrite)
+                    out.push_back('@');
             } else if (c == 0 && writing) {
                 ended = true;
             }
@@ -85,6 +88,10 @@ public:
     }
     int RecvByte(int timeout) override
     {
+        if (PeerClosed()) {
+            error = 5;
+            return -1;
+        }
         if (!CanRead(timeout)) {
             error = 9997;
             if (stallAfter >= 0 && pageCount >= stallAfter)
@@ -117,6 +124,7 @@ public:
         error = 9997;
         return {};
     }
+    bool PeerClosed() const override { return hangUpAtStall && stallAfter >= 0 && pageCount >= stallAfter; }
     int LastError() const override { return error; }
     std::string LastErrorDesc() const override { return error == 32 ? "Broken pipe" : "Timeout"; }
 
@@ -281,7 +289,10 @@ TEST_F(BootProtocolTest, BadPageSizeReplies)
         std::atomic<int> v { 0 };
         EXPECT_EQ(protocol.Run(job, v), -1);
         EXPECT_EQ(rec.events, std::vector<std::string> { c.status });
-        EXPECT_EQ(fresh.sent.find('w'), std::string::npos);
+        // The bootloader that answered 'u' waits for 'w': its session is ended without a page.
+        EXPECT_EQ(fresh.sent.substr(fresh.sent.size() - 2), std::string("w\0", 2));
+        EXPECT_TRUE(fresh.ended);
+        EXPECT_EQ(fresh.pageCount, 0);
     }
 }
 
@@ -338,7 +349,8 @@ TEST_F(BootProtocolTest, RefusedChipStopsBeforeWriting)
 {
     EXPECT_EQ(run(upload(image(10)), 1), -1);
     EXPECT_EQ(recorder.events.back(), "status -112 \"Stop Bad Target - atmega644p\"");
-    EXPECT_EQ(device.sent, "ui");
+    EXPECT_EQ(device.sent, std::string("uiw\0", 4));
+    EXPECT_TRUE(device.ended);
     EXPECT_EQ(verdict.load(), -1);
 }
 
@@ -422,7 +434,7 @@ TEST_F(BootProtocolTest, ImageReachingTheBootloaderIsRefusedBeforeAnyPage)
         EXPECT_EQ(protocol.Run(job, v), c.status);
         if (c.status != 0) {
             EXPECT_EQ(rec.events.back().rfind("status -113 ERROR - Image of ", 0), 0u) << rec.events.back();
-            EXPECT_EQ(fresh.sent.find('w'), std::string::npos);
+            EXPECT_TRUE(fresh.ended);
             EXPECT_EQ(fresh.pageCount, 0);
         } else {
             EXPECT_TRUE(fresh.ended);
@@ -431,14 +443,57 @@ TEST_F(BootProtocolTest, ImageReachingTheBootloaderIsRefusedBeforeAnyPage)
     }
 }
 
-TEST_F(BootProtocolTest, MissedPageRequestsEndInTimeoutWithoutEndByte)
+TEST_F(BootProtocolTest, MissedPageRequestsEndInTimeoutAndTheEndByte)
 {
     device.stallAfter = 2;
     EXPECT_EQ(run(upload(image(128 * 5))), -1);
     EXPECT_EQ(recorder.events.back(), "status -200 Timeout");
     EXPECT_EQ(device.pageCount, 2);
     EXPECT_EQ(device.readsAfterStall, 51);
-    EXPECT_FALSE(device.ended);
+    // A lost request leaves the bootloader waiting for a page: the end byte ends its session.
+    EXPECT_TRUE(device.ended);
+}
+
+// Where nothing answers the session's end, or the line is gone, the clock may still be in its
+// bootloader: the owner is told to switch it off and on.
+TEST_F(BootProtocolTest, ASessionThatCannotBeEndedAsksForAPowerCycle)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeDevice&)> set;
+        std::string failure;
+    } cases[] = {
+        { "no reply and no answer to the write start",
+            [](FakeDevice& d) {
+                d.reply.clear();
+                d.answersWrite = false;
+            },
+            "status -101 ERROR - Bad PageSize from BLS []" },
+        { "a hung-up line at the page requests",
+            [](FakeDevice& d) {
+                d.stallAfter = 1;
+                d.hangUpAtStall = true;
+            },
+            "status 5 Port COM3 error # connection closed" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDevice fresh;
+        c.set(fresh);
+        Recorder rec;
+        fresh.start();
+        TBootJob job = upload(image(128 * 3));
+        job.SendErrorPrefix = "Port COM3 error # ";
+        timings.InfoFirstByteMs = 10;
+        timings.EndAnswerMs = 50;
+        TBootProtocol protocol(fresh, rec, link, timings);
+        std::atomic<int> v { 0 };
+        EXPECT_EQ(protocol.Run(job, v), -1);
+        ASSERT_GE(rec.events.size(), 2u);
+        EXPECT_EQ(rec.events[rec.events.size() - 2], c.failure);
+        EXPECT_EQ(rec.events.back(), "status -114 " + kSessionNotEndedStatus);
+        EXPECT_LT(fresh.readsAfterStall, 2) << "a closed line is not waited on";
+    }
 }
 
 TEST_F(BootProtocolTest, FailedPageSendReportsTheLineError)
@@ -448,7 +503,8 @@ TEST_F(BootProtocolTest, FailedPageSendReportsTheLineError)
     job.SendErrorPrefix = "Port COM3 error # ";
     EXPECT_EQ(run(job), -1);
     EXPECT_EQ(recorder.events.back(), "status 32 Port COM3 error # Broken pipe");
-    EXPECT_FALSE(device.ended);
+    // A line that takes the end byte after all ends the session.
+    EXPECT_TRUE(device.ended);
 }
 
 TEST_F(BootProtocolTest, CancelEndsTheWaitsQuietly)

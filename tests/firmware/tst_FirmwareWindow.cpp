@@ -232,9 +232,11 @@ TEST_F(FirmwareWindow, ProgrammerListStartsEmptyAndRemovesTheFirstMatch)
     EXPECT_EQ(w->lbProgCNT->Caption(), "0");
 }
 
-TEST_F(FirmwareWindow, OnlyABadPageSizeOrNoAnswerLeadsToTheHardwarePath)
+TEST_F(FirmwareWindow, NoStatusLeadsToTheHardwarePath)
 {
-    // A port error says nothing about the bootloader, before or after the upload start.
+    // A port error says nothing about the bootloader, before or after the upload start; a bad page
+    // size comes from a bootloader that prompted, which a programmer would not help; no answer at
+    // all is the action's end's to decide.
     struct {
         bool started;
         const char* text;
@@ -247,7 +249,7 @@ TEST_F(FirmwareWindow, OnlyABadPageSizeOrNoAnswerLeadsToTheHardwarePath)
         { false, "Port /dev/ttyX9 error # Permission denied", 13, 0, true },
         { true, "Port /dev/ttyX9 error # No such device or address", 6, 0, true },
         { true, "Port /dev/ttyX9 error # Input/output error", 5, 0, true },
-        { true, "ERROR - Bad PageSize from BLS []", -101, 1, true },
+        { true, "ERROR - Bad PageSize from BLS []", -101, 0, true },
         { false, "x - no response from BLS", -100, 0, false },
         { false, "WiFi Connected Success", 0, 0, false },
     };
@@ -399,46 +401,27 @@ TEST_F(FirmwareWindow, APortThatCannotBeOpenedIsReportedWithItsReason)
     EXPECT_FALSE(hasLineStarting("err#")) << joined();
 }
 
-// The hardware path's question box keeps the message loop running, so the worker's end arrives while
-// it is open; the bad page size is in the log before that, and stays there.
-TEST_F(FirmwareWindow, ABadPageSizeIsLoggedBeforeTheHardwarePathAsks)
+// A bad page size from the bootloader: one line in the log, the upload's end, and no programmer.
+TEST_F(FirmwareWindow, ABadPageSizeIsLoggedOnceAndOffersNoProgrammer)
 {
     w->realHW = true;
     w->ProgrammerList->Add("BRV-USBASP");
     w->RemoveProgrammer("no such programmer");
-    std::vector<std::string> logAtTheBox;
-    const TMessageBoxHandler recording
-        = SetMessageBoxHandler([&](const std::string& text, const std::string& caption, int) {
-              boxes.emplace_back(text, caption);
-              logAtTheBox = logLines();
-              // As a modal box does: the loop runs until the user answers, here once the action ended.
-              testenv::waitUntil([&] { return hasLine("Upload ERROR"); }, 30s);
-              return IDNO;
-          });
     choose(w->rbM644P);
     ASSERT_NO_FATAL_FAILURE(enterServiceMode());
     SimProcess sim("bootsim.py", { "--pty", "--mode", "bad-page" });
     ASSERT_TRUE(sim.Started());
     w->cbComPort->SetText(sim.Ready().at(1));
     click(w->btnUpload);
-    ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("Upload HW - user abort"); }, 30s)) << joined();
-    SetMessageBoxHandler(recording);
-    ASSERT_EQ(boxes.size(), 1u);
-    ASSERT_FALSE(logAtTheBox.empty());
-    EXPECT_EQ(logAtTheBox[2], "err#-101 ERROR - Bad PageSize from BLS [BLS&0,F800,atmega644p,20000000,1.0]");
+    ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("Upload ERROR"); }, 30s)) << joined();
     const std::vector<std::string> lines = logLines();
-    const auto at = [&](const std::string& start) {
-        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.rfind(start, 0) == 0;
-        }) - lines.begin();
-    };
-    const auto err = at("err#-101 ERROR - Bad PageSize from BLS");
-    ASSERT_LT(err, static_cast<long>(lines.size())) << joined();
-    EXPECT_LT(err, at("Prepare BLS HW"));
-    EXPECT_LT(at("Upload ERROR"), at("Upload HW - user abort"));
     EXPECT_EQ(std::count_if(
                   lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("err#", 0) == 0; }),
         1);
+    EXPECT_TRUE(hasLine("err#-101 ERROR - Bad PageSize from BLS [BLS&0,F800,atmega644p,20000000,1.0]"))
+        << joined();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(w->hw, 0);
     EXPECT_TRUE(w->btnUpload->Enabled());
 }
 
@@ -453,12 +436,13 @@ TEST_F(FirmwareWindow, HardwarePathTriggersOnTheSimulatedBootloader)
     };
     const std::vector<Case> cases = {
         { "a port that cannot be opened", {}, 0, "Upload ERROR", "err#2 Port " },
-        { "-101 from the bootloader", { "--mode", "bad-page" }, 1, "Upload ERROR", "err#-101 " },
+        { "-101 from the bootloader", { "--mode", "bad-page" }, 0, "Upload ERROR", "err#-101 " },
         { "no response from BLS", { "--mode", "silent" }, 1, "BLS error", "" },
         // The bootloader stops reading while the pages fill the line; then the line goes away under
-        // a page send. The same port error text as above, but after the upload start.
+        // a page send. The same port error text as above, but after the upload start; with the line
+        // gone nothing can end the bootloader's session.
         { "a terminal closed during the page transfer", { "--mode", "hangup", "--noise", "400" }, 0,
-            "Upload ERROR", "err#5 Port " },
+            kSessionNotEndedStatus, "err#5 Port " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

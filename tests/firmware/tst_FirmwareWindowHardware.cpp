@@ -265,14 +265,14 @@ TEST_F(HardwarePath, EachExitWithoutANewUploadFreesTheUploadButton)
     }
 }
 
-// While the tool the path started holds the chip, "UPLOAD" stays off, whichever answer of the
-// bootloader led there: an upload then would reset the chip under the programmer and clear the log.
+// While the tool the path started holds the chip, "UPLOAD" stays off: an upload then would reset the
+// chip under the programmer and clear the log. (Only a bootloader that never answered leads there.)
 TEST_F(HardwarePath, UploadStaysOffWhileTheToolRuns)
 {
     const struct {
         const char* mode;
         const char* step; // what the bootloader's answer leaves on the status line
-    } cases[] = { { "bad-page", "Upload ERROR" }, { "silent", "BLS error" } };
+    } cases[] = { { "silent", "BLS error" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         renew();

@@ -207,7 +207,8 @@ TEST_F(SerialUpload, RefusedChipStopsWithBadTarget)
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0], std::make_pair(std::string("\"Stop Bad Target - atmega644p\""), -112));
     EXPECT_EQ(ev.endStatus, -1);
-    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> { "reset", "info i" }));
+    // No page, and the bootloader's session ended so that the next upload finds its prompt.
+    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> { "reset", "info i", "write", "end" }));
 }
 
 TEST_F(SerialUpload, SlowVerdictOfABusyGuiThreadStillUploads)
@@ -251,7 +252,8 @@ TEST_F(SerialUpload, ImageReachingTheBootloaderIsRefused)
     EXPECT_EQ(ev.statuses[0],
         std::make_pair(std::string("ERROR - Image of 63616 bytes reaches the bootloader at 0xF800"), -113));
     EXPECT_EQ(ev.uploadStart, -1);
-    EXPECT_EQ(SimLog(dir.file("sim.log")).size(), 2u); // reset, info: no write start
+    // No page; the write start only ends the session.
+    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> { "reset", "info i", "write", "end" }));
 }
 
 TEST_F(SerialUpload, SecondActionWhileBusyIsRefused)

@@ -9,6 +9,7 @@
 #include "platform/forms/Icon.h"
 #include "platform/forms/ModalForms.h"
 #include "platform/forms/Monitors.h"
+#include "platform/forms/TerminationSignal.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ TApplication* Application = nullptr;
 
 namespace {
 int gSignalPipe[2] = { -1, -1 };
+bool gEndingOnSignal = false;
 
 void onTerminationSignal(int)
 {
@@ -45,6 +47,7 @@ TApplication::TApplication(int& argc, char** argv)
     if (!QApplication::instance())
         FOwnedApp = std::make_unique<QApplication>(argc, argv);
     Application = this;
+    gEndingOnSignal = false;
     SetIcon(DefaultApplicationIcon());
 }
 
@@ -79,6 +82,7 @@ void TApplication::CloseOnTerminationSignals()
     QObject::connect(FSignalNotifier.get(), &QSocketNotifier::activated, [this] {
         char byte;
         while (read(gSignalPipe[0], &byte, 1) > 0) { }
+        gEndingOnSignal = true;
         // A modal window closes first, as its close button would, so that what it runs stops the way
         // it stops there (an update's transfer is cancelled); then the main form ends the program.
         std::vector<std::pair<TForm*, TAliveToken>> modal;
@@ -109,6 +113,11 @@ int TApplication::Run()
     if (FTerminated)
         return 0;
     return QApplication::exec();
+}
+
+bool EndingOnSignal()
+{
+    return gEndingOnSignal;
 }
 
 void TApplication::Terminate()

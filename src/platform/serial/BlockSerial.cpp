@@ -247,6 +247,7 @@ void TBlockSerial::CloseSocket()
         ::close(FHandle);
         FHandle = -1;
     }
+    FHungUp = false;
     FBuffer.clear();
 }
 
@@ -348,6 +349,7 @@ bool TBlockSerial::FillBuffer(int timeout)
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return false;
     // A hang-up (end of file, or EIO when the other end of a pseudo-terminal went away).
+    FHungUp = n == 0 || errno == EIO;
     SetError(n == 0 ? EIO : errno);
     return false;
 }

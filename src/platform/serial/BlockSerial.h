@@ -58,6 +58,8 @@ public:
 
     int LastError() const { return FLastError; }
     const std::string& LastErrorDesc() const { return FLastErrorDesc; }
+    // A read found the other end gone (end of file, or EIO on a pseudo-terminal whose master closed).
+    bool HungUp() const { return FHungUp; }
 
     // Write time limit in milliseconds.
     int DeadlockTimeout = 30000;
@@ -84,6 +86,7 @@ private:
     std::string FBuffer;
     int FLastError = 0;
     std::string FLastErrorDesc;
+    bool FHungUp = false;
 };
 
 } // namespace plat

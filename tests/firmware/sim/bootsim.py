@@ -19,6 +19,11 @@ Modes (failures to provoke):
   stall        stops asking for pages after --stall-after pages
   hangup       after the write start asks for --noise pages at once, reads nothing more and closes
                its end of the line after --hangup-delay seconds (a pulled adapter)
+  mute         sends '?' and then nothing more, whatever comes (a bootloader that stopped answering)
+  lose-reply   the information reply is lost on its way (a dropped datagram)
+  huge-page    reports a page size of 70000
+  wrong-chip   reports an atmega328p
+With --faulty N only the first N sessions fail so; the later ones are normal.
 """
 import argparse
 import os
@@ -128,6 +133,7 @@ class Bootloader:
         self.log = open(args.log, "a", buffering=1) if args.log else None
         self.out = open(args.out, "ab", buffering=0) if args.out else None
         self.session = 0
+        self.mode = args.mode
 
     def event(self, text):
         if self.log:
@@ -166,24 +172,26 @@ class Bootloader:
 
     def reply(self):
         a = self.args
-        page = 0 if a.mode == "bad-page" else a.page
-        fields = "%d,%s,%s,%s,%s" % (page, a.addr, a.mcu, a.fcpu, a.version)
-        start = "" if a.mode == "no-start" else self.start
+        page = {"bad-page": 0, "huge-page": 70000}.get(self.mode, a.page)
+        mcu = "atmega328p" if self.mode == "wrong-chip" else a.mcu
+        fields = "%d,%s,%s,%s,%s" % (page, a.addr, mcu, a.fcpu, a.version)
+        start = "" if self.mode == "no-start" else self.start
         return ("\r\nBLS" + start + fields + self.stop + "\r\n").encode("latin-1")
 
     def run(self):
         a = self.args
         self.session += 1
+        self.mode = a.mode if a.faulty == 0 or self.session <= a.faulty else "normal"
         if not a.prompt_on_start:
             self.wait_reset()
-        if a.mode == "silent":
+        if self.mode == "silent":
             while True:
                 self.fill(0.2)
-        if a.mode == "noisy":
+        if self.mode == "noisy":
             while True:
                 self.line.write(b"x")
                 self.fill(0.05)
-        if a.mode == "late-prompt":
+        if self.mode == "late-prompt":
             for _ in range(a.noise):
                 self.line.write(b"#")
                 time.sleep(0.002)
@@ -194,6 +202,9 @@ class Bootloader:
                 self.fill(0.1)
         else:
             self.line.write(b"?")
+        if self.mode == "mute":
+            while True:
+                self.fill(0.2)
         # Information request: 'u' then the information character.
         while True:
             b = self.byte()
@@ -202,12 +213,13 @@ class Bootloader:
             c = chr(self.byte())
             self.event("info " + c)
             if c == self.info_char:
-                self.line.write(self.reply())
+                if self.mode != "lose-reply":
+                    self.line.write(self.reply())
                 break
         while self.byte() != ord("w"):
             pass
         self.event("write")
-        if a.mode == "hangup":
+        if self.mode == "hangup":
             self.line.write(b"@" * a.noise)
             time.sleep(a.hangup_delay)
             self.event("hangup")
@@ -229,7 +241,7 @@ class Bootloader:
                 self.out.write(data)
             pages += 1
             self.event("page %d" % pages)
-            if a.mode == "stall" and pages >= a.stall_after:
+            if self.mode == "stall" and pages >= a.stall_after:
                 continue
             if a.page_hold and self.session == 1:
                 self.fill(a.page_hold)
@@ -249,7 +261,9 @@ def main():
     ap.add_argument("--fcpu", default="20000000")
     ap.add_argument("--version", default="1.0")
     ap.add_argument("--mode", default="normal",
-                    choices=["normal", "silent", "noisy", "late-prompt", "bad-page", "no-start", "stall", "hangup"])
+                    choices=["normal", "silent", "noisy", "late-prompt", "bad-page", "no-start", "stall", "hangup",
+                             "mute", "lose-reply", "huge-page", "wrong-chip"])
+    ap.add_argument("--faulty", type=int, default=0, help="sessions that fail as --mode says (0: all)")
     ap.add_argument("--noise", type=int, default=200)
     ap.add_argument("--stall-after", type=int, default=1)
     ap.add_argument("--hangup-delay", type=float, default=1.5)

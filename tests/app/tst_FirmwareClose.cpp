@@ -1,0 +1,234 @@
+// Closing the program while the firmware window uploads, against the simulated bootloader on a
+// pseudo-terminal (service mode): the close asks whether to stop the upload or to wait for its end,
+// and a termination signal stops it the bootloader's way before the program ends.
+#include "app/Unit1.h"
+#include "app/frmWiFiListU.h"
+#include "firmware/QxBootLoad.h"
+#include "firmware/frmFirmwareUploadU.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+#include "ui/controls/DizGlassButton.h"
+
+#include "TestEnv.h"
+#include "TimeFactor.h"
+
+#include <QCoreApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <sstream>
+
+using namespace plat;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The clock's ATmega1284P bootloader on a pseudo-terminal; after its first page it holds the next
+// page request for a while, unless the PC sends something first.
+class Bootloader {
+public:
+    Bootloader()
+    {
+        const std::string script
+            = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/firmware/sim/bootsim.py";
+        const std::string ready = dir_.file("ready");
+        testenv::runCommand("sh -c 'echo $$ > " + dir_.file("pid") + "; exec /usr/bin/python3 " + script
+            + " --pty --mcu atmega1284p --dialect m1284p --page 256 --page-hold 2 --log "
+            + dir_.file("sim.log") + "' >" + ready + " 2>&1 &");
+        EXPECT_TRUE(testenv::waitUntil(
+            [&] { return testenv::readFile(ready).find('\n') != std::string::npos; }, 10s));
+        std::istringstream words(testenv::readFile(ready));
+        std::string word;
+        words >> word >> port;
+        EXPECT_EQ(word, "READY");
+        pid_ = std::atoi(testenv::readFile(dir_.file("pid")).c_str());
+    }
+    ~Bootloader()
+    {
+        if (pid_ > 0)
+            kill(pid_, SIGTERM);
+    }
+    std::vector<std::string> log() const
+    {
+        std::vector<std::string> out;
+        std::istringstream lines(testenv::readFile(dir_.file("sim.log")));
+        std::string line;
+        while (std::getline(lines, line))
+            out.push_back(line);
+        return out;
+    }
+    bool logged(const std::string& event) const
+    {
+        const std::vector<std::string> l = log();
+        return std::find(l.begin(), l.end(), event) != l.end();
+    }
+    std::string port;
+
+private:
+    testenv::TempDir dir_;
+    int pid_ = 0;
+};
+
+class FirmwareClose : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldBox = SetMessageBoxHandler([this](const std::string& text, const std::string&, int flags) {
+            boxes.push_back(text);
+            if (text == TfrmFirmwareUpload::StopUploadQuestion)
+                return stopAnswer;
+            return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+        });
+        oldAsk = SetInputQueryHandler([](const std::string&, const std::string&, std::string& value) {
+            value = "VelvetOrchid";
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        if (app) {
+            app.reset();
+            Form1 = nullptr;
+            frmFirmwareUpload = nullptr;
+            frmWiFiList = nullptr;
+        }
+        SetMessageBoxHandler(oldBox);
+        SetInputQueryHandler(oldAsk);
+    }
+    // The program as it starts, its firmware window in service mode on the simulated port, an
+    // upload under way with its first page written.
+    void startUpload(Bootloader& bootloader)
+    {
+        app = std::make_unique<TApplication>();
+        app->CreateForm(Form1);
+        app->CreateForm(frmFirmwareUpload);
+        app->CreateForm(frmWiFiList);
+        Form1->Show();
+        auto* bar = Form1->PageControl1->Widget()->findChild<QTabBar*>();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+        fw = frmFirmwareUpload;
+        QTest::mousePress(fw->Image1->Widget(), Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
+        QTest::mouseRelease(fw->Image1->Widget(), Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
+        ASSERT_FALSE(fw->WiFiMode());
+        fw->cbComPort->SetText(bootloader.port);
+        boxes.clear();
+        QTest::mouseClick(fw->btnUpload->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    bool logHas(const std::string& line) const
+    {
+        for (int i = 0; i < fw->Memo3->LineCount(); ++i)
+            if (fw->Memo3->Line(i) == line)
+                return true;
+        return false;
+    }
+    int questions() const
+    {
+        return static_cast<int>(
+            std::count(boxes.begin(), boxes.end(), TfrmFirmwareUpload::StopUploadQuestion));
+    }
+
+    testenv::TempDir config;
+    testenv::ScopedEnv xdg { "XDG_CONFIG_HOME", config.path() };
+    testenv::TempDir tmp;
+    testenv::ScopedEnv tmpdir { "TMPDIR", tmp.path() };
+    testenv::ScopedEnv updateUrl { "TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini" };
+    std::unique_ptr<TApplication> app;
+    TfrmFirmwareUpload* fw = nullptr;
+    std::vector<std::string> boxes;
+    int stopAnswer = IDYES;
+    TMessageBoxHandler oldBox;
+    TInputQueryHandler oldAsk;
+};
+
+} // namespace
+
+TEST_F(FirmwareClose, ACloseDuringAnUploadAsksToStopOrToWait)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        int answer;
+        bool mainWindow; // the close ends the program
+    };
+    const std::vector<Case> cases = {
+        { "main window, stop", [] { Form1->Close(); }, IDYES, true },
+        { "main window, wait", [] { Form1->Close(); }, IDNO, true },
+        // What a window manager's close (its button, Alt+F4) sends the window.
+        { "window manager close, stop", [] { Form1->Widget()->close(); }, IDYES, true },
+        { "firmware window, stop", [] { frmFirmwareUpload->Close(); }, IDYES, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bootloader bootloader;
+        ASSERT_FALSE(bootloader.port.empty());
+        ASSERT_NO_FATAL_FAILURE(startUpload(bootloader));
+        ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("page 1"); }, 20s));
+        stopAnswer = c.answer;
+        c.close();
+        EXPECT_EQ(questions(), 1);
+        // Nothing closes while the upload runs.
+        EXPECT_FALSE(app->Terminated());
+        ASSERT_TRUE(testenv::waitUntil([&] { return !fw->QxBootload1->Busy(); }, 30s));
+        ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("end"); }, 5s));
+        if (c.answer == IDYES) {
+            // The session ends after the first of the two pages; the clock needs a new upload.
+            EXPECT_FALSE(bootloader.logged("page 2"));
+            EXPECT_TRUE(logHas(TfrmFirmwareUpload::NeedsNewUploadText));
+            EXPECT_EQ(fw->lbUploadStat1->Caption(), TfrmFirmwareUpload::NeedsNewUploadText);
+        } else {
+            EXPECT_TRUE(bootloader.logged("page 2"));
+            EXPECT_EQ(fw->lbUploadStat1->Caption(), "Upload OK");
+        }
+        if (c.mainWindow)
+            EXPECT_TRUE(testenv::waitUntil([&] { return app->Terminated(); }, 5s));
+        else
+            EXPECT_TRUE(testenv::waitUntil([&] { return !fw->Visible(); }, 5s));
+        EXPECT_EQ(questions(), 1);
+        app.reset();
+        Form1 = nullptr;
+        frmFirmwareUpload = nullptr;
+        frmWiFiList = nullptr;
+    }
+}
+
+TEST_F(FirmwareClose, ATerminationSignalStopsTheUploadWithoutAskingThenEndsTheProgram)
+{
+    Bootloader bootloader;
+    ASSERT_FALSE(bootloader.port.empty());
+    ASSERT_NO_FATAL_FAILURE(startUpload(bootloader));
+    bool raised = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!raised && bootloader.logged("page 1")) {
+            raised = true;
+            std::raise(SIGTERM);
+        }
+    });
+    poll.start(10);
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        hung = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(static_cast<int>(60000 * testenv::timeFactor()));
+    EXPECT_EQ(app->Run(), 0);
+    ASSERT_FALSE(hung);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(questions(), 0);
+    // The program ends only after the upload's end, which ended the bootloader's session.
+    EXPECT_FALSE(fw->QxBootload1->Busy());
+    EXPECT_TRUE(logHas(TfrmFirmwareUpload::NeedsNewUploadText));
+    ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("end"); }, 5s));
+    EXPECT_FALSE(bootloader.logged("page 2"));
+}

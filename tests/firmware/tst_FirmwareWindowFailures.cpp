@@ -1,0 +1,167 @@
+// Uploads that fail after the bootloader's prompt, over a pseudo-terminal and over UDP through the
+// simulated bridge module: the bootloader's session is ended so that the next upload goes through,
+// or, where nothing answers any more, the window says that the clock must be switched off and on.
+// The programmer is never offered for a clock whose bootloader answered.
+#include "FirmwareWindowFixture.h"
+#include "ShortTimings.h"
+
+#include "firmware/QxBootLoad.h"
+#include "platform/forms/StdCtrls.h"
+#include "ui/controls/DizGlassButton.h"
+
+#include <random>
+
+using namespace plat;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kProgrammerQuestion
+    = "Would you like upload BLS with hardware programmer, and set Fusebits ?";
+
+std::string randomLoopback()
+{
+    static std::mt19937 rng(std::random_device {}());
+    return "127." + std::to_string(100 + rng() % 100) + "." + std::to_string(rng() % 250) + "."
+        + std::to_string(1 + rng() % 250);
+}
+
+class FailedUpload : public FirmwareWindow {
+protected:
+    // A window with the device waits cut short, on the simulated ATmega644P; answers false when the
+    // simulator did not start.
+    bool start(bool udp, std::vector<std::string> args)
+    {
+        args.insert(args.end(), { "--log", dir.file("sim.log"), "--out", dir.file("image.bin") });
+        std::string ip;
+        for (int attempt = 0; attempt < 5 && !(sim && sim->Started()); ++attempt) {
+            std::vector<std::string> all = args;
+            if (udp) {
+                ip = randomLoopback();
+                all.insert(all.begin(), { "--udp", ip + ":0" });
+            } else {
+                all.insert(all.begin(), "--pty");
+            }
+            sim = std::make_unique<SimProcess>("bootsim.py", all);
+        }
+        if (!sim->Started())
+            return false;
+        const std::string line = sim->Ready().at(1);
+        const std::string port = udp ? sim->Ready().at(2) : std::string();
+        SetDeviceAddressSource([ip, port] { return std::make_pair(ip, port); });
+        fresh();
+        TBootloadTimings t = shortTimings();
+        for (TBootTimings* l : { &t.Serial, &t.WiFi }) {
+            l->InfoFirstByteMs = 300;
+            l->EndAnswerMs = 300;
+        }
+        w->QxBootload1->SetTimings(t);
+        w->QxBootload1->SetLocalIP("127.0.0.1");
+        choose(w->rbM644P);
+        if (!udp) {
+            enterServiceMode();
+            w->cbComPort->SetText(line);
+        }
+        return true;
+    }
+    // Presses UPLOAD (connecting first over WiFi) and waits for the upload's end; answers the last step.
+    std::string upload()
+    {
+        if (w->WiFiMode() && !w->WiFiActive()) {
+            click(w->btnUpload);
+            if (!testenv::waitUntil([&] { return w->btnWiFi->Caption() == "WIFI Active"; }, 10s))
+                return "no link";
+        }
+        click(w->btnUpload);
+        testenv::waitUntil([&] { return w->btnUpload->Enabled() && !w->QxBootload1->Busy(); }, 30s);
+        return w->lbUploadStat1->Caption();
+    }
+    int simCount(const std::string& event) const
+    {
+        int n = 0;
+        for (const std::string& l : SimLog(dir.file("sim.log")))
+            n += l == event;
+        return n;
+    }
+    bool programmerOffered() const
+    {
+        return std::any_of(
+            boxes.begin(), boxes.end(), [](const auto& b) { return b.first == kProgrammerQuestion; });
+    }
+    std::unique_ptr<SimProcess> sim;
+};
+
+} // namespace
+
+TEST_F(FailedUpload, TheNextUploadWorksOrTheWindowAsksForAPowerCycle)
+{
+    struct Case {
+        const char* kind;
+        std::vector<std::string> mode;
+        bool sessionEnds; // else the power-cycle text shows
+        std::string errLine; // the failure's log line
+    };
+    const std::vector<Case> cases = {
+        { "time-out", { "--mode", "stall", "--stall-after", "1" }, true, "err#-200 Timeout" },
+        { "lost information reply", { "--mode", "lose-reply" }, true,
+            "err#-101 ERROR - Bad PageSize from BLS []" },
+        { "reply without its start", { "--mode", "no-start" }, true,
+            "err#-101 ERROR - Bad PageSize from BLS []" },
+        { "page size 0", { "--mode", "bad-page" }, true,
+            "err#-101 ERROR - Bad PageSize from BLS [BLS&0,F800,atmega644p,20000000,1.0]" },
+        { "page size too large", { "--mode", "huge-page" }, true,
+            "err#-101 ERROR - Bad PageSize from BLS [BLS&70000,F800,atmega644p,20000000,1.0]" },
+        { "bad target", { "--mode", "wrong-chip" }, true, "err#-112 \"Stop Bad Target - atmega328p\"" },
+        { "no answer after the prompt", { "--mode", "mute" }, false,
+            "err#-101 ERROR - Bad PageSize from BLS []" },
+    };
+    for (const bool udp : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(udp ? "UDP, " : "serial, ") + c.kind);
+            std::vector<std::string> args { "--sessions", "2", "--faulty", "1" };
+            args.insert(args.end(), c.mode.begin(), c.mode.end());
+            sim.reset();
+            std::filesystem::remove(dir.file("sim.log"));
+            ASSERT_TRUE(start(udp, args)) << "simulator did not start";
+
+            const std::string first = upload();
+            EXPECT_TRUE(hasLine(c.errLine)) << joined();
+            if (c.sessionEnds) {
+                EXPECT_EQ(first, "Upload ERROR") << joined();
+                ASSERT_TRUE(testenv::waitUntil([&] { return simCount("end") == 1; }, 5s))
+                    << "the failed upload left the bootloader in its session";
+                EXPECT_EQ(upload(), "Upload OK") << joined();
+                EXPECT_EQ(simCount("end"), 2);
+            } else {
+                EXPECT_EQ(first, kSessionNotEndedStatus) << joined();
+                EXPECT_TRUE(hasLine("Upload ERROR")) << joined();
+                // The clock is still in that session: no prompt now, and still no programmer.
+                EXPECT_EQ(upload(), kSessionNotEndedStatus) << joined();
+                EXPECT_TRUE(hasLine("BLS error")) << joined();
+                if (udp) {
+                    // Nothing was uploading: the link's end says nothing of a stop.
+                    click(w->btnWiFi);
+                    EXPECT_FALSE(w->WiFiActive());
+                    EXPECT_FALSE(hasLineStarting("Upload stopped")) << joined();
+                }
+            }
+            EXPECT_EQ(w->hw, 0);
+            EXPECT_FALSE(programmerOffered());
+            EXPECT_TRUE(w->btnUpload->Enabled());
+        }
+    }
+}
+
+// A serial peer that hangs up while the upload waits for its page request: the line is closed, not
+// late, and nothing can end the session any more.
+TEST_F(FailedUpload, AHungUpSerialPeerReadsAsConnectionClosed)
+{
+    ASSERT_TRUE(start(false, { "--mode", "hangup", "--noise", "1", "--hangup-delay", "0.2" }));
+    const std::string first = upload();
+    const std::string port = w->cbComPort->Text();
+    EXPECT_TRUE(hasLine("err#5 Port " + port + " error # connection closed")) << joined();
+    EXPECT_FALSE(hasLine("err#-200 Timeout")) << joined();
+    EXPECT_EQ(first, kSessionNotEndedStatus) << joined();
+    EXPECT_EQ(w->hw, 0);
+    EXPECT_FALSE(programmerOffered());
+}
