@@ -611,9 +611,8 @@ void Dc::Fill(const QPainterPath& shape, const QBrush& brush)
         FillCut(painter.combinedTransform().map(shape), shape.fillRule(), brush);
 }
 
-void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
+void Dc::StrokeShown(const QPainterPath& shape, const QPen& pen)
 {
-    const QPen pen = Bounded(wide, shape);
     const QTransform device = painter.combinedTransform();
     if (!pen.isCosmetic() && pen.widthF() * std::sqrt(std::abs(device.determinant())) > kWideStroke) {
         // Its outline reaches far past the shape: made here and cut to what shows before it is
@@ -621,12 +620,19 @@ void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
         FillCut(device.map(QPainterPathStroker(pen).createStroke(shape)), Qt::WindingFill, pen.brush());
         return;
     }
+    StrokeDashed(painter, shape, pen);
+}
+
+void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
+{
+    const QPen pen = Bounded(wide, shape);
     if (!Huge(shape)) {
-        StrokeDashed(painter, shape, pen);
+        StrokeShown(shape, pen);
         return;
     }
     // The line itself is cut, in device pixels, where it leaves the target by more than the pen
     // reaches; each piece inside is stroked (a dashed line's pattern starts again in each).
+    const QTransform device = painter.combinedTransform();
     const double scale = std::sqrt(std::abs(device.determinant()));
     const double width = pen.isCosmetic() ? std::max(pen.widthF(), 1.0) : pen.widthF() * scale;
     if (!std::isfinite(width))
@@ -648,7 +654,7 @@ void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
             pieces.addPolygon(piece);
     painter.save();
     painter.resetTransform();
-    StrokeDashed(painter, pieces, inDevice);
+    StrokeShown(pieces, inDevice);
     painter.restore();
 }
 

@@ -184,6 +184,9 @@ private:
     void SetClip(const QPainterPath& clip);
     void Use(const QTransform& logical);
     bool Huge(const QPainterPath& shape) const;
+    // Strokes in the painter's present transform, a pen far wider than the target by its outline
+    // cut to what shows.
+    void StrokeShown(const QPainterPath& shape, const QPen& pen);
     void FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush);
 };
 
