@@ -14,6 +14,12 @@ namespace testenv {
 // The processor time the calling thread has used so far.
 std::chrono::nanoseconds threadCpuTime();
 
+// The same in seconds.
+inline double threadCpuSeconds()
+{
+    return std::chrono::duration<double>(threadCpuTime()).count();
+}
+
 // The processor time the whole process has used so far: for work that the code under test hands
 // to a worker thread.
 std::chrono::nanoseconds processCpuTime();

@@ -1,10 +1,10 @@
 // Metafile pictures: the same small scene as a placeable Windows metafile and as an enhanced
 // metafile, loaded as GDI+ images and drawn at two sizes, compared with the scene drawn by hand;
 // unknown records are passed over and damaged files draw what comes before the damage.
+#include "CpuTime.h"
 #include "GdiplusScene.h"
 #include "MetafileBytes.h"
 #include "TestEnv.h"
-#include "ThreadCpuTime.h"
 #include "TimeFactor.h"
 #include "fuzz/MetafileFuzz.h"
 

@@ -1,8 +1,8 @@
 // The GDI+ picture: raw bytes kept as loaded, format detection, sizes, drawing and events.
 #include "../../platform/gdiplus/MetafileBytes.h"
+#include "CpuTime.h"
 #include "HTMLPaper.h"
 #include "TestImages.h"
-#include "ThreadCpuTime.h"
 #include "TimeFactor.h"
 
 #include "platform/canvas/Bitmap.h"

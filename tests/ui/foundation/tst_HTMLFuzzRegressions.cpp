@@ -2,9 +2,9 @@
 // finish without a fault.
 #include "fuzz/HTMLFuzzHarness.h"
 
+#include "CpuTime.h"
 #include "QtMessageGuard.h"
 #include "TestEnv.h"
-#include "ThreadCpuTime.h"
 #include "TimeFactor.h"
 
 #include <gtest/gtest.h>
