@@ -12,6 +12,8 @@ inline constexpr const char* RegIpName = "ip_name";
 // Status panel 0 of the main window.
 inline constexpr const char* LinkConnected = "connected";
 inline constexpr const char* LinkDisconnected = "disconnected";
+// Status panel 1 once a settings save has failed in this session.
+inline constexpr const char* SettingsNotSaved = "Settings not saved";
 // The link's port is held by another program: most likely this one, started twice.
 inline constexpr const char* LinkPortInUse = "port 8899 in use: another instance running?";
 

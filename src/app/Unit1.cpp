@@ -25,6 +25,7 @@
 #include "platform/forms/Messages.h"
 #include "platform/forms/TerminationSignal.h"
 #include "platform/net/UDPBlockSocket.h"
+#include "platform/win/RegistryStore.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/controls/DizWiiProgressBar.h"
@@ -65,6 +66,7 @@ public:
         : TCustomControl(AOwner)
     {
         SetTabStop(true);
+        SetAccessibleButton(true);
     }
     std::function<void()> OnPress;
 
@@ -80,8 +82,13 @@ protected:
     }
     void Paint() override
     {
+        // The lens's dark ring needs a light ground of its own: on a dark palette's panel it vanishes.
+        TCanvas& c = *Canvas();
+        c.Brush()->SetColor(clWhite);
+        c.Pen()->SetColor(0xC0C0C0);
+        c.RoundRect(1, 1, Width() - 1, Height() - 1, 8, 8);
         if (Focused())
-            Canvas()->DrawFocusRect(TRect { 0, 0, Width(), Height() });
+            c.DrawFocusRect(TRect { 0, 0, Width(), Height() });
     }
     void DoEnter() override
     {
@@ -94,6 +101,18 @@ protected:
         TCustomControl::DoExit();
     }
 };
+
+void nameFieldsForAssistiveTechnology(TForm1& f)
+{
+    // The fields' labels stand beside them, not tied to them: a screen reader gets the name here.
+    const std::pair<TControl*, const char*> names[]
+        = { { f.edIP, "IP address" }, { f.edPort, "Port" }, { f.SearchKey, "Search WiFi" },
+              { f.TrackBar1, "Brightness" }, { f.edHH, "Alarm hour" }, { f.edMM, "Alarm minute" },
+              { f.cbSnoozeCnt, "Snooze count" }, { f.cbSnoozeTime, "Snooze time" }, { f.sbHsv, "Colour hue" },
+              { f.sbSpeed, "Scroll speed" }, { f.edTEXT, "Text" }, { f.sbHsvTXT, "Text hue" } };
+    for (const auto& [control, name] : names)
+        control->SetAccessibleName(name);
+}
 
 } // namespace
 
@@ -174,6 +193,7 @@ TForm1::TForm1(TComponent* AOwner)
     BuildColorsTab();
     BuildOtherTab();
     BuildTextTab();
+    nameFieldsForAssistiveTechnology(*this);
 
     OnCreate = [this](TObject*) { FormCreate(); };
     OnShow = [this](TObject*) { FormShow(); };
@@ -190,6 +210,7 @@ TForm1::TForm1(TComponent* AOwner)
 
 TForm1::~TForm1()
 {
+    RegistryStore::SetSaveFailureHandler({});
     // The update check reports from its worker into this window: end it while the window is still whole.
     delete NetUpdate1;
 }
@@ -584,8 +605,8 @@ std::string TForm1::UpdateNotice(const std::string& Version)
         else if (c != '\r' && c != '\n')
             text += c;
     }
-    // A blue dark enough for 4.5:1 on the dark button panel's light body.
-    return "<FONT color=\"#1133cc\"><B><blink>Click && get update: ver." + text + "</blink></B></font>";
+    // A blue dark enough for 4.5:1 on every row of the dark button panel's gradient, its lower ones too.
+    return "<FONT color=\"#0a1f99\"><B><blink>Click && get update: ver." + text + "</blink></B></font>";
 }
 
 void TForm1::ShowUpdateNotice(const std::string& Version)
@@ -927,5 +948,9 @@ void TForm1::BuildStatusBar()
     notes.Add("STOP receiving file");
     StatusBar1->Panels().Items(1)->OfficeHint().SetNotes(notes);
     StatusBar1->Panels().Items(2)->SetButton(true);
+    // The first settings save of the session that fails is said here once (and once on stderr);
+    // the values stay in use until the program ends.
+    RegistryStore::SetSaveFailureHandler(
+        [this](const std::string&) { StatusBar1->Panels().Items(1)->SetText(at::SettingsNotSaved); });
     StatusBar1->OnPanelClick = [this](TObject*, int PanelIndex) { StatusBar1PanelClick(PanelIndex); };
 }

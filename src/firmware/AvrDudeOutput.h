@@ -18,11 +18,18 @@ public:
 
     TResult Take(const std::string& piece);
     // A new tool run: nothing of the last one's output joins the next piece.
-    void NewRun() { FTail.clear(); }
+    void NewRun();
     bool Counting() const { return FbStart; }
+    // The run's first line that holds a failure word, without its line end and surrounding blanks;
+    // empty when there is none.
+    std::string FirstFailureLine() const;
 
 private:
+    void TakeLines(const std::string& piece);
+
     std::string FTail; // the end of the previous piece, for words cut in two
+    std::string FLine; // the run's line not ended yet
+    std::string FFailureLine;
     bool FbStart = false;
     int FProgress = 0;
     plat::TRegExpr FProgressChar { "#" };

@@ -4,6 +4,11 @@
 #include "platform/classes/SysUtils.h"
 #include "platform/win/ChildProcess.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 namespace {
 
 constexpr std::chrono::milliseconds kReadWait { 100 };
@@ -18,15 +23,41 @@ bool namesBoard(const TAvrDudeArgs& command)
     return false;
 }
 
+std::string seconds(std::chrono::milliseconds d)
+{
+    const long long tenths = (d.count() + 50) / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+// Why a tool that could not be started did not start: a missing program names the place looked at.
+std::string startFailure(const std::string& path, const std::string& error)
+{
+    const bool bare = path.find('/') == std::string::npos;
+    std::error_code ec;
+    if (bare && plat::FindOnPath(path).empty())
+        return "programmer tool not found: " + path + " (looked for on PATH)";
+    if (!bare && !std::filesystem::exists(path, ec))
+        return "programmer tool not found: " + path;
+    return "programmer tool cannot be started: " + error;
+}
+
+std::string exitFailure(const plat::TChildExit& exit)
+{
+    if (exit.Exited)
+        return "programmer tool ended with exit code " + std::to_string(exit.Code);
+    return "programmer tool ended by signal " + std::to_string(exit.Code);
+}
+
 } // namespace
 
-TAvrDudeThread::TAvrDudeThread(
-    plat::HWND parent, std::string path, TAvrDudeArgs fuse, TAvrDudeArgs flash, TAvrDudeArgs lock)
+TAvrDudeThread::TAvrDudeThread(plat::HWND parent, std::string path, TAvrDudeArgs fuse, TAvrDudeArgs flash,
+    TAvrDudeArgs lock, TAvrDudeLimits limits)
     : FParentHandle(parent)
     , FAvrDudePathName(std::move(path))
     , FAvrFuseBits(std::move(fuse))
     , FAvrDudeParams(std::move(flash))
     , FAvrLockBits(std::move(lock))
+    , FLimits(limits)
 {
     SetPriority(plat::TThreadPriority::tpTimeCritical);
 }
@@ -37,15 +68,30 @@ TAvrDudeThread::~TAvrDudeThread()
     WaitFor();
 }
 
-void TAvrDudeThread::StopBy(std::chrono::steady_clock::time_point killAt)
+void TAvrDudeThread::StopBy(std::chrono::steady_clock::time_point endAt)
 {
-    FKillAt = killAt.time_since_epoch().count();
+    FEndAt = std::min(FEndAt.load(), endAt.time_since_epoch().count());
     Terminate();
 }
 
-bool TAvrDudeThread::KillDue() const
+void TAvrDudeThread::Cancel()
 {
-    return Terminated() && std::chrono::steady_clock::now().time_since_epoch().count() >= FKillAt.load();
+    FCancelled = true;
+    StopBy(std::chrono::steady_clock::now());
+}
+
+bool TAvrDudeThread::EndDue() const
+{
+    return Terminated() && std::chrono::steady_clock::now().time_since_epoch().count() >= FEndAt.load();
+}
+
+void TAvrDudeThread::Fault(const std::string& why)
+{
+    if (FFaulted)
+        return;
+    FFaulted = true;
+    plat::LogWarning(why);
+    plat::PostMessageText(FParentHandle, WM_AVRDUDE_FAULT, 0, why);
 }
 
 void TAvrDudeThread::Pause()
@@ -76,9 +122,14 @@ void TAvrDudeThread::Execute()
             ok = !Terminated() && Run(FAvrLockBits);
         if (namesBoard(FAvrLockBits))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
-    } catch (...) {
+    } catch (const std::exception& e) {
         ok = false; // the result below tells the runner
+        Fault(std::string("programmer tool run failed: ") + e.what());
+    } catch (...) {
+        ok = false;
     }
+    if (FCancelled)
+        Fault("programmer tool stopped by the user");
     plat::PostMessage(FParentHandle, WM_AVRDUDE_STATUS, 0, ok ? 0 : -1);
     plat::PostMessage(FParentHandle, WM_AVRDUDE_FINISHED, 0, 0);
 }
@@ -94,34 +145,54 @@ bool TAvrDudeThread::TakePiece(const std::string& piece)
 
 bool TAvrDudeThread::Run(const TAvrDudeArgs& command)
 {
+    using Clock = std::chrono::steady_clock;
     FOutput.NewRun();
     plat::LogInfo("programmer tool: " + QuotedCommandLine(FAvrDudePathName, command));
     plat::TChildProcess tool;
     if (!tool.Start(FAvrDudePathName, command)) {
         plat::PostMessageText(FParentHandle, WM_AVRDUDE_CONSOLE, 0, "cannot start " + tool.Error() + "\n");
+        Fault(startFailure(FAvrDudePathName, tool.Error()));
         return false;
     }
     bool failure = false;
-    std::chrono::steady_clock::time_point failedAt;
+    Clock::time_point failedAt;
+    Clock::time_point lastOutput = Clock::now();
+    // Asked to end (SIGTERM): it may clean up and leave the programmer free; killed after the grace.
+    std::optional<Clock::time_point> endAskedAt;
+    const auto askToEnd = [&] {
+        if (!endAskedAt) {
+            tool.Terminate();
+            endAskedAt = Clock::now();
+        }
+    };
     // After a failure word the tool may finish its message and end by itself; then it is ended.
-    const auto graceOver
-        = [&] { return failure && std::chrono::steady_clock::now() - failedAt >= kFailureGrace; };
+    const auto graceOver = [&] { return failure && !endAskedAt && Clock::now() - failedAt >= kFailureGrace; };
     for (;;) {
         const std::string piece = tool.Read(kPieceSize, kReadWait);
-        if (!piece.empty() && TakePiece(piece) && !failure) {
-            failure = true;
-            failedAt = std::chrono::steady_clock::now();
+        if (!piece.empty()) {
+            lastOutput = Clock::now();
+            if (TakePiece(piece) && !failure) {
+                failure = true;
+                failedAt = Clock::now();
+            }
         }
-        if (KillDue() || graceOver())
+        if (EndDue())
+            askToEnd();
+        if (!endAskedAt && Clock::now() - lastOutput >= FLimits.Silence) {
+            Fault("programmer tool gave no output for " + seconds(FLimits.Silence) + " and was ended");
+            failure = true;
+            askToEnd();
+        }
+        if (graceOver() || (endAskedAt && Clock::now() - *endAskedAt >= FLimits.StopGrace))
             break;
         if (!piece.empty())
             continue;
         if (tool.TryWait()) {
             // What it wrote just before it ended may still wait in the pipe; a descendant that keeps
             // the pipe open and writes on is not waited for.
-            const auto drainEnd = std::chrono::steady_clock::now() + kFailureGrace;
+            const auto drainEnd = Clock::now() + kFailureGrace;
             for (std::string rest = tool.Read(kPieceSize, std::chrono::milliseconds(0));
-                 !rest.empty() && std::chrono::steady_clock::now() < drainEnd;
+                 !rest.empty() && Clock::now() < drainEnd;
                  rest = tool.Read(kPieceSize, std::chrono::milliseconds(0)))
                 failure = TakePiece(rest) || failure;
             break;
@@ -130,5 +201,11 @@ bool TAvrDudeThread::Run(const TAvrDudeArgs& command)
             plat::Sleep(20); // the tool closed its output but runs on
     }
     const plat::TChildExit exit = tool.Kill(); // reaps a tool that ended; kills one that did not
+    if (!FCancelled) {
+        if (const std::string line = FOutput.FirstFailureLine(); !line.empty())
+            Fault("programmer tool said: " + line);
+        else if (!exit.Success())
+            Fault(exitFailure(exit));
+    }
     return !failure && exit.Success();
 }

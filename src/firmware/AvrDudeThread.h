@@ -18,18 +18,28 @@ inline constexpr plat::UINT WM_AVRDUDE_PROGRESS = plat::WM_USER + 102; // LParam
 inline constexpr plat::UINT WM_AVRDUDE_FT232RESET = plat::WM_USER + 103;
 inline constexpr plat::UINT WM_AVRDUDE_FINISHED = plat::WM_USER + 105;
 inline constexpr plat::UINT WM_AVRDUDE_STATUS = plat::WM_USER + 106; // LParam: 0 or -1
+inline constexpr plat::UINT WM_AVRDUDE_FAULT = plat::WM_USER + 107; // text: why the sequence failed
 
 // The programmer id of the clock's FT232R board; runs that name it are framed by reset requests.
 inline constexpr const char* kBoardProgrammerId = "BRV-FT232R";
 
+// How long a tool may stay silent, and how long one asked to end has before it is killed.
+struct TAvrDudeLimits {
+    std::chrono::milliseconds Silence { 60000 };
+    std::chrono::milliseconds StopGrace { 3000 };
+};
+
 class TAvrDudeThread : public plat::TThread {
 public:
-    TAvrDudeThread(
-        plat::HWND parent, std::string path, TAvrDudeArgs fuse, TAvrDudeArgs flash, TAvrDudeArgs lock);
+    TAvrDudeThread(plat::HWND parent, std::string path, TAvrDudeArgs fuse, TAvrDudeArgs flash,
+        TAvrDudeArgs lock, TAvrDudeLimits limits = {});
     ~TAvrDudeThread() override;
 
-    // Any thread: no further step starts; a tool still running is killed once killAt has passed.
-    void StopBy(std::chrono::steady_clock::time_point killAt);
+    // Any thread: no further step starts; a tool still running is asked to end once endAt has
+    // passed and killed StopGrace later.
+    void StopBy(std::chrono::steady_clock::time_point endAt);
+    // Any thread: the user stops the sequence; the tool is asked to end now.
+    void Cancel();
 
     // Largest piece of output read at once.
     static constexpr size_t kPieceSize = 2400;
@@ -41,8 +51,10 @@ private:
     // One tool run; true when it ended by itself with exit code 0 and printed no failure word.
     bool Run(const TAvrDudeArgs& command);
     bool TakePiece(const std::string& piece);
-    bool KillDue() const;
+    bool EndDue() const;
     void Pause();
+    // The first reason of a failure reaches the runner; later ones are consequences.
+    void Fault(const std::string& why);
 
     plat::HWND FParentHandle;
     std::string FAvrDudePathName;
@@ -50,7 +62,10 @@ private:
     TAvrDudeArgs FAvrDudeParams;
     TAvrDudeArgs FAvrLockBits;
     TAvrDudeOutput FOutput;
-    std::atomic<std::chrono::steady_clock::rep> FKillAt {
+    TAvrDudeLimits FLimits;
+    bool FFaulted = false;
+    std::atomic<bool> FCancelled { false };
+    std::atomic<std::chrono::steady_clock::rep> FEndAt {
         std::chrono::steady_clock::time_point::max().time_since_epoch().count()
     };
 };

@@ -49,15 +49,23 @@ void TQxAvrDude::AVRDUDE_START(const std::string& avrdude_pathname, const TAvrDu
     FRunning = true;
     FAction = TADaction::adUpload;
     FActionStatus = -1; // a sequence that reports no result has failed
+    FFailureText.clear();
     QxAvrDudeCanClose = false;
     const std::string path = Trim(avrdude_pathname).empty() ? AvrDudePathName : avrdude_pathname;
     const TAvrDudeArgs flash = BlankArgs(avrdude_params) ? AvrDudeParams : avrdude_params;
-    FAvrDudeThread = std::make_unique<TAvrDudeThread>(FHandle, path, AvrFuseBits, flash, AvrLockBits);
+    FAvrDudeThread = std::make_unique<TAvrDudeThread>(
+        FHandle, path, AvrFuseBits, flash, AvrLockBits, TAvrDudeLimits { SilenceLimit, StopGrace });
     FAvrDudeThread->OnTerminate = [this, alive = AliveToken()](plat::TThread*) {
         if (alive)
             FEvents.Run([this] { ThreadEnded(); });
     };
     FAvrDudeThread->Start();
+}
+
+void TQxAvrDude::Cancel()
+{
+    if (FAvrDudeThread && !FAvrDudeThread->Finished())
+        FAvrDudeThread->Cancel();
 }
 
 void TQxAvrDude::FinishAtExit()
@@ -108,6 +116,10 @@ void TQxAvrDude::Dispatch(const plat::TMessage& Message)
             break;
         case WM_AVRDUDE_STATUS:
             FActionStatus = static_cast<int>(Message.LParam);
+            break;
+        case WM_AVRDUDE_FAULT:
+            if (FFailureText.empty())
+                FFailureText = Message.Text;
             break;
         default:
             break;

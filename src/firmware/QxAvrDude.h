@@ -46,10 +46,17 @@ public:
     // runs. Answers once the tool has ended and been reaped.
     void FinishAtExit();
 
+    // The user stops the sequence: no later step starts, the tool is asked to end now and killed
+    // StopGrace later; the sequence ends as failed. Nothing when no sequence runs.
+    void Cancel();
+
     // A sequence runs: from AVRDUDE_START until the worker has finished.
     bool Running() const { return FRunning; }
     TADaction Action() const { return FAction; }
     int ActionStatus() const { return FActionStatus; }
+    // Why the last sequence failed, as one line (the tool's own first error line, the tool that was
+    // not found, its exit...); empty when it did not fail or gave no reason.
+    const std::string& FailureText() const { return FFailureText; }
     plat::HWND Handle() const { return FHandle; }
 
     // Properties. The path is the tool's executable; the three command lines are the tool's
@@ -65,6 +72,10 @@ public:
     TAvrDudeArgs AvrLockBits;
     // How long destruction waits for a running tool before killing it.
     std::chrono::milliseconds ExitDeadline { 60000 };
+    // A tool that writes nothing for this long is taken as hung and ended.
+    std::chrono::milliseconds SilenceLimit { 60000 };
+    // How long a tool asked to end has before it is killed.
+    std::chrono::milliseconds StopGrace { 3000 };
 
     TOnConsole OnConsole;
     TOnProgress OnProgress;
@@ -91,5 +102,6 @@ private:
     bool FInCloseQuery = false;
     TADaction FAction = TADaction::adNone;
     int FActionStatus = 0;
+    std::string FFailureText;
     bool QxAvrDudeCanClose = true;
 };

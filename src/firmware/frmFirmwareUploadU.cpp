@@ -215,11 +215,16 @@ std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
     notice->SetBorderStyle(TFormBorderStyle::bsToolWindow);
     notice->SetCaption(Application && !Application->Title.empty() ? Application->Title : "tessaly");
     notice->SetColor(clWhite);
-    notice->SetClientSize(320, 48);
+    notice->SetClientSize(320, 84);
     auto* text = new TLabel(notice.get());
     text->SetParent(notice.get());
     text->SetBounds(16, 16, 288, 16);
     text->SetCaption(WaitNoticeText);
+    // Stopping the tool (or closing the notice) ends it at once, and with it the program.
+    auto* stop = Place<TButton>(notice.get(), notice.get(), 196, 46, 108, 26);
+    stop->SetCaption(StopToolText);
+    stop->OnClick = [this](TObject*) { QxAvrDude1->Cancel(); };
+    notice->OnClose = [this](TObject*, TCloseAction&) { QxAvrDude1->Cancel(); };
     const TRect area = Screen().WorkAreaRect();
     notice->SetBounds(area.Left + (area.Width() - notice->Width()) / 2,
         area.Top + (area.Height() - notice->Height()) / 2, notice->Width(), notice->Height());
@@ -295,6 +300,14 @@ void TfrmFirmwareUpload::BuildUploadPanel()
     ShowUploadReady(false);
     btnUpload->OnClick = [this](TObject*) { btnUploadClick(); };
     btnUpload->SetShowFocusRect(true);
+
+    btnCancelTool = Place<TDizGlassButton>(this, this, 296, 62, 120, 28);
+    btnCancelTool->SetCaption("Cancel");
+    btnCancelTool->SetBackColor(UploadReadyColor);
+    btnCancelTool->SetCursor(crHandPoint);
+    btnCancelTool->SetShowFocusRect(true);
+    btnCancelTool->SetVisible(false);
+    btnCancelTool->OnClick = [this](TObject*) { btnCancelToolClick(); };
 
     cbComPort = Place<TComboBox>(this, this, 168, 64, 120, 22);
     cbComPort->SetStyle(TComboBoxStyle::csDropDown);
@@ -373,7 +386,10 @@ void TfrmFirmwareUpload::FormCreate()
     QxFT232a->SetActive(true);
     QxUsbDetector1->CheckUSBasp();
     // A folder of this instance's own: another instance starting meanwhile unpacks into its own.
-    const std::string temp = GetTempFolder();
+    std::string noTemp;
+    const std::string temp = GetTempFolder(&noTemp);
+    if (temp.empty())
+        UnpackFailed("no temporary folder can be made: " + noTemp);
     RemoveLeftoverUnpacking(temp);
     FPrivateFolder = temp.empty() ? std::string() : CreateUniqueFolder(temp, "avrdude-");
     avrdude_path = FPrivateFolder.empty() ? temp : FPrivateFolder + "/";
@@ -420,19 +436,31 @@ void TfrmFirmwareUpload::UnpackProgrammerTool()
         zip->ExtractFiles("*.*", kAllEntries, "");
         const bool refused = ArchiveRefused(*zip, failed); // asked while the archive is still open
         zip->CloseArchive();
-        if (!refused) {
+        if (refused) {
+            UnpackFailed("its stored archive is damaged");
+        } else {
             for (const fs::directory_entry& e : fs::directory_iterator(staging)) {
                 const fs::path target = fs::path(avrdude_path) / e.path().filename();
                 fs::remove_all(target);
                 fs::rename(e.path(), target);
             }
         }
+    } catch (const std::exception& e) {
+        UnpackFailed(avrdude_path + ": " + e.what());
     } catch (...) {
-        // Silent by design: the hardware path reports the missing tool when it needs it.
+        UnpackFailed(avrdude_path);
     }
     fs::remove_all(staging, ec);
     // Only what the tool reads stays in the folder.
     fs::remove(fs::path(avrdude_path) / "avrdude.zip", ec);
+}
+
+void TfrmFirmwareUpload::UnpackFailed(const std::string& why)
+{
+    // No box at start-up; the log of the window and the program's say why the tool will be missing.
+    const std::string line = "programmer tool not unpacked: " + why;
+    LogError(line);
+    Log(line);
 }
 
 std::string TfrmFirmwareUpload::SelectedChip() const
@@ -803,11 +831,13 @@ void TfrmFirmwareUpload::CopyProgrammersToCombo()
     ComboBox3->SetItemIndex(items.empty() ? -1 : 0);
 }
 
-void TfrmFirmwareUpload::EndHardwarePath(const std::string& step)
+void TfrmFirmwareUpload::EndHardwarePath(const std::string& step, const std::string& cause)
 {
     Screen().SetCursor(crDefault);
     btnUpload->SetEnabled(true);
     ShowStep(step);
+    if (!cause.empty())
+        Log(cause);
 }
 
 void TfrmFirmwareUpload::ProgramBootloaderHW()
@@ -855,8 +885,9 @@ void TfrmFirmwareUpload::ProgramBootloaderHW()
             throw Exception("no stored bootloader");
         item->SaveToFile(hexPath);
     } catch (const std::exception& e) {
-        LogError("bootloader file " + hexPath + ": " + e.what());
-        EndHardwarePath(FHWProgrammer + " upload error");
+        const std::string cause = "bootloader file " + hexPath + " cannot be written: " + e.what();
+        LogError(cause);
+        EndHardwarePath(FHWProgrammer + " upload error", cause);
         return;
     }
     SetProgressColor(ProgressProgrammerColor);
@@ -867,6 +898,7 @@ void TfrmFirmwareUpload::ProgramBootloaderHW()
     QxAvrDude1->AvrLockBits = lines.Lock;
     QxAvrDude1->AvrFuseBits = lines.Fuse;
     QxAvrDude1->AVRDUDE_START("", {});
+    btnCancelTool->SetVisible(QxAvrDude1->Running());
 }
 
 void TfrmFirmwareUpload::QxAvrDude1Console(const std::string&)
@@ -888,12 +920,18 @@ void TfrmFirmwareUpload::QxAvrDude1NeedFT232RESET()
     FT232Reset->SetCbusPinVal(1, 0);
 }
 
+void TfrmFirmwareUpload::btnCancelToolClick()
+{
+    QxAvrDude1->Cancel();
+}
+
 void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
 {
+    btnCancelTool->SetVisible(false);
     if (act != TADaction::adUpload)
         return;
     if (status != 0) {
-        EndHardwarePath(FHWProgrammer + " upload error");
+        EndHardwarePath(FHWProgrammer + " upload error", QxAvrDude1->FailureText());
         return;
     }
     Memo3->SetText(FHWProgrammer + " upload ok");

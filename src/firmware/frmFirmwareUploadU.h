@@ -57,6 +57,8 @@ public:
     plat::TComboBox* cbComPort = nullptr;
     TDizGlassButton* btnWiFi = nullptr;
     TDizGlassButton* btnUpload = nullptr;
+    // Shown beside "UPLOAD" while the programmer tool runs: stops it.
+    TDizGlassButton* btnCancelTool = nullptr;
     TDizProgressBar* pbarUpload = nullptr;
     plat::TLabel* lbUploadStat1 = nullptr;
     plat::TMemo* Memo3 = nullptr;
@@ -109,6 +111,7 @@ public:
     void QxAvrDude1Progress(int Progress);
     void QxAvrDude1NeedFT232RESET();
     void QxAvrDude1ActionEnd(TADaction act, int status);
+    void btnCancelToolClick();
     void QxUsbDetector1UsbDetect(
         const std::string& UsbName, const std::string& vid, const std::string& pid, int inout);
     void QxFT232aDetectUSB(const TFTBrenvikDefListFlags& BrenvikFTList, int DevCount);
@@ -152,15 +155,18 @@ public:
         = "A firmware upload is running.\n\nStop it now? The clock is left with an incomplete firmware "
           "and needs a new upload.\n\nYes: stop the upload and close.\nNo: close when the upload has ended.";
     static constexpr const char* WaitNoticeText = "Waiting for the programmer tool to finish...";
+    // The wait notice's button: the tool is stopped and the program ends.
+    static constexpr const char* StopToolText = "Stop the tool";
 
 private:
     void BuildChipPanel();
     void BuildUploadPanel();
     void HookBootloader();
     void HookProgrammerTool();
-    // The hardware path ends without a new upload.
-    void EndHardwarePath(const std::string& step);
+    // The hardware path ends without a new upload; the cause, when known, is the log's next line.
+    void EndHardwarePath(const std::string& step, const std::string& cause = {});
     void UnpackProgrammerTool();
+    void UnpackFailed(const std::string& why);
     // At the window's end: waits for a programmer tool still running, then removes the private folder.
     void FinishProgrammerTool();
     std::unique_ptr<plat::TForm> ShowWaitNotice();

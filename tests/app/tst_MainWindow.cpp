@@ -22,6 +22,7 @@
 #include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/controls/DizWiiProgressBar.h"
 
+#include "AccessibleTree.h"
 #include "NetNamespace.h"
 #include "TestEnv.h"
 
@@ -420,6 +421,59 @@ TEST_F(MainWindow, PickerChoiceIsStoredAndRestoredAfterARestart)
     frmWiFiList->Show();
     EXPECT_EQ(frmWiFiList->Top(), 80);
     EXPECT_EQ(frmWiFiList->Height(), 300);
+}
+
+// Settings that cannot be saved: the picker's choice says so in status panel 1 once, the chosen
+// clock stays in use, and the session writes one line about it on stderr.
+TEST_F(MainWindow, SettingsThatCannotBeSavedAreSaidOnceAndTheChoiceStays)
+{
+    PRIVATE_CLOCK_NETWORK();
+    testenv::writeFile(config_.file("blocked"), "");
+    testenv::ScopedEnv blocked("XDG_CONFIG_HOME", config_.file("blocked"));
+    testing::internal::CaptureStderr();
+    {
+        Program program;
+        EXPECT_EQ(Form1->StatusBar1->Panels().Items(1)->Text(), "");
+        frmWiFiList->ListView1->AddItem("10.9.0.2", { "8899", "clock-room", "115200" }, 0);
+        frmWiFiList->ListView1->SetSelectedIndex(0);
+        frmWiFiList->ListView1DblClick();
+        EXPECT_EQ(Form1->StatusBar1->Panels().Items(1)->Text(), app_texts::SettingsNotSaved);
+        EXPECT_EQ(Form1->edIP->Text(), "10.9.0.2");
+        EXPECT_EQ(Form1->QxFormSR1->ReadRegINI(app_texts::RegIpAddr, ""), "10.9.0.2");
+        EXPECT_EQ(Form1->QxFormSR1->ReadRegINI(app_texts::RegIpName, ""), "clock-room");
+        // Said once: a later failure of the session does not say it again.
+        Form1->StatusBar1->Panels().Items(1)->SetText("");
+        Form1->QxFormSR1->SaveRegINI(app_texts::RegPort, "8898");
+        EXPECT_EQ(Form1->StatusBar1->Panels().Items(1)->Text(), "");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (size_t at = err.find("settings cannot be saved"); at != std::string::npos;
+         at = err.find("settings cannot be saved", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << err;
+}
+
+// Every button and field of the main window, on every tab, has a name that assistive technology
+// reads: the glass buttons their captions, the search key and the fields their own.
+TEST_F(MainWindow, EveryButtonAndFieldHasAnAccessibleName)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    int seen = 0;
+    const std::vector<std::string> unnamed = accessible::UnnamedButtonsAndFields(Form1->Widget(), &seen);
+    EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+    EXPECT_GE(seen, 20) << "the ten glass buttons, the search key and the fields are all met";
+    const auto name = [](TControl* c) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c->Widget());
+        return a ? std::make_pair(a->role(), a->text(QAccessible::Name).toStdString())
+                 : std::make_pair(QAccessible::NoRole, std::string());
+    };
+    EXPECT_EQ(name(Form1->DizGlassButton1), std::make_pair(QAccessible::Button, std::string("GET DATA")));
+    EXPECT_EQ(name(Form1->DizGlassButton3), std::make_pair(QAccessible::Button, std::string("RST")));
+    EXPECT_EQ(name(Form1->SearchKey), std::make_pair(QAccessible::Button, std::string("Search WiFi")));
+    EXPECT_EQ(name(Form1->edIP), std::make_pair(QAccessible::EditableText, std::string("IP address")));
+    EXPECT_EQ(name(Form1->edPort), std::make_pair(QAccessible::EditableText, std::string("Port")));
 }
 
 TEST_F(MainWindow, ScreenshotOfTheFilledWindow)

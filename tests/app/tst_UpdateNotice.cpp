@@ -118,7 +118,7 @@ TEST_F(UpdateNotice, NewerVersionIsAnnouncedOnADarkButtonPanel)
     EXPECT_TRUE(Form1->UpdateAvailable);
     EXPECT_EQ(Form1->NewVersionText, "9.1.0.0");
     EXPECT_EQ(
-        Panel2(), "<FONT color=\"#1133cc\"><B><blink>Click && get update: ver.9.1.0.0</blink></B></font>");
+        Panel2(), "<FONT color=\"#0a1f99\"><B><blink>Click && get update: ver.9.1.0.0</blink></B></font>");
     TDizOfficeStatusPanel* panel = Form1->StatusBar1->Panels().Items(2);
     EXPECT_EQ(panel->AppearanceStyle(), TPanelAppearanceStyle::psDark);
     EXPECT_TRUE(panel->Button());
@@ -167,7 +167,7 @@ TEST_F(UpdateNotice, TheAnnouncedVersionIsShownAsTextNotMarkUp)
     Start(ControlURL());
     ASSERT_TRUE(Form1->UpdateAvailable);
     EXPECT_EQ(Panel2(),
-        "<FONT color=\"#1133cc\"><B><blink>Click && get update: ver.&lt;a href=\"http://127.0.0.1:1/\"&gt;9.2"
+        "<FONT color=\"#0a1f99\"><B><blink>Click && get update: ver.&lt;a href=\"http://127.0.0.1:1/\"&gt;9.2"
         "&lt;/a&gt;&&</blink></B></font>");
     // Nothing on the panel is a link.
     const TRect r = Form1->StatusBar1->GetPanelRect(2);

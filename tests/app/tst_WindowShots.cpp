@@ -2,6 +2,7 @@
 // under a light and a dark desktop palette, kept as gallery/shots_<palette>_<window>.png: every
 // text of each must be readable (a contrast of at least 4.5:1 between its ink and its background,
 // 3:1 for large text).
+#include "app/AppPictures.h"
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
@@ -38,6 +39,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace plat;
@@ -151,6 +153,106 @@ TEST_P(WindowShots, GlassButtonCaptionsAndTheUpdateNoticeAreReadable)
         testenv::staysQuiet([] { return true; }, 600ms); // the other look of the blinking
     }
     EXPECT_GE(best, 4.5) << "Click & get update";
+}
+
+// The ink of a glyph against what lies under it, pixel by pixel: with lays the glyphs over the
+// background that without shows alone. The ink is the colour of a fully covered pixel (the one that
+// stands out most from its own background); every pixel of that ink is read against the one under it.
+struct UnderGlyphs {
+    QRgb ink = 0;
+    int pixels = 0;
+    double worst = 0;
+};
+
+// A known ink (a picture's own colour) is read as given.
+UnderGlyphs ReadUnderGlyphs(
+    const QImage& with, const QImage& without, const QRect& area, std::optional<QRgb> knownInk = {})
+{
+    UnderGlyphs u;
+    double best = 0;
+    const QRect a = area & with.rect() & without.rect();
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                if (const double q = contrast::Ratio(with.pixel(x, y), without.pixel(x, y)); q > best) {
+                    best = q;
+                    u.ink = with.pixel(x, y);
+                }
+    if (knownInk)
+        u.ink = *knownInk | 0xFF000000u;
+    u.worst = 1e9;
+    const auto near = [&](QRgb c) {
+        return std::abs(qRed(c) - qRed(u.ink)) + std::abs(qGreen(c) - qGreen(u.ink))
+            + std::abs(qBlue(c) - qBlue(u.ink))
+            <= 24;
+    };
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y) && near(with.pixel(x, y))) {
+                ++u.pixels;
+                u.worst = std::min(u.worst, contrast::Ratio(u.ink, without.pixel(x, y)));
+            }
+    return u;
+}
+
+// The update notice's text and the search key's ring, read on the pixels under them: the notice's
+// gradient darkens towards its lower rows, and the ring stands on whatever the palette puts there.
+TEST_P(WindowShots, TheUpdateNoticeAndTheSearchIconReadOnTheirOwnBackground)
+{
+    TESSALY_PREFER_PRIVATE_NETWORK();
+    const MainWindowRun run;
+    QWidget* bar = Form1->StatusBar1->Widget();
+    // As the start-up check shows it once it has found a newer version.
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return !Form1->StatusBar1->Panels().Items(2)->Text().empty(); }, 20s));
+    Form1->ShowUpdateNotice("9.1.0.0");
+    TDizOfficeStatusPanel* panel = Form1->StatusBar1->Panels().Items(2);
+    const std::string text = panel->Text();
+    panel->SetText("");
+    QApplication::processEvents();
+    const QImage without = bar->grab().toImage();
+    panel->SetText(text);
+    // Both looks of the blinking: the one that shows the text.
+    QImage with;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            QApplication::processEvents();
+            with = bar->grab().toImage();
+            return ReadUnderGlyphs(with, without, with.rect()).pixels > 40;
+        },
+        10s))
+        << ReadUnderGlyphs(with, without, with.rect()).pixels << " ink pixels, ink " << std::hex
+        << ReadUnderGlyphs(with, without, with.rect()).ink << ", text " << panel->Text() << ", sizes "
+        << std::dec << with.width() << "x" << with.height() << " " << without.width() << "x"
+        << without.height() << ", same " << (with == without);
+    const UnderGlyphs notice = ReadUnderGlyphs(with, without, with.rect());
+    EXPECT_GE(notice.worst, 4.5) << "ink " << std::hex << notice.ink << " on " << std::dec << notice.pixels
+                                 << " pixels";
+
+    QWidget* window = Form1->Widget();
+    QWidget* icon = Form1->imgLupa->Widget();
+    const QRect place(icon->mapTo(window, QPoint(0, 0)), icon->size());
+    QApplication::processEvents();
+    const QImage withIcon = window->grab().toImage();
+    icon->hide();
+    QApplication::processEvents();
+    const QImage withoutIcon = window->grab().toImage();
+    icon->show();
+    // The ring: the picture's darkest fully opaque colour.
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(
+        reinterpret_cast<const uchar*>(SearchIconPng().data()), static_cast<int>(SearchIconPng().size())));
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    QRgb darkest = 0xFFFFFFFFu;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255
+                && contrast::Luminance(picture.pixel(x, y)) < contrast::Luminance(darkest))
+                darkest = picture.pixel(x, y);
+    const UnderGlyphs ring = ReadUnderGlyphs(withIcon, withoutIcon, place, darkest);
+    EXPECT_GT(ring.pixels, 20);
+    EXPECT_GE(ring.worst, 4.5) << "ink " << std::hex << ring.ink << " on " << std::dec << ring.pixels
+                               << " pixels";
 }
 
 TEST_P(WindowShots, EveryUpdateDialogIsReadable)

@@ -2,18 +2,20 @@
 // the firmware window, the message loop, SIGTERM closing the main window. The tests start it, end it
 // and watch what it shows and leaves.
 //
-//   firmware_program idle|tool [gate]
+//   firmware_program idle|tool|tool-stop|tool-close [gate]
 //
 // Prints "READY <pid>"; with a gate, waits until that file exists before the windows are made (so
 // that several instances start together); then, once SIGTERM ends it properly, "FOLDER <private
 // folder>". "tool" starts the hardware
 // path with a USBasp listed and the question answered Yes. "NOTICE" is printed once the program's
-// end shows its wait notice.
+// end shows its wait notice; "tool-stop" then presses the notice's stop button, "tool-close" closes
+// the notice.
 #include "firmware/frmFirmwareUploadU.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -37,16 +39,31 @@ void say(const std::string& line)
     std::fflush(stdout);
 }
 
-bool noticeShown()
+// The shown wait notice's window, or none.
+QWidget* notice()
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
         for (const QLabel* label : top->findChildren<QLabel*>())
             if (label->isVisible() && label->text() == TfrmFirmwareUpload::WaitNoticeText)
-                return true;
+                return top;
     }
-    return false;
+    return nullptr;
+}
+
+// Answers the notice as a person would: the stop button, or the window's close.
+void answerNotice(QWidget* shown, const std::string& mode)
+{
+    if (mode == "tool-close") {
+        shown->close();
+        return;
+    }
+    if (mode != "tool-stop")
+        return;
+    for (QAbstractButton* button : shown->findChildren<QAbstractButton*>())
+        if (button->text() == TfrmFirmwareUpload::StopToolText)
+            button->click();
 }
 
 } // namespace
@@ -66,7 +83,7 @@ int main(int argc, char** argv)
     app->CreateForm(frmFirmwareUpload);
     // Said once the message loop runs, when SIGTERM closes the main window.
     QTimer::singleShot(0, [] { say("FOLDER " + frmFirmwareUpload->avrdude_path); });
-    if (mode == "tool") {
+    if (mode.rfind("tool", 0) == 0) {
         frmFirmwareUpload->ProgrammerList->Add("BRV-USBASP");
         frmFirmwareUpload->RemoveProgrammer("no such programmer"); // shows the list
         QTimer::singleShot(0, [] { frmFirmwareUpload->ProgramBootloaderHW(); });
@@ -74,9 +91,10 @@ int main(int argc, char** argv)
     QTimer watch;
     bool told = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!told && noticeShown()) {
+        if (QWidget* shown = told ? nullptr : notice()) {
             told = true;
             say("NOTICE");
+            answerNotice(shown, mode);
         }
     });
     watch.start(10);

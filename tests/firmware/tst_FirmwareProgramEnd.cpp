@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -110,3 +111,29 @@ TEST_F(ProgramEnd, TwoInstancesStartedTogetherUnpackIntoFoldersOfTheirOwn)
     for (const std::string& folder : folders)
         EXPECT_FALSE(fs::exists(folder)) << folder;
 }
+
+// A tool that never ends: the wait notice's stop button, or closing the notice, ends the tool and
+// then the program; no process is left.
+class ProgramEndStopped : public ProgramEnd, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(ProgramEndStopped, TheNoticeEndsAHangingToolAndTheProgram)
+{
+    fake.play(1, "exec sleep 1000\n");
+    const std::unique_ptr<SimProcess> program = start(GetParam());
+    ASSERT_TRUE(program->Started());
+    const std::string folder = folderOf(*program);
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(testenv::waitUntil([&] { return fake.pid(1) > 0; }, 30s));
+    const pid_t tool = fake.pid(1);
+
+    ASSERT_EQ(kill(program->Pid(), SIGTERM), 0);
+    EXPECT_EQ(program->ReadLine(ms(scaled(5000ms))), std::vector<std::string> { "NOTICE" });
+    // Well before the minute the end would wait for a tool left alone.
+    EXPECT_EQ(program->WaitExit(std::min(ms(scaled(20000ms)), 50000)), 0);
+    EXPECT_TRUE(FakeAvrDude::gone(tool));
+    EXPECT_EQ(fake.count(), 1);
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, ProgramEndStopped, ::testing::Values("tool-stop", "tool-close"),
+    [](const auto& row) { return std::string(row.param) == "tool-stop" ? "StopButton" : "NoticeClosed"; });

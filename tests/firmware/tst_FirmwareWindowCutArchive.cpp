@@ -1,5 +1,5 @@
-// The window built with a programmer archive cut short: creation unpacks nothing, says nothing and
-// goes on; the rest of the window works as usual.
+// The window built with a programmer archive cut short: creation unpacks nothing, asks nothing, says
+// why in its log and goes on; the rest of the window works as usual.
 #include "components/device/QxTools.h"
 #include "firmware/frmFirmwareUploadU.h"
 #include "platform/forms/Dialogs.h"
@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-TEST(FirmwareWindowCutArchive, NothingIsUnpackedAndNothingIsSaid)
+TEST(FirmwareWindowCutArchive, NothingIsUnpackedNothingIsAskedAndTheLogSaysWhy)
 {
     namespace fs = std::filesystem;
     testenv::TempDir tmp;
@@ -37,6 +37,8 @@ TEST(FirmwareWindowCutArchive, NothingIsUnpackedAndNothingIsSaid)
         // Nothing came out of the archive, and the archive itself is not kept.
         EXPECT_EQ(left, std::vector<std::string> {});
         EXPECT_EQ(w.lbver->Caption(), "1.2");
+        EXPECT_NE(w.Memo3->Text().find("programmer tool not unpacked: "), std::string::npos)
+            << w.Memo3->Text();
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     plat::SetMessageBoxHandler(old);

@@ -207,8 +207,8 @@ TEST_F(HardwarePath, AGoodRunOfTheBoardUploadsAgainThroughTheBootloader)
     w->FT232Reset = w->QxFT232a;
 }
 
-// Every way out of the path that does not upload again hands "UPLOAD" back; the tool's own words
-// are never shown.
+// Every way out of the path that does not upload again hands "UPLOAD" back; of the tool's own words
+// only its first error line is shown, as the cause.
 TEST_F(HardwarePath, EachExitWithoutANewUploadFreesTheUploadButton)
 {
     struct Case {
@@ -219,16 +219,18 @@ TEST_F(HardwarePath, EachExitWithoutANewUploadFreesTheUploadButton)
         const char* box;
         const char* lastStep;
         int calls;
+        const char* cause;
     };
     const Case cases[] = {
-        { "no programmer", "", plat::IDYES, nullptr, "No available BRENVIK programmer", "status", 0 },
+        { "no programmer", "", plat::IDYES, nullptr, "No available BRENVIK programmer", "status", 0,
+            nullptr },
         { "user abort", "BRV-USBASP", plat::IDNO, nullptr,
             "Would you like upload BLS with hardware programmer, and set Fusebits ?",
-            "Upload HW - user abort", 0 },
+            "Upload HW - user abort", 0, nullptr },
         { "tool failure", "BRV-USBASP", plat::IDYES,
-            "echo 'avrdude error: cannot find USB device TOOLTEXT' >&2; exit 1\n",
+            "echo 'avrdude: TOOLTEXT' >&2; echo 'avrdude error: cannot find USB device' >&2; exit 1\n",
             "Would you like upload BLS with hardware programmer, and set Fusebits ?",
-            "BRV-USBASP upload error", 1 },
+            "BRV-USBASP upload error", 1, "programmer tool said: avrdude error: cannot find USB device" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,6 +262,11 @@ TEST_F(HardwarePath, EachExitWithoutANewUploadFreesTheUploadButton)
         EXPECT_FALSE(w->pbarUpload->Infinite());
         EXPECT_TRUE(w->pbarUpload->Stacked());
         EXPECT_EQ(joined().find("TOOLTEXT"), std::string::npos);
+        if (c.cause) {
+            const Args lines = logLines();
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines.back(), c.cause) << joined();
+        }
         EXPECT_TRUE(testenv::staysQuiet([&] { return !w->QxAvrDude1->Running(); }));
         EXPECT_EQ(fake.count(), c.calls);
     }
@@ -294,6 +301,114 @@ TEST_F(HardwarePath, UploadStaysOffWhileTheToolRuns)
         EXPECT_TRUE(w->btnUpload->Enabled());
         EXPECT_EQ(fake.count(), 1);
     }
+}
+
+// Why the path failed is the log's line after its step: the tool not found (with the path tried),
+// or the bootloader file that could not be written, with the system's reason.
+TEST_F(HardwarePath, TheCauseOfAFailureIsLogged)
+{
+    namespace fs = std::filesystem;
+    const std::string plainFile = dir.file("plain");
+    testenv::writeFile(plainFile, "");
+    const struct {
+        const char* name;
+        std::string tool; // $TESSALY_AVRDUDE, when set
+        std::string folder; // the tool's folder, when not the window's own
+        bool diskFull; // the bootloader file leads to /dev/full
+        std::string cause;
+    } cases[] = {
+        { "tool missing", dir.file("no-avrdude"), "", false,
+            "programmer tool not found: " + dir.file("no-avrdude") },
+        { "folder missing", "", dir.file("gone") + "/", false,
+            "bootloader file " + dir.file("gone") + "/BLSm644P.hex cannot be written: Cannot create file \""
+                + dir.file("gone") + "/BLSm644P.hex\". No such file or directory" },
+        { "folder is a file", "", plainFile + "/", false,
+            "bootloader file " + plainFile + "/BLSm644P.hex cannot be written: Cannot create file \""
+                + plainFile + "/BLSm644P.hex\". Not a directory" },
+        { "disk full", "", "", true,
+            "bootloader file {folder}BLSm644P.hex cannot be written: Stream write error: No space left on "
+            "device" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew();
+        FakeAvrDude fake;
+        std::unique_ptr<testenv::ScopedEnv> tool;
+        if (!c.tool.empty())
+            tool = std::make_unique<testenv::ScopedEnv>("TESSALY_AVRDUDE", c.tool);
+        if (!c.folder.empty())
+            w->avrdude_path = c.folder;
+        std::string cause = c.cause;
+        if (c.diskFull) {
+            fs::create_symlink("/dev/full", w->avrdude_path + "BLSm644P.hex");
+            cause.replace(cause.find("{folder}"), 8, w->avrdude_path);
+        }
+        choose(w->rbM644P);
+        listProgrammer("BRV-USBASP");
+        answer = plat::IDYES;
+        w->btnUpload->SetEnabled(false);
+        w->ProgramBootloaderHW();
+        ASSERT_TRUE(testenv::waitUntil([&] { return w->btnUpload->Enabled(); }, 30s)) << joined();
+        const Args lines = logLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "BRV-USBASP upload error");
+        EXPECT_EQ(lines.back(), cause);
+        EXPECT_EQ(fake.count(), 0);
+    }
+}
+
+// "Cancel" shows beside "UPLOAD" while the tool runs; it ends a tool that hangs, and the path ends
+// as failed with "UPLOAD" back and no process left.
+TEST_F(HardwarePath, CancelStopsAHangingTool)
+{
+    FakeAvrDude fake;
+    fake.play(1, "exec sleep 1000\n");
+    choose(w->rbM644P);
+    listProgrammer("BRV-USBASP");
+    answer = plat::IDYES;
+    EXPECT_FALSE(w->btnCancelTool->Visible());
+    w->btnUpload->SetEnabled(false);
+    w->ProgramBootloaderHW();
+    ASSERT_TRUE(testenv::waitUntil([&] { return fake.pid(1) > 0; }, 30s));
+    EXPECT_TRUE(w->btnCancelTool->Visible());
+    EXPECT_FALSE(w->btnUpload->Enabled());
+    click(w->btnCancelTool);
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->btnUpload->Enabled(); }, 30s)) << joined();
+    EXPECT_TRUE(FakeAvrDude::gone(fake.pid(1)));
+    EXPECT_FALSE(w->btnCancelTool->Visible());
+    EXPECT_FALSE(w->QxAvrDude1->Running());
+    const Args lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "BRV-USBASP upload error");
+    EXPECT_EQ(lines.back(), "programmer tool stopped by the user");
+    EXPECT_EQ(fake.count(), 1);
+}
+
+// A temporary folder that cannot be made: the start says so in the log (no box), and goes on.
+TEST(FirmwareWindowUnpacking, AFolderThatCannotBeMadeIsNamedWithItsReason)
+{
+    testenv::TempDir tmp;
+    testenv::writeFile(tmp.file("plain"), "");
+    testenv::ScopedEnv tmpdir("TMPDIR", tmp.file("plain") + "/sub");
+    int boxes = 0;
+    const plat::TMessageBoxHandler old
+        = plat::SetMessageBoxHandler([&](const std::string&, const std::string&, int) {
+              ++boxes;
+              return plat::IDOK;
+          });
+    {
+        TfrmFirmwareUpload w(nullptr);
+        w.AfterConstruction();
+        const std::string log = w.Memo3->Text();
+        EXPECT_EQ(log.rfind("programmer tool not unpacked: no temporary folder can be made: "
+                          + tmp.file("plain") + "/sub/",
+                      0),
+            0u)
+            << log;
+        EXPECT_NE(log.find("Not a directory"), std::string::npos) << log;
+    }
+    EXPECT_EQ(boxes, 0);
+    plat::SetMessageBoxHandler(old);
 }
 
 // Debian's avrdude reads the stored definition of the board: a run fails for the missing device,

@@ -10,10 +10,13 @@
 #include "platform/win/ChildProcess.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -106,6 +109,12 @@ protected:
     std::unique_ptr<Recorder> rec;
 };
 
+std::chrono::milliseconds scaled(std::chrono::milliseconds bound)
+{
+    return std::chrono::milliseconds(
+        static_cast<long>(static_cast<double>(bound.count()) * testenv::timeFactor()));
+}
+
 } // namespace
 
 TEST(AvrDudeOutput, ProgressCountsTheBarOnceWritingHasBegun)
@@ -147,6 +156,18 @@ TEST_P(AvrDudeOutputPieces, FindsWordsCutBetweenPieces)
     }
     EXPECT_EQ(progress, GetParam().progress);
     EXPECT_EQ(failure, GetParam().failure);
+}
+
+TEST(AvrDudeOutput, TheFirstFailureLineIsKeptWholeAcrossPieces)
+{
+    TAvrDudeOutput out;
+    out.Take("avrdude: ser_open(): ok\r\n  avrdude err");
+    out.Take("or: program enable: target does not answer (0x01)  \nrc=-1 second\n");
+    EXPECT_EQ(out.FirstFailureLine(), "avrdude error: program enable: target does not answer (0x01)");
+    out.NewRun();
+    EXPECT_EQ(out.FirstFailureLine(), "");
+    out.Take("initialization failed"); // a last line without its end counts too
+    EXPECT_EQ(out.FirstFailureLine(), "initialization failed");
 }
 
 INSTANTIATE_TEST_SUITE_P(AvrDudeOutput, AvrDudeOutputPieces,
@@ -451,4 +472,100 @@ TEST(AvrDudeRunnerRealTool, AMissingUsbaspFailsWithTheToolsOwnWords)
     EXPECT_EQ(rec.ends.back().second, -1);
     EXPECT_NE(rec.console().find("avrdude error: "), std::string::npos) << rec.console();
     EXPECT_NE(rec.console().find("usbasp"), std::string::npos) << rec.console();
+}
+
+// Each way a run fails gives one line that says why; a good run gives none.
+TEST_F(AvrDudeRunner, AFailedSequenceNamesItsCause)
+{
+    const std::string missing = fake.file("no-such-avrdude");
+    const std::string notExecutable = fake.file("not-executable");
+    testenv::writeFile(notExecutable, "#!/bin/sh\n");
+    chmod(notExecutable.c_str(), 0644);
+    const struct {
+        const char* name;
+        std::string path; // empty: the fake tool
+        const char* play;
+        std::string cause;
+    } cases[] = {
+        { "good", "", nullptr, "" },
+        { "missing", missing, nullptr, "programmer tool not found: " + missing },
+        { "not on PATH", "tessaly-no-such-avrdude", nullptr,
+            "programmer tool not found: tessaly-no-such-avrdude (looked for on PATH)" },
+        { "not executable", notExecutable, nullptr,
+            "programmer tool cannot be started: " + notExecutable + ": Permission denied" },
+        { "first error line", "",
+            "echo 'avrdude: ser_open(): ok' >&2; echo ' avrdude error: program enable: target does not "
+            "answer (0x01)' >&2; echo 'avrdude error: later' >&2; exit 1\n",
+            "programmer tool said: avrdude error: program enable: target does not answer (0x01)" },
+        { "exit code", "", "echo 'avrdude: done' >&2; exit 3\n", "programmer tool ended with exit code 3" },
+        { "signal", "", "kill -SEGV $$\n", "programmer tool ended by signal 11" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec->ends.clear();
+        FakeAvrDude tool;
+        if (c.play)
+            tool.play(1, c.play);
+        dude->AvrDudePathName = c.path.empty() ? tool.program() : c.path;
+        start(kFuse, {}, {});
+        EXPECT_EQ(finish(), c.cause.empty() ? 0 : -1);
+        EXPECT_EQ(dude->FailureText(), c.cause);
+    }
+}
+
+// Cancel asks the tool to end, gives it the grace, then kills it; no later step starts and no
+// process is left.
+TEST_F(AvrDudeRunner, CancelEndsTheToolFirstAskingThenKilling)
+{
+    const struct {
+        const char* name;
+        const char* play;
+    } cases[] = {
+        { "ends when asked", "trap 'echo > \"$dir/asked\"; exit 0' TERM; while :; do sleep 0.05; done\n" },
+        { "ignores the request", "trap 'echo > \"$dir/asked\"' TERM; while :; do sleep 0.05; done\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec->ends.clear();
+        FakeAvrDude tool;
+        tool.play(1, c.play);
+        dude->AvrDudePathName = tool.program();
+        dude->StopGrace = scaled(300ms);
+        start(kFuse);
+        ASSERT_TRUE(testenv::waitUntil([&] { return tool.pid(1) > 0; }, 10s));
+        dude->Cancel();
+        EXPECT_EQ(finish(), -1);
+        EXPECT_TRUE(FakeAvrDude::gone(tool.pid(1)));
+        EXPECT_TRUE(std::filesystem::exists(tool.file("asked"))) << "asked to end before the kill";
+        EXPECT_EQ(tool.count(), 1);
+        EXPECT_EQ(dude->FailureText(), "programmer tool stopped by the user");
+    }
+    dude->Cancel(); // nothing runs: nothing happens
+    EXPECT_TRUE(testenv::staysQuiet([&] { return rec->ends.size() == 1; }));
+}
+
+// A tool silent past the limit is taken as hung and ended; one that keeps writing is not, however
+// long it runs.
+TEST_F(AvrDudeRunner, AToolSilentPastTheLimitIsEndedWithALine)
+{
+    dude->SilenceLimit = scaled(400ms);
+    dude->StopGrace = scaled(300ms);
+    fake.play(1, "echo 'avrdude: reading' >&2; exec sleep 1000\n");
+    start(kFuse);
+    EXPECT_EQ(finish(), -1);
+    EXPECT_TRUE(FakeAvrDude::gone(fake.pid(1)));
+    EXPECT_EQ(fake.count(), 1);
+    EXPECT_EQ(dude->FailureText().rfind("programmer tool gave no output for ", 0), 0u) << dude->FailureText();
+    EXPECT_NE(dude->FailureText().find(" s and was ended"), std::string::npos) << dude->FailureText();
+
+    rec->ends.clear();
+    FakeAvrDude steady;
+    // Writes every 50 ms for four limits' time, then ends well.
+    const int beats = static_cast<int>(4 * dude->SilenceLimit.count() / 50);
+    steady.play(1,
+        "i=0; while [ $i -lt " + std::to_string(beats)
+            + " ]; do printf '.' >&2; sleep 0.05; i=$((i + 1)); done\n");
+    dude->AvrDudePathName = steady.program();
+    start(kFuse, {}, {});
+    EXPECT_EQ(finish(), 0) << dude->FailureText();
 }

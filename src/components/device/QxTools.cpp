@@ -71,7 +71,7 @@ std::string GetFileVersionText(const std::string& FileName, bool WithBuild)
     return v ? versionText(*v, WithBuild) : std::string();
 }
 
-std::string GetTempFolder()
+std::string GetTempFolder(std::string* why)
 {
-    return GetTempPath();
+    return GetTempPath(why);
 }

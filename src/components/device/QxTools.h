@@ -19,5 +19,6 @@ std::string GetShortPathOf(const std::string& Path);
 std::string GetAppVersionText(bool WithBuild);
 // The same for the version recorded in another file; empty when it carries none.
 std::string GetFileVersionText(const std::string& FileName, bool WithBuild);
-// The program's private temporary folder, ending in '/'; empty when none could be made.
-std::string GetTempFolder();
+// The program's private temporary folder, ending in '/'; empty when none could be made, why then
+// saying which folder and the reason.
+std::string GetTempFolder(std::string* why = nullptr);

@@ -536,6 +536,16 @@ void TControl::SetHint(const std::string& value)
     FWidget->setToolTip(QString::fromStdString(value));
 }
 
+std::string TControl::AccessibleName() const
+{
+    return FWidget->accessibleName().toStdString();
+}
+
+void TControl::SetAccessibleName(const std::string& value)
+{
+    FWidget->setAccessibleName(QString::fromStdString(value));
+}
+
 void TControl::SetCursor(TCursor value)
 {
     FCursor = value;

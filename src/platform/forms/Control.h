@@ -168,6 +168,10 @@ public:
     void SetHint(const std::string& value);
     bool ShowHint = false;
 
+    // What assistive technology reads as the control's name (a field's label, a picture's action).
+    std::string AccessibleName() const;
+    void SetAccessibleName(const std::string& value);
+
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor value);
 

@@ -7,6 +7,8 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Capture.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
@@ -519,16 +521,58 @@ bool CustomControlWidget::event(QEvent* e)
     return QWidget::event(e);
 }
 
+namespace {
+
+const char* const kAccessibleButton = "tessalyAccessibleButton";
+
+// A custom control that acts as a button, as assistive technology sees it: named by its caption
+// unless it was given a name of its own.
+class CustomControlButtonAccessible : public QAccessibleWidget {
+public:
+    explicit CustomControlButtonAccessible(CustomControlWidget* w)
+        : QAccessibleWidget(w, QAccessible::Button)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            if (TCustomControl* c = static_cast<CustomControlWidget*>(widget())->control())
+                s = QString::fromStdString(c->Caption()).remove(QLatin1Char('&'));
+        return s;
+    }
+};
+
+QAccessibleInterface* customControlAccessible(const QString&, QObject* object)
+{
+    auto* w = dynamic_cast<CustomControlWidget*>(object);
+    if (!w || !w->property(kAccessibleButton).toBool())
+        return nullptr;
+    return new CustomControlButtonAccessible(w);
+}
+
+} // namespace
+
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TControl(AOwner, new CustomControlWidget(this))
     , FCanvas(std::make_unique<ControlCanvas>())
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(customControlAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     EnsureWindowWatcher();
     LiveControls().push_back(this);
     // The host would otherwise show its own tool tip for Hint; CM_HINTSHOW decides here.
     Widget()->setToolTip(QString());
     FFont.OnChange = [this](TObject*) { FontChanged(); };
     SetControlStyle(ControlStyle() | csParentBackground);
+}
+
+void TCustomControl::SetAccessibleButton(bool value)
+{
+    Widget()->setProperty(kAccessibleButton, value);
 }
 
 void TCustomControl::ApplyBackground()

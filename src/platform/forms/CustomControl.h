@@ -42,6 +42,9 @@ public:
 
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
+    // Assistive technology sees the control as a push button named by its caption (unless given
+    // a name of its own); otherwise as a plain area.
+    void SetAccessibleButton(bool value);
     // Visible and enabled up to the top-level window.
     virtual bool CanFocus() const;
 

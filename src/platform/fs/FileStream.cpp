@@ -121,7 +121,8 @@ int TFileStream::OpenHandle(const std::string& fileName, uint16_t mode, std::str
         return -1;
     }
     struct stat st { };
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
         ::close(fd);
         error = std::strerror(EISDIR);
         return -1;
@@ -131,7 +132,8 @@ int TFileStream::OpenHandle(const std::string& fileName, uint16_t mode, std::str
         error = "The process cannot access the file because it is being used by another process";
         return -1;
     }
-    if (mode == fmCreate && ftruncate(fd, 0) != 0) {
+    // A device (a terminal, /dev/full) has no length to cut.
+    if (mode == fmCreate && (!known || S_ISREG(st.st_mode)) && ftruncate(fd, 0) != 0) {
         error = std::strerror(errno);
         ::close(fd);
         return -1;
@@ -198,11 +200,18 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
         const ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            FWriteErrno = n < 0 ? errno : ENOSPC; // a write of nothing: no room left
             break;
+        }
         done += n;
     }
     return done;
+}
+
+std::string TFileStream::WriteFailure() const
+{
+    return FWriteErrno ? std::strerror(FWriteErrno) : std::string();
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)

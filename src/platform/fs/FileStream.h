@@ -43,6 +43,7 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     int64_t Size() override;
     void SetSize(int64_t newSize) override;
+    std::string WriteFailure() const override;
 
     const std::string& FileName() const { return FFileName; }
     int Handle() const { return FHandle; }
@@ -72,6 +73,7 @@ private:
 
     int FHandle = -1;
     std::string FFileName;
+    int FWriteErrno = 0; // of the last write that moved fewer bytes than asked
 };
 
 } // namespace plat

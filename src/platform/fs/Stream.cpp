@@ -33,7 +33,7 @@ void TStream::WriteBuffer(const void* buffer, int64_t count)
     while (count > 0) {
         const int64_t n = Write(p, count);
         if (n <= 0)
-            throw EWriteError();
+            throw EWriteError(WriteFailure());
         p += n;
         count -= n;
     }

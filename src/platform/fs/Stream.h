@@ -28,6 +28,11 @@ public:
         : EStreamError("Stream write error")
     {
     }
+    // why: the system's reason, when the stream knows it ("No space left on device").
+    explicit EWriteError(const std::string& why)
+        : EStreamError(why.empty() ? "Stream write error" : "Stream write error: " + why)
+    {
+    }
 };
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -46,6 +51,8 @@ public:
     virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
     virtual int64_t Size();
     virtual void SetSize(int64_t newSize) = 0;
+    // Why the last Write moved fewer bytes than asked, when the stream knows; empty otherwise.
+    virtual std::string WriteFailure() const { return {}; }
 
     int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(int64_t pos) { Seek(pos, TSeekOrigin::soBeginning); }

@@ -150,6 +150,12 @@ std::optional<TChildExit> TChildProcess::TryWait()
     return FExit;
 }
 
+void TChildProcess::Terminate()
+{
+    if (!TryWait() && FPid > 0)
+        kill(FPid, SIGTERM);
+}
+
 TChildExit TChildProcess::Kill()
 {
     if (TryWait())

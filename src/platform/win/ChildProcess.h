@@ -42,6 +42,8 @@ public:
 
     // Reaps the child when it has ended; nullopt while it runs (or when it was never started).
     std::optional<TChildExit> TryWait();
+    // Asks the child to end (SIGTERM) when it still runs; it is not waited for.
+    void Terminate();
     // Kills the child (SIGKILL) when it still runs and reaps it.
     TChildExit Kill();
     bool Running() const { return FPid > 0 && !FExit; }

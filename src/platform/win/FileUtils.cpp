@@ -171,7 +171,7 @@ std::optional<std::string> GetShortPathName(const std::string& path)
     return path;
 }
 
-std::string GetTempPath()
+std::string GetTempPath(std::string* why)
 {
     const std::string base = tempBase();
     const std::string mine = base + "/" + ProgramName() + "-" + std::to_string(getuid());
@@ -186,6 +186,8 @@ std::string GetTempPath()
     if (fresh.empty() || fresh.compare(0, base.size() + 1, base + "/") != 0 || !isPrivateFolder(fresh)) {
         std::string tmpl = mine + "-XXXXXX";
         fresh = mkdtemp(tmpl.data()) ? tmpl : std::string();
+        if (fresh.empty() && why)
+            *why = mine + "-XXXXXX: " + std::strerror(errno);
     }
     return fresh.empty() ? std::string() : fresh + "/";
 }

@@ -40,8 +40,9 @@ std::optional<std::string> GetShortPathName(const std::string& path);
 
 // The running program's private temporary folder with a trailing '/': "<program>-<uid>" under
 // $TMPDIR (or /tmp), mode 0700 and owned by the user. When that name is taken by someone else, a
-// fresh folder is made instead. Empty when no folder could be made.
-std::string GetTempPath();
+// fresh folder is made instead. Empty when no folder could be made; why then names the folder
+// tried and the system's reason.
+std::string GetTempPath(std::string* why = nullptr);
 
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config.
 std::string UserConfigFolder();

@@ -70,6 +70,8 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate)
                 tree.try_emplace(path.substr(0, slash));
             return true;
         });
+        // A key that could not be saved is still there for this process, held in memory.
+        exists = exists || FStore->Read()->count(path) > 0;
     }
     if (!exists)
         return false;

@@ -25,6 +25,18 @@ void report(const std::string& message)
     LogError(ProgramName() + ": " + message);
 }
 
+struct SaveFailures {
+    std::mutex lock;
+    std::map<std::string, bool> failing; // by path: reported, and no save has succeeded since
+    RegistryStore::TSaveFailureHandler handler;
+};
+
+SaveFailures& saveFailures()
+{
+    static SaveFailures state;
+    return state;
+}
+
 // Whether this damaged file is news: the stores of a file come and go with their users, so what was
 // already said is kept for the whole process, by path.
 bool firstReportOf(const std::string& path, const FileStamp& stamp)
@@ -252,6 +264,33 @@ RegistryStore::RegistryStore(std::string path)
 {
 }
 
+RegistryStore::TSaveFailureHandler RegistryStore::SetSaveFailureHandler(TSaveFailureHandler handler)
+{
+    SaveFailures& s = saveFailures();
+    std::lock_guard guard(s.lock);
+    std::swap(s.handler, handler);
+    return handler;
+}
+
+void RegistryStore::ReportSaveFailure(const std::string& error)
+{
+    SaveFailures& s = saveFailures();
+    TSaveFailureHandler handler;
+    {
+        std::lock_guard guard(s.lock);
+        bool& failing = s.failing[FPath];
+        if (failing)
+            return;
+        failing = true;
+        handler = s.handler;
+    }
+    const std::string message
+        = "settings cannot be saved: " + error + "; the changes are kept until the program ends";
+    report(message);
+    if (handler)
+        handler(message);
+}
+
 std::shared_ptr<RegistryStore> RegistryStore::ForFile(const std::string& path)
 {
     static std::mutex lock;
@@ -332,33 +371,34 @@ std::shared_ptr<const TRegTree> RegistryStore::Read()
 bool RegistryStore::Update(const std::function<bool(TRegTree&)>& change)
 {
     std::lock_guard guard(FMutex);
-    if (FBatches == 0)
+    if (FBatches == 0 && !FBatchBase)
         return SaveLocked(change, true);
     if (!FBatchBase)
         RefreshLocked();
     TRegTree next = *FTree;
     if (!change(next))
         return false;
-    if (next == *FTree)
-        return true;
-    if (!FBatchBase)
-        FBatchBase = FTree;
-    FTree = std::make_shared<TRegTree>(std::move(next));
-    return true;
+    if (next != *FTree) {
+        if (!FBatchBase)
+            FBatchBase = FTree;
+        FTree = std::make_shared<TRegTree>(std::move(next));
+    }
+    // Outside a batch the changes held since a failed save go with this one (a change that changes
+    // nothing too: it is not saved while they are not).
+    return FBatches > 0 || !FBatchBase || SaveHeldLocked();
 }
 
 bool RegistryStore::SaveLocked(const std::function<bool(TRegTree&)>& change, bool rereadSameFile)
 {
-    if (const std::string error = MakeFolders(folderOf(FPath), 0700); !error.empty()) {
-        report("settings cannot be saved: " + error);
-        return false;
+    std::string error = MakeFolders(folderOf(FPath), 0700);
+    std::optional<FolderLock> lock;
+    if (error.empty()) {
+        lock.emplace(FPath);
+        if (lock->Locked())
+            removeStaleTemporaries(FPath);
+        else
+            error = lock->Error();
     }
-    FolderLock lock(FPath);
-    if (!lock.Locked()) {
-        report("settings cannot be saved: " + lock.Error());
-        return false;
-    }
-    removeStaleTemporaries(FPath);
     if (rereadSameFile)
         FLoaded = false; // another process may have written since we looked, its stamp unchanged
     RefreshLocked();
@@ -367,18 +407,25 @@ bool RegistryStore::SaveLocked(const std::function<bool(TRegTree&)>& change, boo
         return false;
     if (next == *FTree)
         return true;
-    if (FDamaged) {
+    if (error.empty() && FDamaged) {
         const std::string aside = FPath + ".damaged";
-        if (std::rename(FPath.c_str(), aside.c_str()) != 0) {
-            report("settings cannot be saved: the damaged file " + FPath + " cannot be moved aside");
-            return false;
-        }
-        // Its report already said where it goes.
+        if (std::rename(FPath.c_str(), aside.c_str()) != 0)
+            error = "the damaged file " + FPath + " cannot be moved aside";
+        // Else its report already said where it goes.
     }
-    if (const std::string error = WriteFileAtomically(FPath, Serialize(next), 0600); !error.empty()) {
-        report("settings cannot be saved: " + error);
-        FLoaded = false;
+    if (error.empty())
+        error = WriteFileAtomically(FPath, Serialize(next), 0600);
+    if (!error.empty()) {
+        ReportSaveFailure(error);
+        // Held in memory: reads see it, and the next save tries it again.
+        FBatchBase = FTree;
+        FTree = std::make_shared<TRegTree>(std::move(next));
         return false;
+    }
+    {
+        SaveFailures& s = saveFailures();
+        std::lock_guard guard(s.lock);
+        s.failing.erase(FPath);
     }
     FTree = std::make_shared<TRegTree>(std::move(next));
     FStamp = StampOf(FPath);
@@ -397,19 +444,23 @@ bool RegistryStore::EndBatch()
     std::lock_guard guard(FMutex);
     if (FBatches == 0 || --FBatches > 0 || !FBatchBase)
         return true;
+    return SaveHeldLocked();
+}
+
+bool RegistryStore::SaveHeldLocked()
+{
     const std::shared_ptr<const TRegTree> base = std::move(FBatchBase);
     const std::shared_ptr<const TRegTree> mine = FTree;
     FBatchBase.reset();
     // The file as last read; read again only when another writer has changed it since (a file
     // of megabytes is not parsed twice).
     FTree = base;
-    const bool saved = SaveLocked(
+    return SaveLocked(
         [&](TRegTree& theirs) {
             layChanges(*base, *mine, theirs);
             return true;
         },
         false);
-    return saved;
 }
 
 RegistryBatch::RegistryBatch(std::shared_ptr<RegistryStore> store)

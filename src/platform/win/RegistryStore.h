@@ -8,6 +8,9 @@
 // (registry.json.damaged) when the next change is saved.
 // While a RegistryBatch is open on a store, changes stay in memory (reads see them) and are saved
 // together when the last batch ends: one write, laid over the file as it is then.
+// A save that fails keeps its changes in memory the same way: reads see them for the rest of the
+// process's life and every later save tries them again. The failure is reported once (one line on
+// stderr and the save-failure handler) until a save of that file succeeds again.
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +52,11 @@ public:
     static std::shared_ptr<RegistryStore> ForProgram();
     static std::string ProgramFilePath();
 
+    // Told the report of a save that failed (once, as above), on the thread that saved, while the
+    // store is locked: it must not use the settings. Answers the handler it replaces.
+    using TSaveFailureHandler = std::function<void(const std::string& message)>;
+    static TSaveFailureHandler SetSaveFailureHandler(TSaveFailureHandler handler);
+
     const std::string& Path() const { return FPath; }
 
     // The content as it is on disk now (read again when the file changed).
@@ -71,6 +79,9 @@ private:
     bool SaveLocked(const std::function<bool(TRegTree&)>& change, bool rereadSameFile);
     void BeginBatch();
     bool EndBatch();
+    // Saves the changes held in memory, laid over the file as it is now.
+    bool SaveHeldLocked();
+    void ReportSaveFailure(const std::string& error);
 
     std::mutex FMutex;
     std::string FPath;
@@ -79,7 +90,8 @@ private:
     bool FLoaded = false;
     bool FDamaged = false; // the file on disk could not be read; keep it aside before replacing it
     int FBatches = 0;
-    // The tree before the open batch's first change; null while it has changed nothing.
+    // The tree that the changes held in memory (of open batches, or of saves that failed) were made
+    // over; null while there are none.
     std::shared_ptr<const TRegTree> FBatchBase;
 };
 

@@ -36,6 +36,7 @@ TDizCustomGlassButton::TDizCustomGlassButton(TComponent* AOwner)
     , FIPictureDisabled(std::make_unique<TDizGPPicture>())
     , FIPicture(std::make_unique<TDizGPPicture>())
 {
+    SetAccessibleButton(true); // read as a button, named by its caption
     SetBounds(0, 0, 100, 32);
     SetParentFont(true);
     Font()->SetName("Tahoma");

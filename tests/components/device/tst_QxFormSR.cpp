@@ -207,7 +207,8 @@ TEST_F(QxFormSRTest, UnsavableRegistryAnswersFalse)
     EXPECT_FALSE(form->QxFormSR1->SaveRegINI("ip_addr", "1.2.3.4"));
     EXPECT_FALSE(form->QxFormSR1->SaveRegINI("on", true));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(form->QxFormSR1->ReadRegINI("ip_addr", "def"), "def");
+    // Not saved, yet kept for the rest of the session.
+    EXPECT_EQ(form->QxFormSR1->ReadRegINI("ip_addr", "def"), "1.2.3.4");
 }
 
 TEST_F(QxFormSRTest, GeometryRoundTripThroughCloseQuery)
@@ -762,6 +763,35 @@ TEST_F(QxFormSRTest, ACloseThatCannotSaveSaysSoOnce)
         };
         main->Show();
         second->Show();
+        main->Close();
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find("settings cannot be saved"), std::string::npos) << message;
+}
+
+} // namespace
+
+namespace {
+
+// A session whose settings cannot be saved: the picker's choice (three values) and the close each
+// fail, yet the program says so once, and the values read back for the rest of the session.
+TEST_F(QxFormSRTest, ASessionThatCannotSaveSaysSoOnceAndKeepsItsValues)
+{
+    testenv::writeFile(dir.file("blocked"), "");
+    testenv::ScopedEnv blocked("XDG_CONFIG_HOME", dir.file("blocked"));
+    testing::internal::CaptureStderr();
+    {
+        auto app = std::make_unique<TApplication>();
+        Form1* main = nullptr;
+        app->CreateForm(main);
+        main->Show();
+        EXPECT_FALSE(main->QxFormSR1->SaveRegINI("ip_addr", "10.0.0.2"));
+        EXPECT_FALSE(main->QxFormSR1->SaveRegINI("port", "8899"));
+        EXPECT_FALSE(main->QxFormSR1->SaveRegINI("ip_name", "kitchen clock"));
+        EXPECT_EQ(main->QxFormSR1->ReadRegINI("ip_addr", ""), "10.0.0.2");
+        EXPECT_EQ(main->QxFormSR1->ReadRegINI("port", 0), 8899);
+        EXPECT_EQ(main->QxFormSR1->ReadRegINI("ip_name", "IP address"), "kitchen clock");
         main->Close();
     }
     const std::string message = testing::internal::GetCapturedStderr();

@@ -152,17 +152,42 @@ TEST_F(RegistryTest, SerializedTreeParsesBackEqual)
     EXPECT_EQ(*back, tree);
 }
 
-TEST_F(RegistryTest, UnsavableFolderAnswersFalseWithAMessage)
+// Saves that fail keep their changes in memory for the process, say so once (one line, one call
+// of the handler), and the first save that succeeds writes them all.
+TEST_F(RegistryTest, UnsavableFolderKeepsTheChangesAndSaysSoOnce)
 {
     // A plain file where the configuration folder should be: nothing can be saved there.
     testenv::writeFile(dir.file("blocked"), "x");
     testenv::ScopedEnv blocked("XDG_CONFIG_HOME", dir.file("blocked"));
+    std::vector<std::string> told;
+    const RegistryStore::TSaveFailureHandler old
+        = RegistryStore::SetSaveFailureHandler([&](const std::string& m) { told.push_back(m); });
     testing::internal::CaptureStderr();
-    TRegistry reg;
-    EXPECT_FALSE(reg.OpenKey("\\Software\\tessaly", true));
-    EXPECT_FALSE(reg.HasCurrentKey());
+    {
+        TRegistry reg;
+        EXPECT_TRUE(reg.OpenKey("\\Software\\tessaly", true)) << "held in memory";
+        EXPECT_NE(registrytest::raised([&] { reg.WriteString("ip_addr", "10.0.0.9"); }), "(nothing raised)");
+        EXPECT_NE(registrytest::raised([&] { reg.WriteString("port", "8899"); }), "(nothing raised)");
+    }
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey("\\Software\\tessaly", false));
+    EXPECT_EQ(again.ReadString("ip_addr"), "10.0.0.9");
+    EXPECT_EQ(again.ReadString("port"), "8899");
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("settings cannot be saved"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find("settings cannot be saved: "), std::string::npos) << message;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(message.find(told[0]), std::string::npos) << message;
+
+    // The folder can be made now: the next save writes what was held too.
+    std::filesystem::remove(dir.file("blocked"));
+    again.WriteString("ip_name", "clock");
+    const std::string file = dir.file("blocked") + "/" + ProgramName() + "/registry.json";
+    TRegistry fresh(RegistryStore::ForFile(file));
+    ASSERT_TRUE(fresh.OpenKey("\\Software\\tessaly", false));
+    EXPECT_EQ(fresh.ReadString("ip_addr"), "10.0.0.9");
+    EXPECT_EQ(fresh.ReadString("ip_name"), "clock");
+    RegistryStore::SetSaveFailureHandler(old);
 }
 
 // A writer killed at random moments never leaves a damaged or older file behind.
