@@ -28,7 +28,8 @@ void TfrmFirmwareUpload::ShowFailedUploadEnd(bool stopped)
         Memo3->AddLine("Upload ERROR");
     } else {
         // Pages went out: what the clock holds now is no firmware it can run.
-        const std::string step = FUploadEnd.PagesWritten ? NeedsNewUploadText : UploadStoppedText;
+        const std::string step
+            = FUploadEnd.PagesWritten ? FirmwareWindowTexts::NeedsNewUploadText : UploadStoppedText;
         lbUploadStat1->SetCaption(step);
         Memo3->AddLine(step);
         LogWarning(std::string("tessaly: firmware: ") + step);
@@ -52,7 +53,7 @@ bool TfrmFirmwareUpload::CloseWaitsForUpload(std::function<void()> AfterEnd, boo
     bool stop = !ask;
     if (ask) {
         const TScopedRestore<bool> asking(FUploadEnd.Asking, true);
-        stop = MessageBox(StopUploadQuestion,
+        stop = MessageBox(FirmwareWindowTexts::StopUploadQuestion,
                    Application && !Application->Title.empty() ? Application->Title : "tessaly",
                    MB_YESNO | MB_ICONQUESTION)
             == IDYES;

@@ -222,7 +222,7 @@ std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
     text->SetCaption(WaitNoticeText);
     // Stopping the tool (or closing the notice) ends it at once, and with it the program.
     auto* stop = Place<TButton>(notice.get(), notice.get(), 196, 46, 108, 26);
-    stop->SetCaption(StopToolText);
+    stop->SetCaption(FirmwareWindowTexts::StopToolText);
     stop->OnClick = [this](TObject*) { QxAvrDude1->Cancel(); };
     notice->OnClose = [this](TObject*, TCloseAction&) { QxAvrDude1->Cancel(); };
     const TRect area = Screen().WorkAreaRect();

@@ -39,6 +39,27 @@ class TZipVault;
 using TDeviceAddressSource = std::function<std::pair<std::string, std::string>()>;
 void SetDeviceAddressSource(TDeviceAddressSource source);
 
+// Texts of the firmware window's upload and programmer-tool ends.
+namespace FirmwareWindowTexts {
+// Logged and shown when a stop left part of the image in the clock.
+inline constexpr const char* NeedsNewUploadText = "Upload stopped - the clock needs a new upload";
+inline constexpr const char* StopUploadQuestion
+    = "A firmware upload is running.\n\nStop it now? The clock is left with an incomplete firmware "
+      "and needs a new upload.\n\nYes: stop the upload and close.\nNo: close when the upload has ended.";
+// The wait notice's button: the tool is stopped and the program ends.
+inline constexpr const char* StopToolText = "Stop the tool";
+} // namespace FirmwareWindowTexts
+
+// What the running or last upload left in the clock, and a close waiting for its end.
+struct TFirmwareUploadEnd {
+    std::string BootloaderSeenOn; // the line whose bootloader answered an upload that then failed
+    bool PagesWritten = false; // the clock holds part of the running upload's image
+    bool SessionNotEnded = false; // the bootloader may still be in the session of that upload
+    bool Stopping = false; // a close stopped the upload
+    bool Asking = false; // the close's question is open
+    std::function<void()> AfterEnd;
+};
+
 class TfrmFirmwareUpload : public plat::TForm {
 public:
     explicit TfrmFirmwareUpload(plat::TComponent* AOwner);
@@ -149,14 +170,7 @@ public:
     // Shown while the program's end waits for the programmer tool.
     // Logged when the link is stopped under a running upload.
     static constexpr const char* UploadStoppedText = "Upload stopped";
-    // Logged and shown when a stop left part of the image in the clock.
-    static constexpr const char* NeedsNewUploadText = "Upload stopped - the clock needs a new upload";
-    static constexpr const char* StopUploadQuestion
-        = "A firmware upload is running.\n\nStop it now? The clock is left with an incomplete firmware "
-          "and needs a new upload.\n\nYes: stop the upload and close.\nNo: close when the upload has ended.";
     static constexpr const char* WaitNoticeText = "Waiting for the programmer tool to finish...";
-    // The wait notice's button: the tool is stopped and the program ends.
-    static constexpr const char* StopToolText = "Stop the tool";
 
 private:
     void BuildChipPanel();
@@ -183,14 +197,7 @@ private:
     // No bootloader answered: the clock's own bootloader answered here before, so it still has one.
     bool BootloaderSeenBefore() const;
     void CloseAfterUploadEnd();
-    struct TUploadEnd {
-        std::string BootloaderSeenOn; // the line whose bootloader answered an upload that then failed
-        bool PagesWritten = false; // the clock holds part of the running upload's image
-        bool SessionNotEnded = false; // the bootloader may still be in the session of that upload
-        bool Stopping = false; // a close stopped the upload
-        bool Asking = false; // the close's question is open
-        std::function<void()> AfterEnd;
-    } FUploadEnd;
+    TFirmwareUploadEnd FUploadEnd;
 
     TMBaction FAction = _none;
     std::string FPrivateFolder;

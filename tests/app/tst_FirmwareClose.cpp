@@ -84,7 +84,7 @@ protected:
     {
         oldBox = SetMessageBoxHandler([this](const std::string& text, const std::string&, int flags) {
             boxes.push_back(text);
-            if (text == TfrmFirmwareUpload::StopUploadQuestion)
+            if (text == FirmwareWindowTexts::StopUploadQuestion)
                 return stopAnswer;
             return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
         });
@@ -133,7 +133,7 @@ protected:
     int questions() const
     {
         return static_cast<int>(
-            std::count(boxes.begin(), boxes.end(), TfrmFirmwareUpload::StopUploadQuestion));
+            std::count(boxes.begin(), boxes.end(), FirmwareWindowTexts::StopUploadQuestion));
     }
 
     testenv::TempDir config;
@@ -182,8 +182,8 @@ TEST_F(FirmwareClose, ACloseDuringAnUploadAsksToStopOrToWait)
         if (c.answer == IDYES) {
             // The session ends after the first of the two pages; the clock needs a new upload.
             EXPECT_FALSE(bootloader.logged("page 2"));
-            EXPECT_TRUE(logHas(TfrmFirmwareUpload::NeedsNewUploadText));
-            EXPECT_EQ(fw->lbUploadStat1->Caption(), TfrmFirmwareUpload::NeedsNewUploadText);
+            EXPECT_TRUE(logHas(FirmwareWindowTexts::NeedsNewUploadText));
+            EXPECT_EQ(fw->lbUploadStat1->Caption(), FirmwareWindowTexts::NeedsNewUploadText);
         } else {
             EXPECT_TRUE(bootloader.logged("page 2"));
             EXPECT_EQ(fw->lbUploadStat1->Caption(), "Upload OK");
@@ -228,7 +228,7 @@ TEST_F(FirmwareClose, ATerminationSignalStopsTheUploadWithoutAskingThenEndsThePr
     EXPECT_EQ(questions(), 0);
     // The program ends only after the upload's end, which ended the bootloader's session.
     EXPECT_FALSE(fw->QxBootload1->Busy());
-    EXPECT_TRUE(logHas(TfrmFirmwareUpload::NeedsNewUploadText));
+    EXPECT_TRUE(logHas(FirmwareWindowTexts::NeedsNewUploadText));
     ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("end"); }, 5s));
     EXPECT_FALSE(bootloader.logged("page 2"));
 }

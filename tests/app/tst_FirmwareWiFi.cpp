@@ -319,7 +319,7 @@ TEST(FirmwareWiFi, StoppingTheLinkMidUploadEndsTheBootloaderSessionAndTheNextUpl
 
         click(fw->btnWiFi);
         EXPECT_EQ(fw->btnWiFi->Caption(), "Start WIFI");
-        EXPECT_EQ(fw->lbUploadStat1->Caption(), TfrmFirmwareUpload::NeedsNewUploadText);
+        EXPECT_EQ(fw->lbUploadStat1->Caption(), FirmwareWindowTexts::NeedsNewUploadText);
         // The session ends with the stop, not with the upload's time limits.
         ASSERT_TRUE(testenv::waitUntil([&] { return !fw->HoldsClock(); }, 2s));
         ASSERT_TRUE(testenv::waitUntil(
@@ -330,7 +330,7 @@ TEST(FirmwareWiFi, StoppingTheLinkMidUploadEndsTheBootloaderSessionAndTheNextUpl
             2s));
         EXPECT_EQ(logLines(),
             (std::vector<std::string> { "Serial port disconnected", "prepare upload 10.9.0.2:" + bridge.port,
-                "upload ready", "uploading...", TfrmFirmwareUpload::NeedsNewUploadText }));
+                "upload ready", "uploading...", FirmwareWindowTexts::NeedsNewUploadText }));
         EXPECT_TRUE(fw->btnUpload->Enabled());
 
         // The main window polls again, and not before the end byte.

@@ -62,7 +62,7 @@ void answerNotice(QWidget* shown, const std::string& mode)
     if (mode != "tool-stop")
         return;
     for (QAbstractButton* button : shown->findChildren<QAbstractButton*>())
-        if (button->text() == TfrmFirmwareUpload::StopToolText)
+        if (button->text() == FirmwareWindowTexts::StopToolText)
             button->click();
 }
 
