@@ -529,10 +529,11 @@ void TForm::ApplyWindowFlags()
         window->setWindowFlags(flags);
     } else {
         // A Qt parent makes the window transient for the form's: Qt gives a tool window with one
-        // to the window manager as a utility window that belongs to it.
+        // to the window manager as a utility window that belongs to it. It never takes the focus,
+        // so the window switcher passes it by and the form keeps the keyboard (Alt+F4 included).
         QWidget* owner = FPopupParent ? FPopupParent->Widget()->window() : nullptr;
         if (owner)
-            flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+            flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool | Qt::WindowDoesNotAcceptFocus;
         if (window->parentWidget() != owner) {
             const QRect geometry = window->geometry();
             window->setParent(owner, flags);

@@ -349,6 +349,7 @@ TEST(Form, APopupParentMakesAToolWindowOfTheFormsWindowAndEitherMayGoFirst)
         EXPECT_EQ(tool->PopupParent(), form);
         EXPECT_EQ(tool->Widget()->windowType(), Qt::Tool);
         EXPECT_TRUE(tool->Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(tool->Widget()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         EXPECT_EQ(tool->Widget()->parentWidget(), form->Widget());
         EXPECT_TRUE(tool->Widget()->isWindow());
         EXPECT_TRUE(tool->Visible());
