@@ -13,12 +13,12 @@ TComponent::TComponent(TComponent* AOwner)
 TComponent::~TComponent()
 {
     MarkDestroying();
-    // Tell everyone who asked; they drop their references to us.
-    while (!FFreeNotifies.empty()) {
-        TComponent* other = FFreeNotifies.back();
-        FFreeNotifies.pop_back();
-        auto& back = other->FFreeNotifies;
-        back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    // Tell everyone linked either way; each drops its references to us. Both sides' links to the
+    // other go before it hears, so whatever it does next never reaches us.
+    while (!FWatched.empty() || !FWatchers.empty()) {
+        TComponent* other = !FWatched.empty() ? FWatched.back() : FWatchers.back();
+        Unlink(this, other);
+        Unlink(other, this);
         other->Notification(this, TOperation::opRemove);
     }
     DestroyComponents();
@@ -38,21 +38,26 @@ void TComponent::FreeNotification(TComponent* AComponent)
 {
     if (!AComponent || AComponent == this)
         return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
-        FFreeNotifies.push_back(AComponent);
-    auto& back = AComponent->FFreeNotifies;
-    if (std::find(back.begin(), back.end(), this) == back.end())
-        back.push_back(this);
+    if (std::find(FWatched.begin(), FWatched.end(), AComponent) != FWatched.end())
+        return;
+    FWatched.push_back(AComponent);
+    AComponent->FWatchers.push_back(this);
 }
 
+// Only this side's request goes: the other may have asked about us for a reference of its own,
+// which it still holds.
 void TComponent::RemoveFreeNotification(TComponent* AComponent)
 {
-    if (!AComponent)
-        return;
-    FFreeNotifies.erase(
-        std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
-    auto& back = AComponent->FFreeNotifies;
-    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    if (AComponent)
+        Unlink(this, AComponent);
+}
+
+void TComponent::Unlink(TComponent* Watcher, TComponent* Watched)
+{
+    auto& asked = Watcher->FWatched;
+    asked.erase(std::remove(asked.begin(), asked.end(), Watched), asked.end());
+    auto& askers = Watched->FWatchers;
+    askers.erase(std::remove(askers.begin(), askers.end(), Watcher), askers.end());
 }
 
 void TComponent::BeginLoading()

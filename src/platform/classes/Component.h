@@ -65,7 +65,9 @@ public:
     TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)); }
     TComponent* FindComponent(const std::string& name) const;
 
-    // Asks to receive Notification(this-one, opRemove) when AComponent is destroyed.
+    // Asks to receive Notification(this-one, opRemove) when AComponent is destroyed; AComponent
+    // hears of this one's destruction as well. Each side's request stands on its own: removing
+    // this one's leaves a request AComponent made about this one in place.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
 
@@ -96,6 +98,7 @@ private:
     friend void Free(TComponent* component);
     void InsertComponent(TComponent* c);
     void RemoveComponent(TComponent* c);
+    static void Unlink(TComponent* Watcher, TComponent* Watched);
 
     TComponent* FOwner = nullptr;
     std::string FName;
@@ -103,7 +106,8 @@ private:
     mutable std::mutex FLifeLock; // a worker's AliveToken() meets the GUI thread's MarkDestroying()
     std::shared_ptr<const void> FLife = std::make_shared<const bool>(true);
     std::vector<TComponent*> FComponents;
-    std::vector<TComponent*> FFreeNotifies;
+    std::vector<TComponent*> FWatched; // what this one asked to hear about
+    std::vector<TComponent*> FWatchers; // who asked to hear about this one
 };
 
 // Deletes a component the way its owner would: BeforeDestruction() first, then delete.

@@ -174,8 +174,10 @@ TControl::~TControl()
             if (!holder)
                 continue;
             const auto children = holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            // So are windows of forms that belong to this one's (a form's tool windows).
             for (QWidget* child : children)
-                if (child->property("tessalyControl").toBool())
+                if (child->property("tessalyControl").toBool()
+                    || (child->isWindow() && child->property(kControlProperty).isValid()))
                     child->setParent(nullptr);
         }
         if (FDeferWidgetDelete) {

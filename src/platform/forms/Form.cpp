@@ -31,6 +31,7 @@
 #include <QShowEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace plat {
 
@@ -476,6 +477,18 @@ void TForm::SetBorderIcons(const TBorderIcons& icons)
     ApplyWindowFlags();
 }
 
+void TForm::SetPopupParent(TForm* Value)
+{
+    if (Value == FPopupParent || Value == this)
+        return;
+    if (FPopupParent)
+        RemoveFreeNotification(FPopupParent);
+    FPopupParent = Value;
+    if (FPopupParent)
+        FreeNotification(FPopupParent);
+    ApplyWindowFlags();
+}
+
 void TForm::ApplyWindowFlags()
 {
     if (ApplySubWindowFlags())
@@ -502,15 +515,39 @@ void TForm::ApplyWindowFlags()
     default:
         break;
     }
-    if (FBorderStyle != TFormBorderStyle::bsNone && !(FBorderIcons == TBorderIcons {})) {
-        flags |= BorderIconHints(FBorderIcons);
+    // A modal form cannot be minimized (nothing would bring it back while it holds the program),
+    // nor a fixed-size one maximized.
+    TBorderIcons icons = FBorderIcons;
+    if (FModal) {
+        icons.biMinimize = false;
+        if (FBorderStyle != TFormBorderStyle::bsSizeable && FBorderStyle != TFormBorderStyle::bsSizeToolWin)
+            icons.biMaximize = false;
     }
+    if (FBorderStyle != TFormBorderStyle::bsNone && !(icons == TBorderIcons {}))
+        flags |= BorderIconHints(icons);
     if (FFormStyle == TFormStyle::fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    const bool shown = Widget()->isVisible();
-    Widget()->setWindowFlags(flags);
+    QWidget* window = Widget();
+    const bool shown = window->isVisible();
+    if (Parent()) {
+        window->setWindowFlags(flags);
+    } else {
+        // A Qt parent makes the window transient for the form's: Qt gives a tool window with one
+        // to the window manager as a utility window that belongs to it. It never takes the focus,
+        // so the window switcher passes it by and the form keeps the keyboard (Alt+F4 included).
+        QWidget* owner = FPopupParent ? FPopupParent->Widget()->window() : nullptr;
+        if (owner)
+            flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool | Qt::WindowDoesNotAcceptFocus;
+        if (window->parentWidget() != owner) {
+            const QRect geometry = window->geometry();
+            window->setParent(owner, flags);
+            window->setGeometry(geometry);
+        } else {
+            window->setWindowFlags(flags);
+        }
+    }
     if (shown)
-        Widget()->show();
+        window->show();
 }
 
 void TForm::SetAlphaBlend(bool value)
@@ -647,12 +684,48 @@ void TForm::DoHide()
         RunNotifyHooks(&TFormHook::AfterHide);
 }
 
+namespace {
+
+// The window a modal form belongs to: its owning form's, else the one active as it opens; a tool
+// window stands for the window it belongs to.
+QWidget* ModalOwnerWindow(const TForm& Form)
+{
+    QWidget* owner = nullptr;
+    for (const TComponent* c = Form.Owner(); c && !owner; c = c->Owner())
+        if (const auto* form = dynamic_cast<const TForm*>(c))
+            owner = form->Widget()->window();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    while (owner && owner->windowType() == Qt::Tool && owner->parentWidget())
+        owner = owner->parentWidget()->window();
+    return owner == Form.Widget()->window() ? nullptr : owner;
+}
+
+// A window manager may minimize a modal window all the same: another window of the program taking
+// the activation brings it back, since nothing else can be used meanwhile.
+void BringBackMinimized(QWidget* Window, const QWindow* Focus)
+{
+    if (!Focus || Focus == Window->windowHandle() || !Window->isMinimized())
+        return;
+    Window->setWindowState(Window->windowState() & ~Qt::WindowMinimized);
+    Window->show();
+    Window->raise();
+    Window->activateWindow();
+}
+
+} // namespace
+
 int TForm::ShowModal()
 {
     FModal = true;
     FModalResult = mrNone;
     QWidget* window = Widget();
+    ApplyWindowFlags();
     window->setWindowModality(Qt::ApplicationModal);
+    if (QWidget* owner = ModalOwnerWindow(*this); owner && owner->windowHandle() && !Parent()) {
+        window->winId(); // its window, to be given its owner before it maps
+        window->windowHandle()->setTransientParent(owner->windowHandle());
+    }
     if (Position == TPosition::poScreenCenter || Position == TPosition::poDesktopCenter) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
@@ -671,15 +744,20 @@ int TForm::ShowModal()
     } modalEnd { this };
     Show();
     QEventLoop loop;
+    // Watched in whatever loop runs meanwhile (a handler's own wait included).
+    const QMetaObject::Connection comeBack = QObject::connect(qApp, &QGuiApplication::focusWindowChanged,
+        window, [window](QWindow* Focus) { BringBackMinimized(window, Focus); });
     // A program told to end (its main form closed) leaves the loop too.
     while (alive && FModalResult == mrNone && Visible() && !(Application && Application->Terminated()))
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    QObject::disconnect(comeBack);
     if (!alive)
         return mrCancel; // freed while shown
     FModal = false;
     const int result = FModalResult == mrNone ? mrCancel : FModalResult;
     Hide();
     window->setWindowModality(Qt::NonModal);
+    ApplyWindowFlags();
     return result;
 }
 

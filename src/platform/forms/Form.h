@@ -100,6 +100,11 @@ public:
 
     TFormStyle FormStyle() const { return FFormStyle; }
     virtual void SetFormStyle(TFormStyle value);
+    // The form whose window this one's belongs to (null: none): a tool window transient for it,
+    // which the window manager keeps above it and leaves out of the task list and the window
+    // switcher. It stays in the form's place among the windows, so the form's dialogs go above it.
+    TForm* PopupParent() const { return FPopupParent; }
+    void SetPopupParent(TForm* Value);
 
     TWindowState WindowState() const;
     // Minimizing keeps a maximized window's maximized state for its restore, as the window system
@@ -231,6 +236,7 @@ private:
     bool FModal = false;
     bool FActive = false;
     bool FPopupWindow = false;
+    TForm* FPopupParent = nullptr;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TRect FLastBounds;
     int FPixelsPerInch = 96;

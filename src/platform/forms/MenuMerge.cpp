@@ -117,6 +117,9 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation)
         FMenu = nullptr;
     if (Operation == TOperation::opRemove && AComponent == FWindowMenu)
         FWindowMenu = nullptr;
+    // Its window left the form's as the form's went (TControl's destructor).
+    if (Operation == TOperation::opRemove && AComponent == FPopupParent)
+        FPopupParent = nullptr;
 }
 
 } // namespace plat

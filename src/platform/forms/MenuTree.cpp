@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 
 #include <map>
 #include <string>
@@ -117,6 +118,8 @@ void MenuTree::Build(Level& level, const TMenuItem& parent)
             entry.sub->menu = sub;
             Build(*entry.sub, *item);
             entry.action = sub->menuAction();
+            QObject::connect(sub, &QMenu::aboutToShow, sub,
+                [this, level = entry.sub.get(), item, alive = entry.alive] { Opening(*level, item, alive); });
         } else {
             entry.action = menu.addAction(QString());
             FLeaves[entry.action] = { item, entry.alive };
@@ -133,6 +136,33 @@ void MenuTree::Build(Level& level, const TMenuItem& parent)
         }
         level.entries.push_back(std::move(entry));
     }
+}
+
+// A sub-menu opens as a popup's root does: its items' actions update, then its parent item's click
+// runs (where a program sets the checks of a list, say); the level then shows what they left.
+void MenuTree::Opening(Level& level, TMenuItem* item, const TAliveToken& alive)
+{
+    const QPointer<QMenu> menu = level.menu;
+    for (int i = 0; alive && i < item->Count(); ++i) {
+        TMenuItem* sub = item->Items(i);
+        const TAliveToken subAlive = sub->AliveToken();
+        sub->InitiateAction();
+        if (!subAlive)
+            break;
+    }
+    if (alive)
+        item->Click();
+    // A handler may have freed the item, or the menus with their tree.
+    if (!menu || !alive)
+        return;
+    if (SameShape(level, *item)) {
+        Refresh(level);
+    } else {
+        Clear(level);
+        Build(level, *item);
+    }
+    if (FStyle)
+        Remeasure(level);
 }
 
 void MenuTree::Update(Entry& entry)

@@ -60,6 +60,7 @@ private:
     void Clear(Level& level);
     static bool SameShape(const Level& level, const TMenuItem& parent);
     void Update(Entry& entry);
+    void Opening(Level& level, TMenuItem* item, const TAliveToken& alive);
     void Refresh(Level& level);
     void Remeasure(Level& level);
 

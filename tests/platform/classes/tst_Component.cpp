@@ -134,3 +134,44 @@ TEST_F(ComponentTest, WatcherGoingFirstLeavesNoDanglingNotification)
     Free(watched); // must not call into the freed watcher
     EXPECT_EQ(gEvents.back(), "delete watched");
 }
+
+// Two components that each hold the other (a control and its context menu, which notes the control
+// it was opened over) ask each for itself: when one drops its reference, the other's request stays,
+// whichever side drops and whichever goes first.
+TEST_F(ComponentTest, EachSidesRequestStandsWhenTheOtherRemovesItsOwn)
+{
+    struct Case {
+        bool firstRemoves; // else the second drops its request
+        bool firstGoes; // else the second is freed first
+    };
+    for (const Case c :
+        { Case { true, true }, Case { true, false }, Case { false, true }, Case { false, false } }) {
+        SCOPED_TRACE(std::string(c.firstRemoves ? "first" : "second") + " removes, "
+            + (c.firstGoes ? "first" : "second") + " goes first");
+        auto* first = new Probe(nullptr, "first");
+        auto* second = new Probe(nullptr, "second");
+        first->FreeNotification(second);
+        second->FreeNotification(first);
+        Probe* remover = c.firstRemoves ? first : second;
+        Probe* keeper = c.firstRemoves ? second : first;
+        remover->RemoveFreeNotification(keeper);
+        Probe* goesFirst = c.firstGoes ? first : second;
+        Probe* stays = c.firstGoes ? second : first;
+        Free(goesFirst);
+        // The keeper still asked; the remover hears too, since a link is told from both ends.
+        EXPECT_EQ(stays->lastRemoved, goesFirst);
+        Free(stays);
+    }
+}
+
+// A request made twice is one request: removing it once ends it.
+TEST_F(ComponentTest, ARequestRepeatedIsRemovedOnce)
+{
+    Probe watcher(nullptr, "watcher");
+    auto* watched = new Probe(nullptr, "watched");
+    watcher.FreeNotification(watched);
+    watcher.FreeNotification(watched);
+    watcher.RemoveFreeNotification(watched);
+    Free(watched);
+    EXPECT_EQ(watcher.lastRemoved, nullptr);
+}

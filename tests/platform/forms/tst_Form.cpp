@@ -331,3 +331,47 @@ TEST(Form, AHookMayOutliveItsFormOrRemoveAnotherWhileRunning)
     EXPECT_EQ(first.Form(), nullptr);
     first.Unhook(); // nothing left to unhook
 }
+
+// A form's tool window: a Qt tool window whose parent is the form's window (which Qt gives the
+// window manager as transient for it), where it stood and as shown as before; either may go first.
+TEST(Form, APopupParentMakesAToolWindowOfTheFormsWindowAndEitherMayGoFirst)
+{
+    for (const bool ownerFirst : { true, false }) {
+        SCOPED_TRACE(ownerFirst ? "the form goes first" : "the tool window goes first");
+        auto* form = new TForm(nullptr);
+        form->SetBounds(100, 100, 400, 300);
+        form->Show();
+        auto* tool = new TForm(nullptr);
+        tool->SetBorderStyle(TFormBorderStyle::bsNone);
+        tool->SetBounds(520, 140, 120, 40);
+        tool->Show();
+        tool->SetPopupParent(form);
+        EXPECT_EQ(tool->PopupParent(), form);
+        EXPECT_EQ(tool->Widget()->windowType(), Qt::Tool);
+        EXPECT_TRUE(tool->Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(tool->Widget()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(tool->Widget()->parentWidget(), form->Widget());
+        EXPECT_TRUE(tool->Widget()->isWindow());
+        EXPECT_TRUE(tool->Visible());
+        EXPECT_TRUE(tool->Widget()->isVisible());
+        EXPECT_EQ(tool->Left(), 520);
+        EXPECT_EQ(tool->Top(), 140);
+        ProcessMessages();
+        if (ownerFirst) {
+            Free(form);
+            EXPECT_EQ(tool->PopupParent(), nullptr);
+            Free(tool);
+        } else {
+            Free(tool);
+            Free(form);
+        }
+        ProcessMessages();
+    }
+    // Taken back: a window of its own again.
+    TForm form(nullptr);
+    TForm tool(nullptr);
+    tool.SetPopupParent(&form);
+    tool.SetPopupParent(nullptr);
+    EXPECT_EQ(tool.Widget()->parentWidget(), nullptr);
+    EXPECT_EQ(tool.Widget()->windowType(), Qt::Window);
+}

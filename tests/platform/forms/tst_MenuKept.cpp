@@ -258,6 +258,71 @@ TEST(KeptPopupMenu, SubMenusOfTheKeptMenuAreTheOnesShownNow)
     EXPECT_TRUE(k.last->findChildren<QMenu*>().isEmpty());
 }
 
+// Opens the sub-menu of the item captioned `text` in the open menu m, as the Right key does, and
+// gives the sub-menu.
+QMenu* OpenSub(QMenu& m, const QString& text)
+{
+    for (QAction* a : m.actions())
+        if (a->menu() && a->menu()->title() == text) {
+            m.setActiveAction(a);
+            QTest::keyClick(&m, Qt::Key_Right);
+            return a->menu();
+        }
+    ADD_FAILURE() << "no sub-menu " << text.toStdString();
+    return nullptr;
+}
+
+// A sub-menu's parent item's click runs each time the sub-menu opens (never when only the root
+// opens), and the sub-menu shows what the click left: checks set, an item added.
+TEST(KeptPopupMenu, ASubMenuRunsItsParentItemsClickAsItOpens)
+{
+    struct Case {
+        const char* name;
+        std::vector<QString> path; // sub-menus opened, outermost first
+        std::function<void(Kept&)> onOpen; // the innermost parent item's click
+        std::string shows;
+    };
+    const Case cases[] = {
+        { "checks", { "&More" }, [](Kept& k) { k.deep->SetChecked(true); }, "Deep [x]|&Further {Far|}|" },
+        { "checks two deep", { "&More", "&Further" }, [](Kept& k) { k.further->Items(0)->SetChecked(true); },
+            "Far [x]|" },
+        { "adds an item", { "&More" },
+            [](Kept& k) {
+                if (k.more->Count() == 2)
+                    k.Add("Added", k.more);
+            },
+            "Deep|&Further {Far|}|Added|" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kept k;
+        TMenuItem* parent = c.path.size() == 1 ? k.more : k.further;
+        int clicks = 0;
+        parent->OnClick = [&](TObject*) {
+            ++clicks;
+            c.onOpen(k);
+        };
+        k.Shown(); // the root alone
+        EXPECT_EQ(clicks, 0);
+        for (int round = 1; round <= 2; ++round) {
+            std::string shown;
+            k.Run([&](QMenu& m) {
+                QMenu* sub = &m;
+                for (const QString& title : c.path)
+                    if (sub)
+                        sub = OpenSub(*sub, title);
+                if (sub)
+                    shown = Kept::Describe(*sub);
+            });
+            EXPECT_EQ(clicks, round);
+            EXPECT_EQ(shown, c.shows);
+            // Unchecked again: the next opening must check them anew.
+            k.deep->SetChecked(false);
+            k.further->Items(0)->SetChecked(false);
+        }
+    }
+}
+
 TEST(KeptPopupMenu, AFreedMenuFreesWhatItKept)
 {
     struct Case {

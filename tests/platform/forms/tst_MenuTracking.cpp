@@ -119,8 +119,8 @@ TEST(MenuTracking, KeysTellTheirItemAndWhereItLies)
             { "hot &Open", "key Right &Open first", "key Esc &Open first", "closed" } },
         { "Right into a sub-menu, Left inside it, Escape",
             { Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Escape }, nullptr,
-            { "hot &Open", "key Down &Open first", "hot &More", "key Right &More sub first", "hot Deep",
-                "key Left Deep", "key Esc &More sub first", "closed" } },
+            { "hot &Open", "key Down &Open first", "hot &More", "key Right &More sub first", "click &More",
+                "hot Deep", "key Left Deep", "key Esc &More sub first", "closed" } },
         { "Enter chooses, the close comes before the click", { Qt::Key_Down, Qt::Key_Down, Qt::Key_Return },
             nullptr,
             { "hot &Open", "key Down &Open first", "hot &More", "key Down &More sub first", "hot Save",
@@ -189,7 +189,7 @@ int VisibleMenus()
 }
 
 // A first item that opens a sub-menu is highlighted, as from the keyboard, without opening it:
-// Right opens it and Left shuts it again.
+// Right opens it (its item's click runs as it opens) and Left shuts it again.
 TEST(MenuTracking, OpeningOnAFirstItemWithASubMenuLeavesTheSubMenuShut)
 {
     Tracked t;
@@ -209,8 +209,8 @@ TEST(MenuTracking, OpeningOnAFirstItemWithASubMenuLeavesTheSubMenuShut)
     EXPECT_TRUE(openedByRight);
     EXPECT_TRUE(shutByLeft);
     EXPECT_EQ(t.log,
-        (std::vector<std::string> { "hot &More", "key Right &More sub first", "hot Deep", "key Left Deep",
-            "key Esc &More sub first", "closed" }));
+        (std::vector<std::string> { "hot &More", "key Right &More sub first", "click &More", "hot Deep",
+            "key Left Deep", "key Esc &More sub first", "closed" }));
 }
 
 } // namespace

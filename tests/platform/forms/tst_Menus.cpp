@@ -183,7 +183,8 @@ TEST(PopupMenu, SubItemsAreChosenThroughTheirMenu)
             QTest::keyClick(sub, Qt::Key_D);
         });
     });
-    EXPECT_EQ(f.clicked, std::vector<std::string> { "&Deep" });
+    // The sub-menu's parent item's click runs as its sub-menu opens, then the chosen item's.
+    EXPECT_EQ(f.clicked, (std::vector<std::string> { "&More", "&Deep" }));
 }
 
 TEST(PopupMenu, OnPopupRunsFirstAndMayChangeTheItems)

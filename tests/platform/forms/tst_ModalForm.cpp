@@ -5,10 +5,15 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/StdCtrls.h"
 
+#include "TimeFactor.h"
+
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 using namespace plat;
@@ -81,6 +86,65 @@ TEST(ModalForm, ADisabledDefaultButtonIsNotClicked)
     }),
         mrCancel);
     EXPECT_EQ(d.okClicks, 0);
+}
+
+// A modal form cannot lock the program away: it has no minimize button (and, fixed in size, no
+// maximize button), it belongs to its owner's window, and minimized all the same it comes back as
+// another window of the program is activated. Its own buttons are back once it closes.
+TEST(ModalForm, AModalFormCannotBeMinimizedAwayAndBelongsToItsOwner)
+{
+    struct Case {
+        const char* name;
+        TFormBorderStyle style;
+        TBorderIcons icons;
+        bool maximize;
+    };
+    const Case cases[] = {
+        { "sizeable", TFormBorderStyle::bsSizeable, {}, true },
+        { "dialog", TFormBorderStyle::bsDialog, {}, false },
+        { "fixed tool window", TFormBorderStyle::bsToolWindow, { true, true, true }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm owner(nullptr);
+        owner.SetBounds(50, 50, 400, 300);
+        owner.Show();
+        auto* dialog = new TForm(&owner);
+        dialog->SetBorderStyle(c.style);
+        dialog->SetBorderIcons(c.icons);
+        dialog->SetBounds(100, 100, 200, 120);
+        QWidget* window = dialog->Widget();
+        const Qt::WindowFlags before = window->windowFlags();
+        Qt::WindowFlags during;
+        const QWindow* transientFor = nullptr;
+        bool cameBack = false;
+        const auto deadline = std::chrono::steady_clock::now()
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(10.0 * testenv::timeFactor()));
+        std::function<void()> waitForReturn = [&] {
+            cameBack = !window->isMinimized() && window->isVisible();
+            if (cameBack || std::chrono::steady_clock::now() > deadline)
+                dialog->Close();
+            else
+                QTimer::singleShot(5, waitForReturn);
+        };
+        TThread::Queue([&] {
+            during = window->windowFlags();
+            transientFor = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+            window->setWindowState(Qt::WindowMinimized);
+            ASSERT_TRUE(window->isMinimized());
+            owner.Widget()->activateWindow();
+            QTimer::singleShot(5, waitForReturn);
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrCancel);
+        EXPECT_FALSE(during.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(during.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_EQ(during.testFlag(Qt::WindowMaximizeButtonHint), c.maximize);
+        EXPECT_TRUE(during.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_EQ(transientFor, owner.Widget()->windowHandle());
+        EXPECT_TRUE(cameBack);
+        EXPECT_EQ(window->windowFlags(), before);
+    }
 }
 
 } // namespace

@@ -99,6 +99,9 @@ TZuzAdirAdo* TRibbonDemoForm::AddToolBar(TDizDockPanel* Panel, const std::string
     bar->SetName(Name);
     bar->SetToolBarCaption(Caption);
     bar->SetImages(FDockSmall);
+    // Its option drop-down (the right handle, the floating caption's option button) always has
+    // something to offer: the add-or-remove list of its buttons.
+    bar->SetAutoOptionMenu(true);
     int k = 0;
     for (const demo::TCommand& c : Commands) {
         plat::TControl* control;
@@ -202,7 +205,6 @@ void TRibbonDemoForm::MakeToolBars()
     TZuzAdirAdo* standard = AddToolBar(
         FPanels.at(TDockAlign::daTop), "Standard", "Standard", demo::ToolBarCommands("Standard"));
     standard->SetShowOptionIndicator(true);
-    standard->SetAutoOptionMenu(true);
     FCustomizer = new TZuzAdirAdoCustomizer(this);
     FCustomizer->SetName("StandardCustomizer");
     // Nothing is written until the settings folder names the file (never the default name in the
@@ -213,9 +215,8 @@ void TRibbonDemoForm::MakeToolBars()
     FCustomizer->SetLargeImages(FDockLarge);
     FCustomizer->SetZuzAdirAdo(standard);
     GiveCommands(*FCustomizer, [this](const std::string& Caption) { Fire(Caption); });
-    TZuzAdirAdo* formatting = AddToolBar(
+    AddToolBar(
         FPanels.at(TDockAlign::daTop), "Formatting", "Formatting", demo::ToolBarCommands("Formatting"));
-    formatting->SetAutoOptionMenu(true);
     AddToolBar(FPanels.at(TDockAlign::daLeft), "Drawing", "Drawing", demo::ToolBarCommands("Drawing"));
     AddToolBar(FPanels.at(TDockAlign::daRight), "Views", "Views", demo::ToolBarCommands("Views"));
     AddToolBar(FPanels.at(TDockAlign::daBottom), "Find", "Find", demo::ToolBarCommands("Find"));
@@ -263,24 +264,33 @@ void TRibbonDemoForm::UpdateToolBarsMenus()
 
 void TRibbonDemoForm::ResetLayout()
 {
-    const std::pair<const char*, TDockAlign> places[]
-        = { { "MenuBar", TDockAlign::daTop }, { "Standard", TDockAlign::daTop },
-              { "Formatting", TDockAlign::daTop }, { "Drawing", TDockAlign::daLeft },
-              { "Views", TDockAlign::daRight }, { "Find", TDockAlign::daBottom } };
-    for (const auto& [name, side] : places) {
-        TZuzAdirAdo* bar = FToolBars.at(name);
-        TDizDockPanel* panel = FPanels.at(side);
-        if (bar->ToolBarState() != TToolBarState::tsDocked || bar->DizDockPanel() != panel)
-            bar->SetParent(panel);
-        if (!bar->Visible())
+    // As a first start lays them out: every toolbar shown and docked anew in the order the form
+    // made them, each taking a row of its own after the rows before it, then Tools floating where
+    // it first floats, in one row.
+    const std::pair<const char*, TDockAlign> made[] = { { "MenuBar", TDockAlign::daTop },
+        { "Standard", TDockAlign::daTop }, { "Formatting", TDockAlign::daTop },
+        { "Drawing", TDockAlign::daLeft }, { "Views", TDockAlign::daRight }, { "Find", TDockAlign::daBottom },
+        { "Tools", TDockAlign::daRight } };
+    for (const auto& [name, side] : made)
+        if (TZuzAdirAdo* bar = FToolBars.at(name); !bar->Visible())
             bar->SetVisible(true);
+    for (const auto& [name, side] : made) {
+        TZuzAdirAdo* bar = FToolBars.at(name);
+        TDizDockPanel* home = FPanels.at(side);
+        // One already there leaves it first, so that it comes back in its first-start row.
+        if (bar->ToolBarState() == TToolBarState::tsDocked && bar->DizDockPanel() == home)
+            bar->SetParent(FPanels.at(side == TDockAlign::daTop ? TDockAlign::daBottom : TDockAlign::daTop));
+        bar->Dock(home);
     }
-    // Tools floats where it floats at a first start.
     TZuzAdirAdo* tools = FToolBars.at("Tools");
-    tools->SetToolBarFloating({ Left() + Width() - 260, Top() + 260 });
-    if (!tools->Visible())
-        tools->SetVisible(true);
+    tools->SetFloatingRows(1);
+    tools->SetToolBarFloating(FirstFloatingPlace());
     UpdateToolBarsMenus();
+}
+
+plat::TPoint TRibbonDemoForm::FirstFloatingPlace() const
+{
+    return { Left() + Width() - 260, Top() + 260 };
 }
 
 void TRibbonDemoForm::MakeBottom()
@@ -351,6 +361,13 @@ std::optional<std::string> UsableFile(
         = plat::ReadWholeFile(Path, &error, &missing, demo::MaxLayoutFileSize + 1);
     if (!text && missing)
         return std::nullopt;
+    // Could not be opened or read (its permissions, say): no damage, and it stays where the user
+    // has it. Too large, a folder or a device is no layout and goes aside as a damaged one does.
+    if (!text && error.rfind("cannot ", 0) == 0) {
+        plat::LogWarning("Ribbon demo: " + Path + " cannot be read (" + error
+            + "). The default layout is used and the file is left as it is.");
+        return std::nullopt;
+    }
     demo::TLayoutCheck check;
     check.Error = error;
     if (text)
@@ -364,10 +381,13 @@ std::optional<std::string> UsableFile(
         }
         return check.Text;
     }
-    const std::string aside = Path + ".damaged";
-    plat::DeleteFile(aside);
-    const std::string kept
-        = plat::RenameFile(Path, aside) ? "the file is kept as " + aside : "the file is left as it is";
+    // Never over an older copy put aside: the next free number.
+    std::string aside = Path + ".damaged";
+    for (int n = 1; plat::PathInfo(aside).exists && n <= 999; ++n)
+        aside = Path + ".damaged." + std::to_string(n);
+    const std::string kept = !plat::PathInfo(aside).exists && plat::RenameFile(Path, aside)
+        ? "the file is kept as " + aside
+        : "the file is left as it is";
     plat::LogWarning("Ribbon demo: " + Path + " cannot be used (" + check.Error
         + "); the default layout is used and " + kept);
     return std::nullopt;
@@ -387,9 +407,9 @@ std::string Unreplaceable(const std::string& File)
 {
     const plat::TPathInfo info = plat::PathInfo(File);
     if (info.link)
-        return "it is a symbolic link";
+        return "is a symbolic link";
     if (info.exists && (info.mode & 0222) == 0)
-        return "it is read-only";
+        return "is read-only";
     return {};
 }
 
@@ -417,14 +437,15 @@ void TRibbonDemoForm::LoadSettings()
         if (!canSave)
             plat::LogWarning(
                 "Ribbon demo: nothing is saved (" + why + "); the program runs on without saving");
-        else if (!kept.empty())
-            plat::LogWarning("Ribbon demo: " + LayoutFile() + " " + kept
-                + ": it is read, and the layout is not saved over it");
         FSaveLayout = canSave && kept.empty();
         const std::vector<std::string> names = ToolBarNames();
         const auto check
             = [&](const std::string& Text) { return demo::CheckLayoutText(Text, names, LookCount()); };
         layout = UsableFile(LayoutFile(), check);
+        if (!kept.empty())
+            plat::LogWarning("Ribbon demo: " + LayoutFile() + " " + kept + ". "
+                + (layout ? "Its layout is used, but this session's layout is not saved over it."
+                          : "This session's layout is not saved over it."));
         const bool customized = UsableFile(CustomizerFile(), [](const std::string& Text) {
             return demo::TLayoutCheck { demo::CheckIniText(Text), {}, Text };
         }).has_value();
@@ -469,8 +490,7 @@ void TRibbonDemoForm::LoadSettings()
     UseLayoutStore({});
     if (!layout) {
         PlaceWindow(first, false);
-        TZuzAdirAdo* tools = FToolBars.at("Tools");
-        tools->SetToolBarFloating({ Left() + Width() - 260, Top() + 260 });
+        FToolBars.at("Tools")->SetToolBarFloating(FirstFloatingPlace());
         SetLook(static_cast<int>(TKelStyle::tsOffice2007Luna));
     }
     UpdateQATMenu();

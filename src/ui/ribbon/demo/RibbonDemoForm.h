@@ -128,6 +128,8 @@ private:
     void UpdateToolBarsMenus();
     void MakeBottom();
     void LoadSettings();
+    // Where Tools floats at a first start, beside the window's right edge.
+    plat::TPoint FirstFloatingPlace() const;
     // Every part's saved layout in File; an empty name: none.
     void UseLayoutStore(const std::string& File);
     // The window's normal place and size, maximized over them when Maximized.

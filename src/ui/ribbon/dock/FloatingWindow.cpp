@@ -4,6 +4,7 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 
 #include "platform/canvas/Canvas.h"
+#include "platform/classes/Thread.h"
 
 namespace {
 
@@ -49,17 +50,27 @@ TFloatingWindow::TFloatingWindow(plat::TComponent* AOwner)
     none.biSystemMenu = none.biMinimize = none.biMaximize = false;
     SetBorderIcons(none);
     SetBorderStyle(plat::TFormBorderStyle::bsNone);
-    SetFormStyle(plat::TFormStyle::fsStayOnTop);
     Position = plat::TPosition::poDesigned;
     // The user works in the form while the toolbar floats: its buttons' hints show all the same.
     SetHintsWhenInactive(true);
     FFrame = new TFloatingFrame(this);
     FFrame->SetParent(this);
     FFrame->SetAlign(plat::TAlign::alClient);
-    // Closing the window only hides its toolbar.
-    OnClose = [this](plat::TObject*, plat::TCloseAction&) {
-        if (FDizCustomToolBar)
-            FDizCustomToolBar->Hide();
+    // The window system's close (Alt+F4 while it has the activation) means the program's window,
+    // as over the form itself; the toolbar's own close box hides the toolbar. A window of no form
+    // only hides its toolbar.
+    OnClose = [this](plat::TObject*, plat::TCloseAction& Action) {
+        plat::TForm* form = PopupParent();
+        if (!form) {
+            if (FDizCustomToolBar)
+                FDizCustomToolBar->Hide();
+            return;
+        }
+        Action = plat::TCloseAction::caNone;
+        plat::TThread::Queue([form, alive = form->AliveToken()] {
+            if (alive)
+                form->Close();
+        });
     };
 }
 

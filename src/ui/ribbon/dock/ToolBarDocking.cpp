@@ -198,12 +198,14 @@ bool TToolBarDocking::CanDockTo(const TDizDockPanel* Panel) const
 
 void TToolBarDocking::SetToolBarFloating(plat::TPoint P)
 {
-    if (FFloating.FFloatingWindow || FBar.ToolBarState() == TToolBarState::tsFloating) {
+    if (FBar.ToolBarState() == TToolBarState::tsFloating) {
         if (FFloating.FFloatingWindow)
             FFloating.FFloatingWindow->SetBounds(
                 P.X, P.Y, FFloating.FFloatingWindow->Width(), FFloating.FFloatingWindow->Height());
         return;
     }
+    // A window hidden when the toolbar docked without leaving it floats nothing: a new one does.
+    DropFloatingWindow();
     CreateFloatingWindow(P.X, P.Y, true);
 }
 
@@ -215,6 +217,10 @@ void TToolBarDocking::CreateFloatingWindow(int X, int Y, bool UsePoint)
     // A toolbar never docked follows the form it lies on.
     plat::TForm* form = FormAbove(FState.FLastDock ? static_cast<plat::TControl*>(FState.FLastDock) : &FBar);
     auto* window = new TFloatingWindow(FFloating.FOwner);
+    if (form)
+        window->SetPopupParent(form);
+    else
+        window->SetFormStyle(plat::TFormStyle::fsStayOnTop);
     TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
     window->SetBorderWidth(styler->FloatingWindowBorderWidth());
     window->SetBorderColor(styler->FloatingWindowBorderColor());

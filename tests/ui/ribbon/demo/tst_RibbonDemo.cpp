@@ -384,8 +384,12 @@ TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)
         { "no toolbar count", replaced("ToolBarCount=", "ToolBarTotal=") },
         { "empty", "" },
     };
+    // Each damaged file goes aside under the next free number, never over the copy before it.
+    int copies = 0;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
+        const std::string aside = file + ".damaged" + (copies == 0 ? "" : "." + std::to_string(copies));
+        ++copies;
         ASSERT_EQ(plat::WriteFileAtomically(file, r.text), "");
         testenv::LogCapture log;
         Shown s(dir.path());
@@ -394,9 +398,30 @@ TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)
         EXPECT_EQ(log.entries().size(), 1u) << "nothing else complains";
         EXPECT_EQ(Places(s.form)["Formatting"], "TopDock") << "the default layout";
         EXPECT_EQ(Places(s.form)["Tools"], "floating");
-        EXPECT_EQ(plat::ReadWholeFile(file + ".damaged").value_or("?"), r.text) << "kept, not lost";
+        EXPECT_EQ(plat::ReadWholeFile(aside).value_or("?"), r.text) << "kept, not lost";
         s.form.Close();
     }
+    EXPECT_EQ(plat::ReadWholeFile(file + ".damaged").value_or("?"), rows[0].text) << "the first copy stays";
+}
+
+// A layout file that cannot be opened at all (here a link that leads back to itself) is no damaged
+// layout: it is reported and left where it is, nothing put aside.
+TEST(RibbonDemo, AnUnreadableLayoutFileIsReportedAndLeftInPlace)
+{
+    testenv::TempDir dir;
+    const std::string file = dir.path() + "/layout.ini";
+    std::filesystem::create_symlink("layout.ini", file);
+    testenv::LogCapture log;
+    {
+        Shown s(dir.path());
+        EXPECT_EQ(Places(s.form)["Formatting"], "TopDock") << "the default layout";
+        s.form.Close();
+    }
+    const std::vector<std::string> warnings = log.lines("Ribbon demo: ");
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.front().find("cannot be read"), std::string::npos) << warnings.front();
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + ".damaged")));
 }
 
 namespace {

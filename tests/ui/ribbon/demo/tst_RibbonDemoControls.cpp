@@ -93,6 +93,29 @@ TEST(RibbonDemoControls, AnOptionIndicatorShowsOnlyWhereItRunsSomething)
     EXPECT_EQ(withIndicator, (std::set<std::string> { "Clipboard", "Font", "Paragraph", "Illustrations" }));
 }
 
+// A floating toolbar's option button (beside its close box) opens the option drop-down, which has
+// the add-or-remove list to offer on every toolbar.
+TEST(RibbonDemoControls, AFloatingToolbarsOptionButtonOpensItsDropDown)
+{
+    Shown s;
+    TRibbonDemoForm& f = s.form;
+    for (const char* name : { "Tools", "Find", "Standard" }) {
+        SCOPED_TRACE(name);
+        TZuzAdirAdo* bar = f.ToolBar(name);
+        bar->SetToolBarFloating({ f.Left() + 300, f.Top() + 200 });
+        QApplication::processEvents();
+        ASSERT_EQ(bar->ToolBarState(), TToolBarState::tsFloating);
+        const plat::TRect r = bar->GetCustomizeButtonRect();
+        ASSERT_FALSE(r.IsEmpty());
+        const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(bar->DropDown().OptionWindowVisible());
+        bar->HideOptionWindow();
+        QApplication::processEvents();
+    }
+}
+
 namespace {
 
 // The widget of a toolbar's control by its name.
