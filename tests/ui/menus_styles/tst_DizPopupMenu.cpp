@@ -105,7 +105,8 @@ TEST(DizPopupMenu, KeyboardReachesTheRightItemAndOnCloseFiresOnce)
     EXPECT_EQ(p.clicked, std::vector<std::string>({ "Open" }));
     EXPECT_EQ(p.closed, 1);
 
-    // Down past the line and the disabled item lands on the sub-menu; Right opens it.
+    // Down past the line and the disabled item lands on the sub-menu; Right opens it, which runs
+    // its parent item's click as the sub-menu opens.
     p.clicked.clear();
     p.Run([](QMenu& m) {
         for (int i = 0; i < 3; ++i)
@@ -114,7 +115,7 @@ TEST(DizPopupMenu, KeyboardReachesTheRightItemAndOnCloseFiresOnce)
         Key(m, Qt::Key_Down);
         Key(m, Qt::Key_Return);
     });
-    EXPECT_EQ(p.clicked, std::vector<std::string>({ "Two" }));
+    EXPECT_EQ(p.clicked, std::vector<std::string>({ "&Recent", "Two" }));
     EXPECT_EQ(p.closed, 2);
 
     // Left comes back out of the sub-menu onto "&Recent"; Down then reaches "Save".
@@ -127,7 +128,7 @@ TEST(DizPopupMenu, KeyboardReachesTheRightItemAndOnCloseFiresOnce)
         Key(m, Qt::Key_Down);
         Key(m, Qt::Key_Return);
     });
-    EXPECT_EQ(p.clicked, std::vector<std::string>({ "Save" }));
+    EXPECT_EQ(p.clicked, std::vector<std::string>({ "&Recent", "Save" }));
     EXPECT_EQ(p.closed, 3);
 }
 
