@@ -194,6 +194,10 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
 
 TfrmFirmwareUpload::~TfrmFirmwareUpload()
 {
+    // The other windows reach this one through the program-wide pointer; what runs while it goes (a
+    // close of the main window from a loop turn) must no longer find it.
+    if (frmFirmwareUpload == this)
+        frmFirmwareUpload = nullptr;
     FinishProgrammerTool();
     delete ProgrammerList;
 }
