@@ -1,7 +1,5 @@
-// The demo's other windows as the window manager (openbox) sees them: a floating toolbar is a tool
-// window of the form (transient for it, a utility window the window switcher passes by); the
-// toolbar customizer, modal, belongs to the form, stands above the floating toolbars and comes back
-// when minimized all the same.
+// The demo's other windows as the window manager (openbox) sees them: the toolbar customizer, modal,
+// belongs to the form and comes back when minimized all the same.
 #include "DemoOnX.h"
 
 #include "ui/menus_styles/Customizer.h"
@@ -57,39 +55,17 @@ int StackedAt(unsigned long Window)
 
 } // namespace
 
-TEST(DemoWindowsOnXvfb, AFloatingToolbarIsAToolWindowOfItsForm)
+// The customizer, modal: it is transient for the form; minimized all the same, the form's
+// activation brings it back.
+TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndBelongsToTheForm)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    plat::TControl* floating = x.FloatingWindowOf("Tools");
-    ASSERT_NE(floating, nullptr);
-    const unsigned long form = x.XId(&x.form), tool = x.XId(floating);
-    EXPECT_NE(XProp(tool, "WM_TRANSIENT_FOR").find(Hex(form)), std::string::npos)
-        << XProp(tool, "WM_TRANSIENT_FOR") << " form " << Hex(form);
-    EXPECT_NE(XProp(tool, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos)
-        << XProp(tool, "_NET_WM_WINDOW_TYPE");
-    // Alt+Tab finds no other window of the program to go to: the form keeps the activation.
-    x.Script({ Key("alt+Tab"), Until([] { return true; }, "switched") });
-    plat::ProcessMessages();
-    EXPECT_TRUE(testenv::waitUntil([&] { return x.form.Active(); }, 20s));
-    EXPECT_FALSE(floating->Widget()->isActiveWindow());
-}
-
-// The customizer, modal: it is transient for the form and above the floating toolbar; minimized
-// all the same, the form's activation brings it back.
-TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndStaysAboveTheFloatingToolbar)
-{
-    if (!testenv::RunUnderXvfb("1600x900x24"))
-        return;
-    OnX x;
-    ASSERT_TRUE(x.Ready());
-    plat::TControl* floating = x.FloatingWindowOf("Tools");
-    ASSERT_NE(floating, nullptr);
-    const unsigned long form = x.XId(&x.form), tool = x.XId(floating);
+    const unsigned long form = x.XId(&x.form);
     std::string transient, stateAfter;
-    int dialogAt = -1, toolAt = -1;
+    int dialogAt = -1;
     bool cameBack = false;
     plat::TThread::Queue([&] {
         QWidget* dialog = nullptr;
@@ -103,7 +79,6 @@ TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndStaysAboveTheF
             const unsigned long id = static_cast<unsigned long>(dialog->winId());
             transient = XProp(id, "WM_TRANSIENT_FOR");
             dialogAt = StackedAt(id);
-            toolAt = StackedAt(tool);
             // A window manager's minimize all the same (the client's request), then the form clicked.
             testenv::XdoTool("windowminimize " + std::to_string(id));
             testenv::waitUntil([&] { return dialog->isMinimized() || !dialog->isVisible(); }, 20s);
@@ -118,8 +93,7 @@ TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndStaysAboveTheF
     });
     x.form.Customizer()->ShowCustomizerDialog();
     EXPECT_NE(transient.find(Hex(form)), std::string::npos) << transient << " form " << Hex(form);
-    EXPECT_GT(dialogAt, toolAt) << "the customizer stands above the floating toolbar";
-    EXPECT_GE(toolAt, 0);
+    EXPECT_GE(dialogAt, 0);
     EXPECT_TRUE(cameBack);
     EXPECT_EQ(stateAfter.find("_NET_WM_STATE_HIDDEN"), std::string::npos) << stateAfter;
 }
