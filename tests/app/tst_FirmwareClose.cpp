@@ -57,15 +57,7 @@ public:
         if (pid_ > 0)
             kill(pid_, SIGTERM);
     }
-    std::vector<std::string> log() const
-    {
-        std::vector<std::string> out;
-        std::istringstream lines(testenv::readFile(dir_.file("sim.log")));
-        std::string line;
-        while (std::getline(lines, line))
-            out.push_back(line);
-        return out;
-    }
+    std::vector<std::string> log() const { return testenv::readLines(dir_.file("sim.log")); }
     bool logged(const std::string& event) const
     {
         const std::vector<std::string> l = log();

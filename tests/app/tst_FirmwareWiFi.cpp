@@ -89,15 +89,7 @@ public:
                 return i;
         return all.size();
     }
-    std::vector<std::string> log() const
-    {
-        std::vector<std::string> out;
-        std::istringstream lines(testenv::readFile(dir_.file("sim.log")));
-        std::string line;
-        while (std::getline(lines, line))
-            out.push_back(line);
-        return out;
-    }
+    std::vector<std::string> log() const { return testenv::readLines(dir_.file("sim.log")); }
     std::string port;
 
 private:

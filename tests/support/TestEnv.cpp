@@ -140,6 +140,15 @@ std::string readFile(const std::string& path)
     return out.str();
 }
 
+std::vector<std::string> readLines(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::istringstream lines(readFile(path));
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(line);
+    return out;
+}
+
 void writeFile(const std::string& path, const std::string& data)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testenv {
 
@@ -118,6 +119,8 @@ private:
 
 // Reads and writes whole files (binary).
 std::string readFile(const std::string& path);
+// A text file's lines, without their ends (none for a missing file).
+std::vector<std::string> readLines(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);
 
 // Runs a shell command; answers its exit status (-1 when it could not run).
