@@ -124,9 +124,14 @@ std::string SimFile(const std::string& path)
 
 std::vector<std::string> SimLog(const std::string& path)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(SimFile(path));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return testenv::readLines(path);
+}
+
+std::vector<std::string> SimLogEndingIn(const std::string& path, const std::string& last)
+{
+    testenv::waitUntil([&] {
+        const std::vector<std::string> lines = SimLog(path);
+        return !lines.empty() && lines.back() == last;
+    });
+    return SimLog(path);
 }

@@ -44,3 +44,6 @@ private:
 std::string SimFile(const std::string& path);
 // The lines of a simulator log.
 std::vector<std::string> SimLog(const std::string& path);
+// The lines of a simulator log once its last line is `last` (or after a generous time-out): the
+// simulator logs what it read in its own time, possibly after the program under test has finished.
+std::vector<std::string> SimLogEndingIn(const std::string& path, const std::string& last);

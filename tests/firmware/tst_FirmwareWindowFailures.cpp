@@ -131,7 +131,9 @@ TEST_F(FailedUpload, TheNextUploadWorksOrTheWindowAsksForAPowerCycle)
                 ASSERT_TRUE(testenv::waitUntil([&] { return simCount("end") == 1; }, 5s))
                     << "the failed upload left the bootloader in its session";
                 EXPECT_EQ(upload(), "Upload OK") << joined();
-                EXPECT_EQ(simCount("end"), 2);
+                // The simulator logs the end byte in its own time.
+                EXPECT_TRUE(testenv::waitUntil([&] { return simCount("end") == 2; }, 5s))
+                    << "the good upload did not end the bootloader's session";
             } else {
                 EXPECT_EQ(first, kSessionNotEndedStatus) << joined();
                 EXPECT_TRUE(hasLine("Upload ERROR")) << joined();

@@ -208,7 +208,8 @@ TEST_F(SerialUpload, RefusedChipStopsWithBadTarget)
     EXPECT_EQ(ev.statuses[0], std::make_pair(std::string("\"Stop Bad Target - atmega644p\""), -112));
     EXPECT_EQ(ev.endStatus, -1);
     // No page, and the bootloader's session ended so that the next upload finds its prompt.
-    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> { "reset", "info i", "write", "end" }));
+    EXPECT_EQ(SimLogEndingIn(dir.file("sim.log"), "end"),
+        (std::vector<std::string> { "reset", "info i", "write", "end" }));
 }
 
 TEST_F(SerialUpload, SlowVerdictOfABusyGuiThreadStillUploads)
@@ -253,7 +254,8 @@ TEST_F(SerialUpload, ImageReachingTheBootloaderIsRefused)
         std::make_pair(std::string("ERROR - Image of 63616 bytes reaches the bootloader at 0xF800"), -113));
     EXPECT_EQ(ev.uploadStart, -1);
     // No page; the write start only ends the session.
-    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> { "reset", "info i", "write", "end" }));
+    EXPECT_EQ(SimLogEndingIn(dir.file("sim.log"), "end"),
+        (std::vector<std::string> { "reset", "info i", "write", "end" }));
 }
 
 TEST_F(SerialUpload, SecondActionWhileBusyIsRefused)
