@@ -144,11 +144,54 @@ class Round:
             return x + self.rng.randrange(4, w - 4), y + h - self.rng.randrange(25, 70)
         return x + self.rng.randrange(4, w - 4), y + self.rng.randrange(4, h - 4)
 
+    def grip(self, g):
+        """A point on the drag grip of a toolbar where the first-start layout docks one: the three rows
+        of the top panel below the ribbon, the side panels' first toolbars, the bottom panel's."""
+        x, y, w, h = g
+        return self.rng.choice([(x + 6, y + 150 + top + 13) for top in (1, 28, 57)]
+                               + [(x + 15, y + 242), (x + w - 17, y + 242), (x + 6, y + h - 90 + 14)])
+
+    def drag(self, px, py, tx, ty):
+        self.d.xdo(f"mousemove {px} {py} mousedown 1")
+        for i in range(1, 7):
+            time.sleep(0.05)
+            self.d.xdo(f"mousemove {px + (tx - px) * i // 6} {py + (ty - py) * i // 6}")
+        time.sleep(0.1)
+        self.d.xdo("mouseup 1")
+
     def act(self):
         """One random user action; answers its name."""
         g = self.main_geometry()
         if not g:
             return "none"
+        r = self.rng.random()
+        if r < 0.12:
+            # A docked toolbar dragged by its grip: out to float, or onto another panel.
+            px, py = self.grip(g)
+            tx, ty = self.point_in(g, "dock") if self.rng.random() < 0.4 else self.point_in(g)
+            self.drag(px, py, tx, ty)
+            return "grip-drag"
+        if r < 0.20:
+            # A floating toolbar (or any other window of the demo) dragged by its caption.
+            others = [o for o in map(self.geometry, [w for w in self.windows() if w != self.main])
+                      if o and o[2] > 40 and o[3] > 12]
+            if not others:
+                return "none"
+            o = self.rng.choice(others)
+            tx, ty = self.point_in(g, "dock") if self.rng.random() < 0.5 else self.point_in(g)
+            self.drag(o[0] + self.rng.randrange(4, max(5, o[2] // 2)), o[1] + 7, tx, ty)
+            return "caption-drag"
+        if r < 0.32:
+            # The Toolbars list of a dock panel's or a toolbar's context menu: an item chosen by its
+            # row (a toolbar shown or hidden, "Reset layout"), or the menu left by Escape.
+            px, py = self.grip(g) if self.rng.random() < 0.5 else self.point_in(g, "dock")
+            self.d.xdo(f"mousemove {px + 20} {py} click 3")
+            time.sleep(0.4)
+            if self.rng.random() < 0.8:
+                self.d.xdo(f"mousemove {px + 60} {py + 12 + 22 * self.rng.randrange(0, 10)} click 1")
+                return "context menu, item"
+            self.d.xdo("key Escape")
+            return "context menu, Escape"
         r = self.rng.random()
         if r < 0.30:
             px, py = self.point_in(g, self.rng.choice(["top", "top", None, "dock"]))
@@ -167,12 +210,7 @@ class Round:
             px, py = self.point_in(g, "dock")
             tx, ty = self.point_in(g) if self.rng.random() < 0.6 else (
                 self.rng.randrange(0, 1270), self.rng.randrange(0, 890))
-            self.d.xdo(f"mousemove {px} {py} mousedown 1")
-            for i in range(1, 6):
-                time.sleep(0.05)
-                self.d.xdo(f"mousemove {px + (tx - px) * i // 5} {py + (ty - py) * i // 5}")
-            time.sleep(0.1)
-            self.d.xdo("mouseup 1")
+            self.drag(px, py, tx, ty)
             return "drag"
         if r < 0.80:
             key = self.rng.choice(KEYS)
@@ -246,6 +284,8 @@ def main():
                 shutil.rmtree(config, ignore_errors=True)
             os.makedirs(config, exist_ok=True)
             log = os.path.join(scratch, f"round-{n}.log")
+            layout = os.path.join(config, "tessaly", "ribbon-demo", "layout.ini")
+            before = open(layout).read() if os.path.exists(layout) else None
             r = Round(display, os.path.abspath(args.demo), config, log, rng)
             if not wait_for(lambda: not r.alive() or r.find_main(), 60):
                 r.proc.kill()
@@ -255,7 +295,7 @@ def main():
                 for _ in range(args.actions):
                     if not r.alive():
                         break
-                    kind = r.act().split(",")[0].split(" ")[0]  # click, window-click, context, drag, key...
+                    kind = r.act().split(",")[0].split(" ")[0]  # click, grip-drag, context, key...
                     kinds[kind] = kinds.get(kind, 0) + 1
                     done += 1
                     time.sleep(rng.uniform(0.15, 0.5))
@@ -285,6 +325,8 @@ def main():
             reports = sorted(set(m.group(0) for m in REPORT.finditer(text)))
             ok = r.proc.returncode == 0 and not reports and note != "hung: killed"
             mix = " ".join(f"{k}:{v}" for k, v in sorted(kinds.items()))
+            after = open(layout).read() if os.path.exists(layout) else None
+            mix += ", layout " + ("not saved" if after is None else "kept" if after == before else "changed")
             print(f"round {n:2}: {'fresh' if fresh else 'kept '} settings, {done:2} actions ({mix}), {route}"
                   f"{' (' + note + ')' if note else ''}: exit {r.proc.returncode}"
                   f"{', ' + '; '.join(reports) if reports else ''} {'ok' if ok else 'FAILED, log ' + log}",
