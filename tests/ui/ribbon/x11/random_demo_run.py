@@ -123,20 +123,27 @@ class Round:
         return self.main is not None
 
     def main_geometry(self):
+        """The main window's place and size; brought back first when minimized or dragged small (a
+        drag on its edge resizes it), as a user would."""
         if self.main not in self.windows():
             self.d.xdo(f"windowmap {self.main}")
             self.d.xdo(f"windowactivate {self.main}")
             time.sleep(0.3)
-        return self.geometry(self.main)
+        g = self.geometry(self.main)
+        if g and (g[2] < 600 or g[3] < 400):
+            self.d.xdo(f"windowsize {self.main} 1100 760")
+            time.sleep(0.3)
+            g = self.geometry(self.main)
+        return g if g and g[2] >= 100 and g[3] >= 330 else None
 
     def point_in(self, g, band=None):
         x, y, w, h = g
         if band == "top":
-            return x + self.rng.randrange(4, w - 4), y + self.rng.randrange(4, min(h - 4, 170))
+            return x + self.rng.randrange(4, w - 4), y + self.rng.randrange(4, 170)
         if band == "dock":
             side = self.rng.choice(["top", "left", "right", "bottom"])
             if side == "top":
-                return x + self.rng.randrange(4, w - 4), y + self.rng.randrange(150, min(h - 4, 240))
+                return x + self.rng.randrange(4, w - 4), y + self.rng.randrange(150, 240)
             if side == "left":
                 return x + self.rng.randrange(2, 40), y + self.rng.randrange(150, h - 30)
             if side == "right":
