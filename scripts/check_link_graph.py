@@ -15,7 +15,10 @@ of layers below.
 A library may order its own folders the same way: a block under a heading "Layers inside FOLDER"
 (FOLDER a folder of the main diagram) lists its sub-folders top-down in the same form. Every source
 of FOLDER then sits in one of them, and includes only files of its own sub-folder or of lower ones;
-an include that goes up stays only where UPWARD_INCLUDES names it with its reason.
+an include that goes up stays only where UPWARD_INCLUDES names it with its reason. Calls keep the same
+order: a free function declared in a header of one of these sub-folders is defined in a source of the
+same sub-folder or of a lower one, never of a higher or a sideways one (a call into the lower folder that
+would run code of the higher one), but for the part factories UPWARD_DEFINITIONS names with its reason.
 
 Usage: check_link_graph.py [--dot FILE] [--top FOLDER] [--includes-only]
 (without --dot, configures a scratch folder with --graphviz; the tests are left out)
@@ -37,6 +40,25 @@ SOURCE_SUFFIXES = (".cpp", ".cc", ".h", ".hpp")
 # from) -> why. An entry leaves once its file no longer includes from that folder (this script then
 # says so); none is added without a reason that a newcomer can check in the code.
 UPWARD_INCLUDES = {
+}
+# Free functions declared in a lower folder of a library and defined in a higher one: (function, folder
+# of its declaring header, folder of its definition) -> why. Each is a part's factory: the lower folder
+# owns the part through an interface of its own and names only the function that makes it; the part,
+# which needs the higher folder, is made there. An entry leaves once its folder no longer defines the
+# function (this script then says so, while the lower folder still declares it).
+UPWARD_DEFINITIONS = {
+    ("toolbarparts::MakeDocking", "ui/ribbon/toolbar", "ui/ribbon/dock"):
+        "the toolbar owns its docking part (IToolBarDocking), which needs the dock panels and floating windows",
+    ("toolbarparts::MakeDropDown", "ui/ribbon/toolbar", "ui/ribbon/dropdown"):
+        "the toolbar owns its option drop-down (IToolBarDropDown), which needs the drop-down windows",
+    ("toolbarparts::MakeMenuBar", "ui/ribbon/toolbar", "ui/ribbon/menubar"):
+        "the toolbar owns its menu bar part (IToolBarMenuBar), which needs the menu loop and MDI buttons",
+    ("toolbarparts::MakeKeyTips", "ui/ribbon/toolbar", "ui/ribbon/pager"):
+        "the toolbar owns its key-tips part (IToolBarKeyTips), which asks the page and the pager",
+    ("toolbarparts::MakeCompactMode", "ui/ribbon/toolbar", "ui/ribbon/pager"):
+        "the toolbar owns its compact mode (IToolBarCompact), which needs the compact window and the page",
+    ("pagerhost::MakeFormSide", "ui/ribbon/pager", "ui/ribbon/form"):
+        "the pager owns its form side (IPagerFormSide), which needs the ribbon form",
 }
 
 
@@ -146,6 +168,108 @@ def include_problems(rank, inner):
     return problems
 
 
+KEYWORDS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "alignof", "decltype", "static_assert",
+            "noexcept", "requires", "operator"}
+
+
+def code_only(text):
+    """The text without comments, string and character literals, and preprocessor lines."""
+    text = re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', " ", text, flags=re.S)
+    return re.sub(r"^\s*#[^\n]*", " ", text, flags=re.M)
+
+
+def function_name(statement):
+    """The name of the function a namespace-level statement declares or defines, with the qualifier
+    written before it, or None (a variable, a type, a using, a friend...)."""
+    statement = " ".join(statement.split())
+    if re.match(r"(?:template\b|using\b|typedef\b|friend\b|namespace\b|class\b|struct\b|enum\b|union\b|"
+                r"static\b|extern\s*$)", statement) or "(" not in statement:
+        return None
+    head = statement[:statement.index("(")]
+    if "=" in head:
+        return None
+    m = re.search(r"((?:\w+\s*::\s*)*~?\w+)\s*$", head)
+    if not m or not re.search(r"\w", head[:m.start()]):
+        return None  # no return type: a call or a macro, not a declaration
+    name = re.sub(r"\s+", "", m.group(1))
+    return None if name.split("::")[-1] in KEYWORDS else name
+
+
+def free_functions(text, definitions):
+    """Qualified names of the free functions the text declares (definitions False: statements ending in
+    ';') or defines (True: statements opening a body), outside classes and unnamed namespaces."""
+    found = set()
+    stack = []  # per open brace: the namespace's name, or None for any other brace
+    statement = ""
+    for ch in code_only(text):
+        at_namespace = all(kind is not None for kind in stack)
+        if ch == "{":
+            m = re.match(r"\s*(?:inline\s+)?namespace\s*([\w:]*)\s*$", statement)
+            if at_namespace and m:
+                stack.append(m.group(1) or "")
+            else:
+                if at_namespace and definitions and "" not in stack:
+                    name = function_name(statement)
+                    if name:
+                        found.add("::".join([n for n in stack] + [name]))
+                stack.append(None)
+            statement = ""
+        elif ch == "}":
+            if stack:
+                stack.pop()
+            statement = ""
+        elif ch == ";":
+            if at_namespace and not definitions and "" not in stack:
+                name = function_name(statement)
+                if name:
+                    found.add("::".join([n for n in stack] + [name]))
+            statement = ""
+        elif at_namespace:
+            statement += ch
+    return found
+
+
+def definition_problems(inner):
+    """One line per free function declared in a header of a library's layered sub-folder and defined in
+    a source of a higher or sideways one, but for UPWARD_DEFINITIONS, and per entry of that list whose
+    function is still declared there but no longer defined in the folder listed."""
+    problems = []
+    excepted = set()
+    src = os.path.join(TOP, "src")
+    for parent, sub in sorted(inner.items()):
+        declared, defined = {}, []
+        for root, _, names in os.walk(os.path.join(src, parent)):
+            for name in sorted(names):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(root, name)
+                rel = os.path.relpath(path, src).replace(os.sep, "/")
+                folder = folder_layer(os.path.dirname(rel), sub)
+                if folder is None:
+                    continue  # reported by the include check
+                text = open(path, encoding="utf-8", errors="replace").read()
+                if name.endswith((".h", ".hpp")):
+                    for function in free_functions(text, False):
+                        declared.setdefault(function, set()).add((folder, f"src/{rel}"))
+                else:
+                    defined += [(function, folder, f"src/{rel}") for function in free_functions(text, True)]
+        for function, folder, path in sorted(defined):
+            for lower, header in sorted(declared.get(function, ())):
+                if lower == folder or sub[lower] > sub[folder]:
+                    continue
+                if (function, lower, folder) in UPWARD_DEFINITIONS:
+                    excepted.add((function, lower, folder))
+                    continue
+                what = "an upward definition" if sub[lower] < sub[folder] else "a sideways definition"
+                problems.append(f"{path} [{folder}] defines {function}, declared in {header} [{lower}]: {what}")
+        for function, lower, folder in sorted(UPWARD_DEFINITIONS):
+            if (function, lower, folder) not in excepted and lower in sub \
+                    and any(where == lower for where, _ in declared.get(function, ())):
+                problems.append(f"no source of {folder} defines {function} of {lower} any more: remove its entry "
+                                "from UPWARD_DEFINITIONS of scripts/check_link_graph.py")
+    return problems
+
+
 def read_targets():
     """target -> folder under src/, from add_library/add_executable in src/**/CMakeLists.txt."""
     targets = {}
@@ -205,9 +329,18 @@ def main():
         print("check_link_graph: each file includes only files of its own layer or of lower layers, and inside "
               "a library only files of its own folder or of lower ones (docs/ARCHITECTURE.md), but for the "
               "includes UPWARD_INCLUDES names", file=sys.stderr)
+    definitions = definition_problems(inner)
+    for p in definitions:
+        print(f"check_link_graph: {p}", file=sys.stderr)
+    if definitions:
+        print("check_link_graph: a function declared in a folder of a library is defined in that folder or a "
+              "lower one (docs/ARCHITECTURE.md), but for the part factories UPWARD_DEFINITIONS names",
+              file=sys.stderr)
+        includes = includes + definitions
     if args.includes_only:
         if not includes:
-            print("check_link_graph: every #include goes down the layers")
+            print("check_link_graph: every #include goes down the layers, and every definition stays with or below "
+                  "its declaration")
         return 1 if includes else 0
     targets = read_targets()
     if args.dot:

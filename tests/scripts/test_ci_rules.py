@@ -217,6 +217,73 @@ class IncludeLayers(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout)
 
 
+class DefinitionLayers(unittest.TestCase):
+    """A call goes down a library's folders as its includes do: no function declared in a lower folder is
+    defined in a higher or sideways one, but for the listed part factories."""
+
+    LISTED = '    ("probe::MakePart", "ui/ribbon/toolbar", "ui/ribbon/pager"): "the cases\' reason",\n'
+    HEADER = "src/ui/ribbon/toolbar/ToolBarProbe.h"
+    DECLARED = "#pragma once\nint ProbeWidth(int Rows);\nnamespace probe {\nvoid Run();\nint MakePart();\n}\n" \
+               "class TProbe {\npublic:\n    void Paint();\n    static int Count(int A);\n};\n"
+
+    def check(self, files):
+        with open(os.path.join(TOP, "docs", "ARCHITECTURE.md"), encoding="utf-8") as f:
+            files = dict(files, **{"docs/ARCHITECTURE.md": f.read(), self.HEADER: self.DECLARED})
+        with open(os.path.join(SCRIPTS, "check_link_graph.py"), encoding="utf-8") as f:
+            script = f.read()
+        listed = script.replace("UPWARD_DEFINITIONS = {\n", "UPWARD_DEFINITIONS = {\n" + self.LISTED, 1)
+        self.assertNotEqual(listed, script)
+        with Tree(files) as top, Tree({"check_link_graph.py": listed}) as tools:
+            return run(["python3", os.path.join(tools, "check_link_graph.py"), "--includes-only", "--top", top])
+
+    def test_a_function_of_a_lower_folder_defined_higher_or_sideways_fails(self):
+        include = '#include "ui/ribbon/toolbar/ToolBarProbe.h"\n'
+        cases = [
+            ("src/ui/ribbon/pager/Probe.cpp", include + "int ProbeWidth(int Rows)\n{\n    return Rows;\n}\n",
+             "src/ui/ribbon/pager/Probe.cpp [ui/ribbon/pager] defines ProbeWidth, declared in "
+             "src/ui/ribbon/toolbar/ToolBarProbe.h [ui/ribbon/toolbar]: an upward definition"),
+            ("src/ui/ribbon/form/Probe.cpp", include + "void probe::Run() { }\n",
+             "[ui/ribbon/form] defines probe::Run, declared in"),
+            ("src/ui/ribbon/demo/Probe.cpp", include + "namespace probe {\nvoid Run()\n{\n}\n} // namespace probe\n",
+             "[ui/ribbon/demo] defines probe::Run, declared in"),
+            # A listed factory defined in another folder than the one listed for it.
+            ("src/ui/ribbon/dock/Probe.cpp", include + "int probe::MakePart() { return 1; }\n",
+             "[ui/ribbon/dock] defines probe::MakePart, declared in"),
+            ("src/ui/ribbon/menubar/Probe.cpp", '#include "ui/ribbon/dock/Dock.h"\nstd::vector<int> DockRows(\n'
+             "    int A, int B) {\n    return {};\n}\n",
+             "src/ui/ribbon/menubar/Probe.cpp [ui/ribbon/menubar] defines DockRows, declared in "
+             "src/ui/ribbon/dock/Dock.h [ui/ribbon/dock]: a sideways definition"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path):
+                result = self.check({path: text, "src/ui/ribbon/dock/Dock.h": "std::vector<int> DockRows(int A, int B);\n",
+                                     "src/ui/ribbon/pager/Part.cpp": include + "int probe::MakePart() { return 2; }\n"})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_definitions_with_or_below_their_declaration_methods_and_local_functions_pass(self):
+        include = '#include "ui/ribbon/toolbar/ToolBarProbe.h"\n'
+        result = self.check({
+            "src/ui/ribbon/toolbar/ToolBarProbe.cpp": include + "int ProbeWidth(int Rows) { return Rows; }\n"
+                                                      "namespace probe {\nvoid Run() { }\n}\n",
+            # A listed factory in the folder listed for it.
+            "src/ui/ribbon/pager/Part.cpp": include + "int probe::MakePart() { return 2; }\n",
+            # Members of a class, and functions of this file only that share a declared name.
+            "src/ui/ribbon/pager/Probe.cpp": include + "void TProbe::Paint() { }\nint TProbe::Count(int A) { return A; }\n"
+                                             "namespace {\nint ProbeWidth(int Rows) { return Rows + 1; }\n}\n"
+                                             "static void Run() { if (ProbeWidth(2)) { } }\n",
+            # Declared higher, defined lower: a call going down.
+            "src/ui/ribbon/form/Form.h": "int FormWidth();\n",
+            "src/ui/ribbon/pager/Width.cpp": "int FormWidth() { return 3; }\n",
+        })
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_a_listed_factory_no_longer_defined_in_its_folder_fails(self):
+        result = self.check({"src/ui/ribbon/pager/Other.cpp": "int Other() { return 0; }\n"})
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("no source of ui/ribbon/pager defines probe::MakePart of ui/ribbon/toolbar any more", result.stdout)
+
+
 class ThreadedLabel(unittest.TestCase):
     """A test program that starts a thread carries the label threaded, which the TSan stage runs."""
 

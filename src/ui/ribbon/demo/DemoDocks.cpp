@@ -13,6 +13,7 @@
 #include "ui/ribbon/dock/DockPanel.h"
 #include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarSeparator.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
@@ -25,6 +26,7 @@
 #include "platform/forms/ListBox.h"
 #include "platform/fs/FileSystem.h"
 
+#include <cctype>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -102,6 +104,19 @@ TZuzAdirAdo* TRibbonDemoForm::AddToolBar(TDizDockPanel* Panel, const std::string
     // Its option drop-down (the right handle, the floating caption's option button) always has
     // something to offer: the add-or-remove list of its buttons.
     bar->SetAutoOptionMenu(true);
+    // T and a letter of the caption no other toolbar has taken: the key tip that opens the
+    // drop-down of its floating caption, shown with the tabs' tips while it floats.
+    for (const char c : Caption) {
+        const std::string tip
+            = std::string("T") + static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        bool taken = !std::isalpha(static_cast<unsigned char>(c));
+        for (const auto& [other, otherBar] : FToolBars)
+            taken = taken || ToolBarKeyTips(*otherBar).OptionShortCutHint() == tip;
+        if (!taken) {
+            ToolBarKeyTips(*bar).SetOptionShortCutHint(tip);
+            break;
+        }
+    }
     int k = 0;
     for (const demo::TCommand& c : Commands) {
         plat::TControl* control;

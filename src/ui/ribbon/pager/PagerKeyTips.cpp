@@ -6,6 +6,7 @@
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
 
+#include "ui/ribbon/dropdown/ToolBarDropDown.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/ToolBarKeyTips.h"
@@ -13,11 +14,14 @@
 #include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "ui/controls/ShortCutHintWindow.h"
+#include "ui/menus_styles/CustomizeOption.h"
 
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Capture.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 #include "platform/forms/KeyWatch.h"
 #include "platform/forms/MessageBeep.h"
 #include "platform/forms/TabOrder.h"
@@ -57,6 +61,21 @@ void TellShapeButton(TZuzAdirAdoPager& Pager, std::uint16_t Msg, int WParam, int
 {
     if (IRibbonShapeButton* shape = Pager.FindShapeButton())
         shape->RibbonMessage(Msg, WParam, LParam);
+}
+
+// The form's own toolbars that float in a window of their own, each with its token: a typed key
+// tip may free any of them.
+std::vector<std::pair<TDizCustomToolBar*, plat::TAliveToken>> FloatingToolBars(TZuzAdirAdoPager& Pager)
+{
+    std::vector<std::pair<TDizCustomToolBar*, plat::TAliveToken>> bars;
+    plat::TForm* form = ParentFormOf(&Pager);
+    for (int i = 0; form && i < form->ComponentCount(); ++i) {
+        auto* bar = dynamic_cast<TDizCustomToolBar*>(form->Components(i));
+        if (bar && bar->ToolBarState() == TToolBarState::tsFloating
+            && bar->Docking().FloatingState().FParentForm == form)
+            bars.emplace_back(bar, bar->AliveToken());
+    }
+    return bars;
 }
 
 } // namespace
@@ -119,6 +138,8 @@ void TPagerKeyTips::ShowShortCutHint()
         FPager.GetDizPages(i)->ShowShortCutHint();
     if (FState.FQuickAccessKeyTips)
         FState.FQuickAccessKeyTips->ShowKeyTips();
+    for (const auto& [bar, barAlive] : FloatingToolBars(FPager))
+        ToolBarKeyTips(*bar).ShowFloatingOptionKeyTip();
     if (!alive)
         return;
     FState.FTabShortCutHintShowing = true;
@@ -139,6 +160,8 @@ void TPagerKeyTips::InternalHideShortCutHint(bool ResetToolBars)
     }
     if (FState.FQuickAccessKeyTips)
         FState.FQuickAccessKeyTips->HideKeyTips();
+    for (const auto& [bar, barAlive] : FloatingToolBars(FPager))
+        ToolBarKeyTips(*bar).HideOptionKeyTip();
     if (!alive)
         return;
     if (FState.FTabShortCutHintShowing)
@@ -368,6 +391,12 @@ void TPagerKeyTips::TypeKey(char C)
             FPager.InternalHideShortCutHint(false);
         handled = handled || took;
     }
+    if (K.FTabShortCutHintShowing) {
+        const int before = shown;
+        if (MatchFloatingToolBars(typed, shown))
+            return; // its option drop-down opened, the mode ended
+        handled = handled || shown > before;
+    }
     if (handled) {
         FPager.NotifyPagerInput();
         if (!alive)
@@ -397,6 +426,45 @@ void TPagerKeyTips::TypeKey(char C)
         FPager.InternalHideShortCutHint(false);
     if (!handled)
         plat::MessageBeep(0);
+}
+
+bool TPagerKeyTips::MatchFloatingToolBars(const std::string& Typed, int& Shown)
+{
+    for (const auto& [bar, barAlive] : FloatingToolBars(FPager)) {
+        if (!barAlive || !ToolBarKeyTips(*bar).NarrowOptionKeyTip(Typed, Shown))
+            continue;
+        // The mode ends before the drop-down opens: no tip stays drawn over it.
+        const plat::TAliveToken alive = FPager.AliveToken();
+        FPager.InternalHideShortCutHint(false);
+        if (alive && barAlive)
+            TToolBarKeyTips::RunOptionKeyTip(*bar);
+        if (alive && barAlive)
+            FocusBackAfter(ToolBarDropDown(*bar).OptionWindow());
+        return true;
+    }
+    return false;
+}
+
+void TPagerKeyTips::FocusBackAfter(plat::TForm* DropDown)
+{
+    if (!DropDown || !DropDown->Visible())
+        return;
+    FDropDownHook = std::make_unique<plat::TFormHook>(DropDown);
+    const plat::TAliveToken alive = FPager.AliveToken();
+    FDropDownHook->AfterHide = [this, alive](plat::TObject*) {
+        // Queued: the hook is not freed inside its own handler.
+        plat::TThread::Queue([this, alive] {
+            if (!alive)
+                return;
+            FDropDownHook.reset();
+            // Unless the user went on in the form meanwhile (a press there closed the drop-down).
+            plat::TControl* target = FState.FFocusCtrl;
+            plat::TControl* focused = plat::FocusedControl();
+            if (target && FState.FFocusCtrlAlive
+                && (!focused || plat::GetParentForm(focused) != plat::GetParentForm(&FPager)))
+                target->SetFocus();
+        });
+    };
 }
 
 bool TPagerKeyTips::MatchTabs(const std::string& Typed, int& Shown)

@@ -1,22 +1,26 @@
 #pragma once
 // The ribbon pager's key-tip mode and keyboard: Alt or F10 tapped, or Alt held, shows the tabs'
-// key tips (and the quick access toolbar's and the application button's); typing narrows them and
-// a whole tip selects its tab, whose toolbars then show theirs; Escape, Left, Right and Down leave
-// the mode; F1 asks an outside hint manager. The pager owns one TPagerKeyTips and hands its own
-// key-tip members (RibbonPager.h) to it; the part reaches the pager through its public API only.
+// key tips (and the quick access toolbar's, the application button's and the option buttons' of
+// the form's floating toolbars); typing narrows them and a whole tip selects its tab, whose
+// toolbars then show theirs; Escape, Left, Right and Down leave the mode; F1 asks an outside hint
+// manager. The pager owns one TPagerKeyTips and hands its own key-tip members (RibbonPager.h) to
+// it; the part reaches the pager through its public API only.
 
 #include "ui/ribbon/pager/PagerState.h"
 
 #include "platform/forms/Control.h"
 
+#include <memory>
 #include <string>
 
 class TZuzAdirAdoPager;
 class TDizGlowButton;
 class TShortCutHintWindow;
 namespace plat {
+class TForm;
+class TFormHook;
 struct TKeyWatchInfo;
-}
+} // namespace plat
 
 // The quick access toolbar's share of key-tip mode: its key tips show and hide with the tabs', and
 // it is offered the typed text when no tab took it.
@@ -86,8 +90,14 @@ private:
     void AltTimer();
     void TypeKey(char C);
     bool MatchTabs(const std::string& Typed, int& Shown);
+    // The option key tips of the form's floating toolbars: one that Typed equals opens its option
+    // drop-down once the mode ended (True); the others narrow.
+    bool MatchFloatingToolBars(const std::string& Typed, int& Shown);
+    // Once a drop-down a key tip opened hides, the focus goes back to where it was before the mode.
+    void FocusBackAfter(plat::TForm* DropDown);
     void HintHelp();
 
     TZuzAdirAdoPager& FPager;
     TPagerKeyTipState FState;
+    std::unique_ptr<plat::TFormHook> FDropDownHook;
 };

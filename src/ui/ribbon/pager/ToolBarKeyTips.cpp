@@ -314,24 +314,53 @@ bool TToolBarKeyTips::MatchKeyTip(const std::string& Typed, int& Count)
         RunKeyTip(FBar, barAlive, *match, true);
         return true;
     }
-    if (!barAlive || !OptionKeyTipUsable())
+    if (!barAlive || !NarrowOptionKeyTip(typed, Count))
         return false;
+    RunOptionKeyTip(FBar);
+    return true;
+}
+
+bool TToolBarKeyTips::NarrowOptionKeyTip(const std::string& Typed, int& Count)
+{
+    if (!OptionKeyTipUsable())
+        return false;
+    const std::string typed = plat::UpperCase(Typed);
     const std::string tip = plat::UpperCase(FState.FOptionShortCutHint);
-    if (tip == typed) {
-        RunOptionKeyTip(FBar);
+    if (tip == typed)
         return true;
-    }
     if (tip.compare(0, typed.size(), typed) == 0)
         ++Count;
-    else if (FOptionTip)
-        FOptionTip->Hide();
+    else
+        HideOptionKeyTip();
     return false;
+}
+
+plat::TRect TToolBarKeyTips::OptionKeyTipRect() const
+{
+    // A floating toolbar's indicator is the option button of its caption.
+    if (FBar.ToolBarState() == TToolBarState::tsFloating) {
+        const plat::TRect r = FBar.GetCustomizeButtonRect();
+        return r.IsEmpty() ? plat::Rect(-1, -1, -1, -1) : r;
+    }
+    return FBar.GetCaptionOptionIndicatorRect();
 }
 
 bool TToolBarKeyTips::OptionKeyTipUsable() const
 {
     return !FState.FOptionShortCutHint.empty() && !FBar.Compact() && FBar.Visible() && FBar.Enabled()
-        && FBar.GetCaptionOptionIndicatorRect().Left >= 0;
+        && OptionKeyTipRect().Left >= 0;
+}
+
+void TToolBarKeyTips::ShowFloatingOptionKeyTip()
+{
+    if (FBar.ToolBarState() == TToolBarState::tsFloating)
+        ShowOptionKeyTip();
+}
+
+void TToolBarKeyTips::HideOptionKeyTip()
+{
+    if (FOptionTip)
+        FOptionTip->Hide();
 }
 
 void TToolBarKeyTips::SetOptionShortCutHint(const std::string& Value)
@@ -363,7 +392,7 @@ void TToolBarKeyTips::ShowOptionKeyTip()
         FOptionTip->SetColorTo(glow->Color());
     FOptionTip->SetCaption(FState.FOptionShortCutHint);
     // Centred on the indicator, across the caption band's lower edge, as a large button's tip.
-    const plat::TRect r = FBar.GetCaptionOptionIndicatorRect();
+    const plat::TRect r = OptionKeyTipRect();
     const int w = FOptionTip->Width(), h = FOptionTip->Height();
     const plat::TPoint at = GlowShortCutHintPlace(TShortCutHintPos::shpBottom,
         FBar.ClientToScreen({ r.Left, r.Top }), r.Right - r.Left, r.Bottom - r.Top, w, h);
@@ -375,6 +404,12 @@ void TToolBarKeyTips::ShowOptionKeyTip()
 // options, or its option menu), then the focus goes back as after a button's tip.
 void TToolBarKeyTips::RunOptionKeyTip(TDizCustomToolBar& Bar)
 {
+    // A floating toolbar's option button drops its drop-down down as a press does; the drop-down
+    // then has the keyboard, and Escape closes it and gives it back to the form.
+    if (Bar.ToolBarState() == TToolBarState::tsFloating) {
+        Bar.DropDown().OptionIndicatorClick();
+        return;
+    }
     const plat::TAliveToken barAlive = Bar.AliveToken();
     TZuzAdirAdoPager* pager = Bar.GetPager();
     const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();

@@ -78,13 +78,23 @@ public:
     void SetOptionShortCutHint(const std::string& Value);
     // Its window once first shown; it goes with the toolbar.
     TShortCutHintWindow* OptionKeyTipWindow() const { return FOptionTip.get(); }
+    // A floating toolbar's option key tip stands on its caption's option button and belongs to the
+    // pager's first level, with the tabs' tips: shown and hidden with them, and typed there it
+    // opens the option drop-down.
+    void ShowFloatingOptionKeyTip();
+    void HideOptionKeyTip();
+    // Compares Typed with the option key tip: True when they are equal, else counts it when Typed
+    // starts it and hides it when not.
+    bool NarrowOptionKeyTip(const std::string& Typed, int& Count);
+    // Runs the option indicator's action for its typed key tip (on a floating toolbar, its option
+    // drop-down), then hands the focus on. Static: the action may free the toolbar and its parts.
+    static void RunOptionKeyTip(TDizCustomToolBar& Bar);
 
 private:
-    // Runs the option indicator's action for its typed key tip, then hands the focus on. Static:
-    // the action may free the toolbar and its parts.
-    static void RunOptionKeyTip(TDizCustomToolBar& Bar);
     // Whether the option indicator shows with a key tip that may run it.
     bool OptionKeyTipUsable() const;
+    // The caption option indicator, or a floating toolbar's option button; Left -1 for none.
+    plat::TRect OptionKeyTipRect() const;
     void ShowOptionKeyTip();
 
     // Runs a glow button whose key tip was typed (the toolbar's own, or one nested in a control

@@ -1,12 +1,16 @@
 // Key tips on the toolbars of a ribbon page and the tabs' own: which keys type, where the tips go
 // (tabs by their position setting, buttons by their row), their colours from the first showing,
-// the arrow keys moving the focus across the page's toolbars, and the option indicator's tip.
+// the arrow keys moving the focus across the page's toolbars, the option indicator's tip and a
+// floating toolbar's option button's tip.
 
 #include "KeyTipFixture.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/dropdown/ToolBarDropDown.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/toolbar/GlowMenuButton.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 
 #include "platform/forms/Menus.h"
@@ -618,4 +622,128 @@ TEST(ToolBarKeyTips, AGroupFreedWhileItsOptionTipShowsTakesTheTipAlong)
     EXPECT_TRUE(tip.isNull());
     k.Type("fo");
     EXPECT_TRUE(k.runs.empty());
+}
+
+namespace {
+
+// Home (H) with a group of B, and on a dock panel of the same form the toolbars Tools (option tip
+// TT) and Find (TF), each with one button and its add-or-remove list to offer; Tools floats once
+// the form shows.
+struct FloatingOptionTips : KeyTipRibbon {
+    FloatingOptionTips()
+    {
+        page = AddPage("Home", "H");
+        AddToolBar(page, { "B" });
+        panel = new TDizDockPanel(&r.form);
+        panel->SetName("BottomPanel");
+        panel->SetDockAlign(TDockAlign::daBottom);
+        panel->SetParent(&r.form);
+        tools = DockBar("Tools", "TT");
+        find = DockBar("Find", "TF");
+    }
+    TZuzAdirAdo* DockBar(const std::string& Name, const std::string& Tip)
+    {
+        auto* bar = new TZuzAdirAdo(&r.form);
+        bar->SetName(Name);
+        bar->SetToolBarCaption(Name);
+        bar->SetAutoOptionMenu(true);
+        auto* b = new TZuzAdirAdoButton(&r.form);
+        b->SetName(Name + "Cmd");
+        b->SetCaption(Name);
+        b->SetParent(bar);
+        bar->SetParent(panel);
+        ToolBarKeyTips(*bar).SetOptionShortCutHint(Tip);
+        return bar;
+    }
+    // Tools floating below the ribbon, then the form shown (the window with it), active, the focus
+    // in the edit box.
+    void Float(bool AndFind = false)
+    {
+        tools->SetToolBarFloating({ r.form.Left() + 300, r.form.Top() + 160 });
+        ASSERT_EQ(tools->ToolBarState(), TToolBarState::tsFloating);
+        if (AndFind)
+            find->SetToolBarFloating({ r.form.Left() + 100, r.form.Top() + 160 });
+        Start();
+        ASSERT_TRUE(testenv::waitUntil([&] { return tools->Showing(); }));
+    }
+    static bool OptionTipShown(TZuzAdirAdo* Bar)
+    {
+        return TipShown(ToolBarKeyTips(*Bar).OptionKeyTipWindow());
+    }
+    static bool DropDownShown(TZuzAdirAdo* Bar) { return ToolBarDropDown(*Bar).OptionWindowVisible(); }
+    TDizPage* page;
+    TDizDockPanel* panel;
+    TZuzAdirAdo* tools;
+    TZuzAdirAdo* find;
+};
+
+} // namespace
+
+// A floating toolbar's option button takes its key tip with the tabs' (the mode's first level):
+// the tip narrows with them, and typed whole it ends the mode and opens the option drop-down as a
+// press on the button does; Escape closes the drop-down and the keyboard is the form's again.
+TEST(ToolBarKeyTips, AFloatingToolbarsOptionButtonTipOpensItsDropDownWithTheTabsTips)
+{
+    FloatingOptionTips k;
+    k.Float();
+    k.TapAlt();
+    ASSERT_TRUE(k.Mode());
+    ASSERT_TRUE(k.OptionTipShown(k.tools));
+    EXPECT_FALSE(k.OptionTipShown(k.find)) << "a docked toolbar's option tip waits for its page";
+    EXPECT_EQ(k.ShownTips(), (Tips { "H" }));
+    // Centred on the caption's option button, across its lower edge.
+    const TShortCutHintWindow* tip = ToolBarKeyTips(*k.tools).OptionKeyTipWindow();
+    EXPECT_EQ(tip->Caption(), "TT");
+    const plat::TRect b = k.tools->GetCustomizeButtonRect();
+    const plat::TPoint origin = k.tools->ClientToScreen({ b.Left, b.Top });
+    EXPECT_EQ(tip->Left(), origin.X + (b.Right - b.Left - tip->Width()) / 2);
+    EXPECT_EQ(tip->Top(), origin.Y + (b.Bottom - b.Top) - tip->Height() / 2);
+
+    k.Type("t");
+    EXPECT_TRUE(k.Mode()) << "T starts TT";
+    EXPECT_TRUE(k.OptionTipShown(k.tools));
+    EXPECT_TRUE(k.ShownTips().empty()) << "H does not start with T";
+    EXPECT_FALSE(k.DropDownShown(k.tools));
+    k.Type("t");
+    EXPECT_TRUE(k.DropDownShown(k.tools));
+    EXPECT_FALSE(k.Mode());
+    EXPECT_FALSE(k.OptionTipShown(k.tools)) << "no tip stays over the open drop-down";
+    EXPECT_EQ(k.beeps, 0);
+
+    k.Key(Qt::Key_Escape);
+    EXPECT_TRUE(testenv::waitUntil([&] { return !k.DropDownShown(k.tools); }));
+    // The keyboard is the form's again, the focus where it was: the tips come back at the next Alt.
+    EXPECT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.edit; }));
+    k.TapAlt();
+    EXPECT_TRUE(k.Mode());
+    EXPECT_TRUE(k.OptionTipShown(k.tools));
+}
+
+// No option tip at the first level for a toolbar that does not float, has none, shows no option
+// button or is hidden, while another floating toolbar shows its own; its tip typed there opens
+// nothing and beeps.
+TEST(ToolBarKeyTips, NoFloatingOptionTipWhereNoOptionButtonFloatsWithOne)
+{
+    const struct {
+        const char* what;
+        std::function<void(FloatingOptionTips&)> set;
+    } cases[] = {
+        { "docked", [](FloatingOptionTips& k) { k.tools->Dock(k.panel); } },
+        { "no tip", [](FloatingOptionTips& k) { ToolBarKeyTips(*k.tools).SetOptionShortCutHint(""); } },
+        { "no option button", [](FloatingOptionTips& k) { k.tools->SetShowOptionIndicator(false); } },
+        { "hidden", [](FloatingOptionTips& k) { k.tools->SetVisible(false); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FloatingOptionTips k;
+        k.Float(true);
+        c.set(k);
+        k.TapAlt();
+        ASSERT_TRUE(k.Mode());
+        EXPECT_FALSE(k.OptionTipShown(k.tools));
+        EXPECT_TRUE(k.OptionTipShown(k.find));
+        k.Type("tt");
+        EXPECT_FALSE(k.DropDownShown(k.tools));
+        EXPECT_GE(k.beeps, 1) << "nothing matched";
+    }
 }

@@ -13,6 +13,7 @@
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/quickaccess/VistaButton.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
@@ -304,6 +305,46 @@ INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
         }
         return std::string();
     });
+
+// The floating Tools toolbar's option button (the triangle beside its close box) opens the option
+// drop-down by a click and by its key tip, shown with the tabs' after Alt; Escape closes it each
+// time, and after the key tip the form has the activation and the log panel the focus again.
+TEST(DemoPopupsOnXvfb, TheFloatingToolbarsOptionButtonOpensItsDropDownByPointerAndByKey)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    TZuzAdirAdo* bar = x.form.ToolBar("Tools");
+    ASSERT_EQ(bar->ToolBarState(), TToolBarState::tsFloating) << "Tools floats at a first start";
+    const auto window = [bar] { return ToolBarDropDown(*bar).OptionWindow(); };
+    const auto shown = [&] { return window() && window()->Visible() && ShownOnX(window()); };
+    const auto hidden = [&] { return window() && !window()->Visible() && !ShownOnX(window()); };
+    const auto tip = [bar] { return ToolBarKeyTips(*bar).OptionKeyTipWindow(); };
+    const auto backInForm = [&] { return x.form.Active() && plat::FocusedControl() == x.form.LogPanel(); };
+    const std::vector<std::string> fired = x.form.FiredCommands();
+    const plat::TRect r = bar->GetCustomizeButtonRect();
+    const QPoint button = bar->Widget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    ASSERT_TRUE(x.Script({ MoveTo(button), Arrived(button), { {}, "click 1", "click" },
+        Until(shown, "option drop-down shown by a click"), Key("Escape"),
+        Until(hidden, "option drop-down hidden") }));
+    // From the log panel again (after a click the window manager may leave the floating window
+    // active): the keyboard's way.
+    x.form.LogPanel()->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil(backInForm, 20s));
+
+    const std::string letters = plat::LowerCase(ToolBarKeyTips(*bar).OptionShortCutHint());
+    ASSERT_EQ(letters.size(), 2u);
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return tip() && tip()->Visible() && ShownOnX(tip()); }));
+    EXPECT_TRUE(x.form.Pager()->TabShortCutHintShowing());
+    ASSERT_TRUE(x.XKey(letters.substr(0, 1), [&] { return x.form.Pager()->TabShortCutHintShowing(); }));
+    ASSERT_TRUE(x.XKey(letters.substr(1), shown));
+    EXPECT_FALSE(x.form.Pager()->TabShortCutHintShowing());
+    EXPECT_FALSE(tip()->Visible()) << "no key tip over the open drop-down";
+    ASSERT_TRUE(x.XKey("Escape", hidden));
+    EXPECT_TRUE(testenv::waitUntil(backInForm, 20s));
+    EXPECT_EQ(x.form.FiredCommands(), fired);
+}
 
 namespace {
 

@@ -8,15 +8,20 @@
 
 using namespace demox;
 
-// Alt, H, then F narrows to the tips starting with F, the indicators' among them; N runs the
-// Font group's options, and the focus goes back to the log panel.
+// Alt (with the floating toolbar's option tip among the first), H, then F narrows to the tips
+// starting with F, the indicators' among them; N runs the Font group's options, and the focus goes
+// back to the log panel.
 TEST(DemoTipsOnXvfb, AnOptionIndicatorsKeyTipRunsItsGroupsOptions)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
+    // The tabs', the quick access toolbar's, the application button's and the floating Tools
+    // toolbar's option button's.
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 10; })) << Joined(x.ShownTipTexts());
+    const Texts first = x.ShownTipTexts();
+    EXPECT_NE(std::find(first.begin(), first.end(), "TT"), first.end()) << Joined(first);
     ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; })) << Joined(x.ShownTipTexts());
     x.ExpectTipsSmallAndApart();
     // Each indicator's tip sits on its indicator, across the group's lower edge.

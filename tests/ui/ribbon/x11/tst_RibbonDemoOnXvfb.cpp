@@ -16,17 +16,17 @@
 
 using namespace demox;
 
-// Alt shows the tips of the tabs, the application button and the quick access toolbar; a
-// tab's letter shows its groups' tips, their option indicators' among them. Each tip is a small
-// box apart from the others.
+// Alt shows the tips of the tabs, the application button, the quick access toolbar and the floating
+// Tools toolbar's option button; a tab's letter shows its groups' tips, their option indicators'
+// among them. Each tip is a small box apart from the others.
 TEST(RibbonDemoOnXvfb, AltShowsTheFirstLevelOfKeyTipsAndATabsLetterItsGroups)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
-    EXPECT_EQ(x.ShownTipTexts(), (Texts { "1", "2", "3", "4", "F", "H", "N", "W", "Y" }));
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 10; })) << Joined(x.ShownTipTexts());
+    EXPECT_EQ(x.ShownTipTexts(), (Texts { "1", "2", "3", "4", "F", "H", "N", "TT", "W", "Y" }));
     x.ExpectTipsSmallAndApart();
     x.ExpectTabTipsUnderTheirTabs();
     ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; })) << Joined(x.ShownTipTexts());
@@ -42,9 +42,10 @@ TEST(RibbonDemoOnXvfb, EscapeGoesBackALevelOfKeyTipsThenLeaves)
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 10; }));
     ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; }));
-    ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
+    ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().size() == 10; }))
+        << Joined(x.ShownTipTexts());
     ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().empty(); })) << Joined(x.ShownTipTexts());
     EXPECT_TRUE(x.form.FiredCommands().empty());
 }
@@ -55,7 +56,7 @@ TEST(RibbonDemoOnXvfb, ACommandsKeyTipLettersFireIt)
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 10; }));
     ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 18; }));
     // Two letters for Align Left: the first leaves the tips it starts.
     ASSERT_TRUE(x.XKey("a", [&] {
@@ -72,7 +73,7 @@ TEST(RibbonDemoOnXvfb, AQuickAccessCommandFiresByItsNumber)
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 10; }));
     ASSERT_TRUE(x.XKey("4", [&] { return !x.form.FiredCommands().empty(); }));
     EXPECT_EQ(x.form.FiredCommands(), (Texts { "Quick Print" }));
     EXPECT_TRUE(testenv::waitUntil([&] { return x.ShownTipTexts().empty(); }, 20s));
