@@ -101,13 +101,25 @@ function(tessaly_add_gtest name)
     PROPERTIES ${props})
   # The discovery scripts flatten a list among their properties (a second label would become a
   # property name), so the labels go on the discovered cases from a file CTest reads after theirs.
+  # Long cases that may run beside others get a high cost, which CTest without a record of earlier
+  # runs (a fresh clone, CI) starts first, so that they run beside the many short ones instead of
+  # being left for the end of the run. Serial cases keep none: CTest would start one of them first,
+  # alone, holding every other test back.
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   set(long_labels long ${T_LABELS})
   list(REMOVE_DUPLICATES long_labels)
+  set(cost "")
+  set(long_cost "")
+  if(NOT T_RUN_SERIAL)
+    set(long_cost " COST 1000")
+    if("long" IN_LIST T_LABELS)
+      set(cost "${long_cost}")
+    endif()
+  endif()
   file(WRITE ${labels_file}
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n"
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\"${cost})\nendif()\n"
     "if(${name}_LONG_TESTS)\n"
-    "  set_tests_properties(\${${name}_LONG_TESTS} PROPERTIES LABELS \"${long_labels}\")\nendif()\n")
+    "  set_tests_properties(\${${name}_LONG_TESTS} PROPERTIES LABELS \"${long_labels}\"${long_cost})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 

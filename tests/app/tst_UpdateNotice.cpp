@@ -355,11 +355,11 @@ TEST_F(UpdateNotice, URLsAreLoggedWithoutTheirCredentials)
 TEST_F(UpdateNotice, ClosingDuringTheCheckCancelsItAndCloses)
 {
     ASSERT_TRUE(peer_.started());
-    // A control file that takes five seconds to arrive.
+    // A control file that takes a minute to arrive (16 KiB every 1.9 s, whatever the machine's load).
     Serve("[update]\ndate=01/01/1970\n;" + std::string(2 << 20, 'x') + "\n");
     SetNUDialogs(std::make_shared<TNuFormDialogs>());
     const auto started = std::chrono::steady_clock::now();
-    Start(peer_.base("http") + "/paced/tessaly.ini", [] {
+    Start(peer_.base("http") + "/blocks/tessaly.ini", [] {
         // Runs from the message loop the transfer keeps going.
         TThread::Queue([] { Form1->Close(); });
     });
@@ -368,7 +368,8 @@ TEST_F(UpdateNotice, ClosingDuringTheCheckCancelsItAndCloses)
     EXPECT_EQ(Panel2(), "Update check failed");
     EXPECT_FALSE(Form1->Visible());
     EXPECT_TRUE(app_->Terminated());
-    EXPECT_LT(seconds, 3.0 * testenv::timeFactor());
+    // A hang guard, still well short of the minute a close that waited for the file would take.
+    EXPECT_LT(seconds, 15.0 * testenv::timeFactor());
     EXPECT_TRUE(boxes_.empty());
 }
 

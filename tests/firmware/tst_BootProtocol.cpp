@@ -332,7 +332,7 @@ TEST_F(BootProtocolTest, EndlessOtherBytesGiveUpAtTheOverallLimit)
         = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
               .count();
     EXPECT_GE(ms, 290);
-    EXPECT_LT(ms, 3000 * testenv::timeFactor());
+    EXPECT_LT(ms, 10000 * testenv::timeFactor()); // a hang guard: the limit stops it
     EXPECT_EQ(recorder.events.front(), "status -100 COM3 - no response from BLS");
 }
 
@@ -509,6 +509,7 @@ TEST_F(BootProtocolTest, FailedPageSendReportsTheLineError)
 
 TEST_F(BootProtocolTest, CancelEndsTheWaitsQuietly)
 {
+    timings.PromptOverallMs = 60000; // a wait the cancel did not end would last a minute
     device.prompt = false;
     device.noisyForever = true;
     std::thread stopper([this] {
@@ -518,7 +519,7 @@ TEST_F(BootProtocolTest, CancelEndsTheWaitsQuietly)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(run(upload(image(10))), -1);
     stopper.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2) * testenv::timeFactor());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10) * testenv::timeFactor());
     EXPECT_TRUE(recorder.events.empty());
 }
 

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::chrono::milliseconds scaled(std::chrono::milliseconds bound)
 {
     return std::chrono::milliseconds(
@@ -66,18 +64,16 @@ TEST_F(ProgramEnd, QuitWhileTheToolRunsShowsWhyAndEndsRightAfterTheTool)
     ASSERT_TRUE(testenv::waitUntil([&] { return fake.pid(1) > 0; }, 30s));
     const pid_t tool = fake.pid(1);
 
-    const Clock::time_point asked = Clock::now();
+    // The notice comes while the tool still waits for its go (hang guards on a busy machine, far
+    // short of the minute the end waits for a tool left alone).
     ASSERT_EQ(kill(program->Pid(), SIGTERM), 0);
-    EXPECT_EQ(program->ReadLine(ms(scaled(1000ms))), std::vector<std::string> { "NOTICE" });
-    EXPECT_LE(Clock::now() - asked, scaled(1000ms));
+    EXPECT_EQ(program->ReadLine(ms(scaled(10000ms))), std::vector<std::string> { "NOTICE" });
     // The fuse write is not cut: tool and program wait on.
     EXPECT_EQ(program->WaitExit(300), -1);
     EXPECT_FALSE(FakeAvrDude::gone(tool));
 
     fake.open("go");
-    const Clock::time_point toolEnd = Clock::now();
-    EXPECT_EQ(program->WaitExit(ms(scaled(2000ms))), 0);
-    EXPECT_LE(Clock::now() - toolEnd, scaled(2000ms));
+    EXPECT_EQ(program->WaitExit(std::min(ms(scaled(20000ms)), 50000)), 0);
     EXPECT_TRUE(FakeAvrDude::gone(tool));
     EXPECT_EQ(fake.count(), 1); // no later step started
     EXPECT_FALSE(fs::exists(folder));

@@ -58,7 +58,8 @@ protected:
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(w->hw, 0);
         // The bootloader hands over to the image once the last page is written.
-        EXPECT_EQ(sim->ReadLine(10000), std::vector<std::string> { "APPLICATION" });
+        const std::vector<std::string> started = sim->ReadLine(10000);
+        EXPECT_EQ(started.empty() ? "" : started[0], "APPLICATION");
         sim->Stop();
 
         const std::string image

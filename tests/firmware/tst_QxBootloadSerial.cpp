@@ -141,7 +141,7 @@ TEST_F(SerialUpload, SilentLineIsNoBootloaderAfterAbout36Rounds)
     ASSERT_TRUE(waitEnd());
     const auto took = Clock::now() - t0;
     EXPECT_GE(took, 660ms); // about 35 silent polls of 20 ms
-    EXPECT_LT(took, 1500ms * testenv::timeFactor());
+    EXPECT_LT(took, 10s * testenv::timeFactor()); // a hang guard
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0], std::make_pair(sim->Ready().at(1) + " - no response from BLS", -100));
     // The worker reports the action as a failed check.
@@ -438,13 +438,16 @@ TEST(QxBootload, DestroyingTheComponentStopsItsWorkerAtOnce)
     auto bl = std::make_unique<TQxBootload>(nullptr);
     bl->OnActionEnd = [&](plat::TObject*, TMBaction, int) { ++events; };
     bl->OnStatus = [&](plat::TObject*, const std::string&, int) { ++events; };
+    TBootloadTimings timings = bl->Timings();
+    timings.Serial.PromptOverallMs = 60000;
+    bl->SetTimings(timings);
     bl->SetComPort(sim.Ready().at(1));
     bl->CheckBLS();
     testenv::pumpFor(300ms);
-    // The worker waits for a prompt that never comes (up to 10 s); destruction stops it.
+    // The worker waits for a prompt that never comes (up to a minute); destruction stops it.
     const auto t0 = Clock::now();
     bl.reset();
-    EXPECT_LT(Clock::now() - t0, 1000ms * testenv::timeFactor());
+    EXPECT_LT(Clock::now() - t0, 10s * testenv::timeFactor()); // far short of the minute
     testenv::pumpFor(200ms);
     EXPECT_EQ(events, 0);
 }

@@ -125,7 +125,7 @@ TEST_F(WiFiUpload, SilentBootloaderIsNoResponse)
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
     EXPECT_GE(Clock::now() - t0, 660ms); // about 35 silent polls of 20 ms
-    EXPECT_LT(Clock::now() - t0, 1500ms * testenv::timeFactor());
+    EXPECT_LT(Clock::now() - t0, 10s * testenv::timeFactor()); // a hang guard
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0], std::make_pair(ip + ":" + port + " - no response from BLS", -100));
     EXPECT_EQ(ev.endAction, _check_bls);
@@ -197,12 +197,16 @@ TEST_F(WiFiUpload, PasswordAnswerMustNameTheModuleExactly)
             break;
     }
     ASSERT_TRUE(module->Started());
+    // An answer wait of a minute: a refusal well before it came from the answer, not from a time-out.
+    TBootloadTimings timings = bl.Timings();
+    timings.ModuleAnswerMs = 60000;
+    bl.SetTimings(timings);
     bl.SetRemoteIP(moduleIp);
     bl.SetWiFiActive(true);
     const auto t0 = Clock::now();
-    ASSERT_TRUE(testenv::waitUntil([&] { return !ev.connects.empty(); }, 10s));
+    ASSERT_TRUE(testenv::waitUntil([&] { return !ev.connects.empty(); }, 30s));
     EXPECT_EQ(ev.connects, std::vector<bool> { false });
-    EXPECT_LT(Clock::now() - t0, 1500ms * testenv::timeFactor()); // refused on the answer, not by a time-out
+    EXPECT_LT(Clock::now() - t0, 10s * testenv::timeFactor());
 }
 
 TEST_F(WiFiUpload, MissingPortOrAddress)

@@ -100,11 +100,15 @@ protected:
 
     // The component reports success once the end byte is sent, while the last page may still be on
     // its way; the chip reports when its bootloader has handed over to the image.
-    void waitApplication()
+    // Waits for the chip to start the uploaded image; behindMs, when given, learns how far the
+    // simulation then was behind the wall clock.
+    void waitApplication(long* behindMs = nullptr)
     {
         const std::vector<std::string> line = sim->ReadLine(10000);
-        ASSERT_EQ(line, std::vector<std::string> { "APPLICATION" })
-            << "the chip did not start the uploaded image";
+        ASSERT_EQ(line.size(), 2u) << "the chip did not start the uploaded image";
+        ASSERT_EQ(line[0], "APPLICATION") << "the chip did not start the uploaded image";
+        if (behindMs)
+            *behindMs = std::stol(line[1]);
     }
 
     void expectFlash(const Chip& chip, const std::string& image)
@@ -195,9 +199,14 @@ TEST_F(SimulatedChip, AFiveKilobyteImageLandsWholeInAboutHalfASecond)
     ASSERT_EQ(ev.endStatus, 0) << (ev.statuses.empty() ? "" : ev.statuses.back().first);
     EXPECT_EQ(ev.uploadStart, 5120);
     EXPECT_EQ(ev.progress.size(), 20u);
-    // Drop before 'w' (up to 1 s) plus 20 pages at 115200 baud; a wide margin for a loaded machine.
-    EXPECT_LT(ms, 6000 * testenv::timeFactor());
-    ASSERT_NO_FATAL_FAILURE(waitApplication());
+    long behind = 0;
+    ASSERT_NO_FATAL_FAILURE(waitApplication(&behind));
+    RecordProperty("simulation_behind_ms", static_cast<int>(behind));
+    // Drop before 'w' (up to 1 s) plus 20 pages at 115200 baud; a wide margin. The time a busy
+    // machine kept the simulated chip from running is not the upload's: a wait of the uploader's
+    // own (a time-out on each page) still counts in full.
+    EXPECT_LT(ms - behind, 6000 * testenv::timeFactor())
+        << ms << " ms, the simulation " << behind << " ms behind";
     expectFlash(m644p, image);
 }
 

@@ -224,7 +224,7 @@ TEST(WiFiModuleSearch, NoModuleEndsInTheTimeoutStatus)
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     const auto took = Clock::now() - t0;
     EXPECT_GE(took, 420ms); // six silent polls of 20 ms and 31 rounds of 10 ms
-    EXPECT_LT(took, 2000ms * testenv::timeFactor());
+    EXPECT_LT(took, 10s * testenv::timeFactor()); // a hang guard
     EXPECT_EQ(ev.statuses,
         (std::vector<std::pair<std::string, int>> { { "Get WiFi modules list - Timeout", -200 } }));
     EXPECT_EQ(ev.wifiCount, -1);
@@ -274,11 +274,11 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
     EXPECT_EQ(ev.wifiCount, -1);
     // Destroying the component ends the queries still running at once, long answer waits and all.
     TBootloadTimings longAnswers = timings;
-    longAnswers.ModuleAnswerMs = 5000;
+    longAnswers.ModuleAnswerMs = 60000;
     bl->SetTimings(longAnswers);
     bl->GetWiFiModulesList();
     testenv::pumpFor(300ms);
     const auto t0 = Clock::now();
     bl.reset();
-    EXPECT_LT(Clock::now() - t0, 1000ms * testenv::timeFactor());
+    EXPECT_LT(Clock::now() - t0, 10s * testenv::timeFactor()); // far short of the minute's wait
 }

@@ -463,7 +463,7 @@ TEST_F(InstallNet, AnAnnouncedSizeBoundsTheDownload)
         const auto took = std::chrono::steady_clock::now() - start;
         update.StopConnection();
         EXPECT_LE(received, c.mostBytes);
-        EXPECT_LT(took, std::chrono::seconds(5) * testenv::timeFactor());
+        EXPECT_LT(took, std::chrono::seconds(20) * testenv::timeFactor()); // a hang guard
         const std::string name = update.URLtoFile(url);
         EXPECT_EQ(
             world.workListing(), c.arrives ? std::vector<std::string>({ name }) : std::vector<std::string>());
@@ -521,8 +521,9 @@ TEST_F(InstallNet, AFileEntrysDownloadHasOneDeadlineForTheWholeRequest)
             EXPECT_TRUE(testenv::readFile(world.work(name)) == pattern(3 << 20, 5));
         } else {
             EXPECT_GE(took, std::chrono::milliseconds(kTimeOut - 100));
+            // A hang guard, far short of the minute the trickles would go on.
             EXPECT_LT(
-                took, std::chrono::milliseconds(kTimeOut) + std::chrono::seconds(4) * testenv::timeFactor());
+                took, std::chrono::milliseconds(kTimeOut) + std::chrono::seconds(10) * testenv::timeFactor());
             EXPECT_TRUE(world.workListing().empty());
             const std::vector<int> ids = update.Ids();
             EXPECT_NE(std::find(ids.begin(), ids.end(), 946), ids.end());

@@ -290,7 +290,7 @@ TEST_F(Flows, FreeingTheComponentMidRunCancelsAndWaits)
     peers().put(prefix + "slow.bin", std::string(2 << 20, 's'));
     Control(*u,
         "[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" + peers().https->base("https")
-            + "/paced/" + prefix + "slow.bin\ntargetdir=" + app + "\n");
+            + "/blocks/" + prefix + "slow.bin\ntargetdir=" + app + "\n");
     std::atomic<int> blocks { 0 };
     u->OnFileProgress = [&](plat::TObject*, const std::string&, int64_t, int64_t) { ++blocks; };
     bool done = false;
@@ -300,8 +300,9 @@ TEST_F(Flows, FreeingTheComponentMidRunCancelsAndWaits)
     const auto started = std::chrono::steady_clock::now();
     u.reset();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // The paced file takes five seconds whole.
-    EXPECT_LT(seconds, 3.0 * testenv::timeFactor());
+    // The file comes 16 KiB every 1.9 s, a minute at least whatever the machine's load: the bound is
+    // a hang guard, still well short of what a free that waited for the download would take.
+    EXPECT_LT(seconds, 15.0 * testenv::timeFactor());
     EXPECT_FALSE(done);
     EXPECT_FALSE(fs::exists(app + "/" + prefix + "slow.bin"));
 }

@@ -367,8 +367,9 @@ TEST_F(Wizard, CancelAndFailedDownloadShowTheFailureAndClose)
 }
 
 // A server that stops sending mid-file: the download dialog's Cancel, pressed while it waits, ends
-// the transfer within a second, leaves no partial file and says the download failed.
-TEST_F(Wizard, CancelEndsAStalledDownloadWithinASecond)
+// the transfer at once (long before the receive time-out's minute), leaves no partial file and says
+// the download failed.
+TEST_F(Wizard, CancelEndsAStalledDownloadAtOnce)
 {
     peers().put(prefix + "stall.bin", pattern(200000));
     Control("[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" + peers().https->base("https")
@@ -392,7 +393,7 @@ TEST_F(Wizard, CancelEndsAStalledDownloadWithinASecond)
     f.ControlButtonClick(f.ControlButton);
     const Clock::time_point ended = Clock::now();
     ASSERT_TRUE(pressed.has_value()) << "the transfer ended before the cancel";
-    EXPECT_LT(ended - *pressed, std::chrono::seconds(1) * testenv::timeFactor());
+    EXPECT_LT(ended - *pressed, std::chrono::seconds(10) * testenv::timeFactor()); // a hang guard
     EXPECT_EQ(boxes, std::vector<std::string>({ "Failed to download updates" }));
     EXPECT_FALSE(fs::exists(Placed("stall.bin")));
     for (const std::string& name : world.workListing())
@@ -673,14 +674,14 @@ TEST_F(WizardRun, AutoStartChecksOncePerShowing)
 
 // A termination signal while the wizard, run modally from a program's message loop, fetches a file
 // from a server gone quiet: the wizard stops as its close button stops it (the transfer cancelled,
-// nothing kept, no box) and the program's loop ends within a second of the signal, long before the
-// download's own time-out would have ended it.
+// nothing kept, no box) and the program's loop ends at once after the signal, long before the
+// download's own time-out (a minute) would have ended it.
 TEST_F(WizardRun, ATerminationSignalEndsTheProgramAsClosingTheWizardWould)
 {
     peers().put(prefix + "stall.bin", pattern(200000));
     Control("[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" + peers().https->base("https")
         + "/silent-body/" + prefix + "stall.bin\ntargetdir=" + app + "\nhidden=1\n");
-    update().TimeOut = 3000;
+    update().TimeOut = 60000;
     plat::TApplication program;
     plat::TForm* mainForm = nullptr;
     program.CreateForm(mainForm);
@@ -712,7 +713,7 @@ TEST_F(WizardRun, ATerminationSignalEndsTheProgramAsClosingTheWizardWould)
     program.Run();
     const Clock::time_point ended = Clock::now();
     ASSERT_TRUE(signalled.has_value()) << "the download never began";
-    EXPECT_LT(ended - *signalled, std::chrono::seconds(1) * testenv::timeFactor());
+    EXPECT_LT(ended - *signalled, std::chrono::seconds(10) * testenv::timeFactor()); // a hang guard
     EXPECT_TRUE(program.Terminated());
     EXPECT_EQ(wizard.Form(), nullptr);
     EXPECT_TRUE(update().FCancelled);

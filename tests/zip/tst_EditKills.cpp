@@ -145,6 +145,15 @@ TEST_F(EditKills, AKillAtAnyMomentOfAnyEditLeavesTheOldOrTheNewArchive)
         }
         ASSERT_EQ(Entries(), edit.after);
         ASSERT_NE(newBytes, oldBytes);
+        // Every kill below leaves these very bytes, the old or the new: unzip tests each once.
+        for (const std::string* bytes : { &oldBytes, &newBytes }) {
+            if (!unzip)
+                break;
+            testenv::writeFile(zip, *bytes);
+            std::string log;
+            ASSERT_EQ(Shell("unzip -tq " + Quote(zip), &log), 0)
+                << (bytes == &oldBytes ? "old: " : "new: ") << log;
+        }
         std::uniform_int_distribution<int64_t> moment(0, span.count() * 5 / 4);
         int olds = 0, news = 0;
         for (int run = 0; run < 120; ++run, ++runs) {
@@ -161,10 +170,6 @@ TEST_F(EditKills, AKillAtAnyMomentOfAnyEditLeavesTheOldOrTheNewArchive)
             ASSERT_EQ(Entries(), isNew ? edit.after : oldSet);
             if (!isNew) {
                 ASSERT_TRUE(SourcesThere()) << "a source goes only once the archive holds it";
-            }
-            if (unzip) {
-                std::string log;
-                ASSERT_EQ(Shell("unzip -tq " + Quote(zip), &log), 0) << log;
             }
         }
         EXPECT_GT(olds, 0);

@@ -8,8 +8,11 @@
 #include "platform/fs/DosTime.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
+#include <sstream>
 
 using namespace ziptest;
 namespace fs = std::filesystem;
@@ -21,17 +24,18 @@ struct Maker {
     const char* program;
     const char* command; // run in the source folder; %1$s the archive, %2$d the entry count
     bool required; // else the case is skipped where the program is missing
+    bool fromFiles; // archives the source folder's files (else makes the entries itself)
 };
 
 const Maker kMakers[] = {
-    { "InfoZIP", "zip", "zip -q -r -X %1$s .", true },
+    { "InfoZIP", "zip", "zip -q -r -X %1$s .", true, true },
     { "Python", "python3",
         "python3 -c 'import sys, zipfile\n"
         "with zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
         "    for i in range(int(sys.argv[2])): z.writestr(\"f%%05d.txt\" %% i, \"x\\n\")' %1$s %2$d",
-        true },
-    { "7z", "7z", "7z a -bd -tzip %1$s . >/dev/null", false },
-    { "bsdtar", "bsdtar", "bsdtar --format zip -cf %1$s .", false },
+        true, false },
+    { "7z", "7z", "7z a -bd -tzip %1$s . >/dev/null", false, true },
+    { "bsdtar", "bsdtar", "bsdtar --format zip -cf %1$s .", false, true },
 };
 
 struct Run {
@@ -48,7 +52,30 @@ std::vector<Run> Runs()
     return runs;
 }
 
-// How many entries each peer reads from arc, every one checked ("" when all agree on count).
+// The lines of unzip -t that say an entry tested sound ("    testing: NAME   OK").
+int TestedSound(const std::string& log)
+{
+    int sound = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        sound += line.rfind("    testing: ", 0) == 0 && line.size() > 16 && line.ends_with(" OK");
+    return sound;
+}
+
+// The entries 7z t counted: its summary's folders and files.
+int SevenZipCounted(const std::string& log)
+{
+    int counted = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* field : { "Folders: ", "Files: " })
+            if (line.rfind(field, 0) == 0)
+                counted += std::atoi(line.c_str() + std::strlen(field));
+    return counted;
+}
+
+// How many entries each peer reads from arc, every one checked ("" when all agree on count). Each
+// peer tests and counts in one pass over the archive.
 std::string PeersRead(const std::string& arc, int count)
 {
     std::string failed;
@@ -65,20 +92,16 @@ std::string PeersRead(const std::string& arc, int count)
         || out != want + "\n")
         failed += " python: " + out;
     if (testenv::haveProgram("unzip")) {
-        if (Shell("unzip -tqq " + q + " >/dev/null 2>&1") != 0)
+        if (Shell("unzip -t " + q, &out) != 0)
             failed += " unzip -t fails;";
-        out.clear();
-        Shell("unzip -Z1 " + q + " | wc -l", &out);
-        if (out != want + "\n")
-            failed += " unzip lists " + out;
+        if (const int sound = TestedSound(out); sound != count)
+            failed += " unzip tests " + std::to_string(sound) + " sound;";
     }
     if (testenv::haveProgram("7z")) {
-        if (Shell("7z t -bd " + q + " >/dev/null 2>&1") != 0)
+        if (Shell("7z t -bd " + q, &out) != 0)
             failed += " 7z t fails;";
-        out.clear();
-        Shell("7z l -ba " + q + " | wc -l", &out);
-        if (out != want + "\n")
-            failed += " 7z lists " + out;
+        if (const int counted = SevenZipCounted(out); counted != count)
+            failed += " 7z tests " + std::to_string(counted) + ";";
     }
     return failed;
 }
@@ -113,12 +136,21 @@ TEST_P(ManyEntryPeers, EveryEntryIsKeptByEveryOperation)
             FAIL() << m.program << " is missing: Python and Info-ZIP are the peers every machine has";
         GTEST_SKIP() << m.program << " is missing";
     }
+    // The source files are names of a few files, 4,096 each (the peers archive each name as a file
+    // of its own): no block of the disk is written or freed for each, which on a busy disk took
+    // minutes.
     const std::string src = dir.file("src");
     fs::create_directories(src);
-    for (int i = 0; i < count; ++i) {
+    std::string first;
+    for (int i = 0; m.fromFiles && i < count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/f%05d.txt", i);
-        testenv::writeFile(src + name, "x\n");
+        if (i % 4096 == 0) {
+            first = src + name;
+            testenv::writeFile(first, "x\n");
+        } else {
+            fs::create_hard_link(first, src + name);
+        }
     }
     const std::string arc = dir.file("peer.zip");
     char command[1024];

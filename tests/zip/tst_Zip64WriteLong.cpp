@@ -7,6 +7,9 @@
 #include "platform/fs/DosTime.h"
 
 #include <filesystem>
+#include <future>
+#include <utility>
+#include <vector>
 
 using namespace ziptest;
 
@@ -24,23 +27,27 @@ protected:
         return zv;
     }
     bool Room(uint64_t bytes) { return std::filesystem::space(dir.path()).available > bytes + (1ULL << 30); }
-    // unzip, 7z and Python all pass the archive.
-    void PeersPass(const std::string& arc)
+    // unzip, 7z and Python all pass the archive, each reading its gigabytes beside the others.
+    static void PeersPass(const std::string& arc)
     {
-        std::string log;
-        if (testenv::haveProgram("unzip")) {
-            EXPECT_EQ(Shell("unzip -tq " + Quote(arc), &log), 0) << log;
+        std::vector<std::string> commands { "/usr/bin/python3 -c 'import sys, zipfile; sys.exit(1 if "
+                                            "zipfile.ZipFile(sys.argv[1]).testzip() else 0)' "
+            + Quote(arc) };
+        if (testenv::haveProgram("unzip"))
+            commands.push_back("unzip -tq " + Quote(arc));
+        if (testenv::haveProgram("7z"))
+            commands.push_back("7z t " + Quote(arc));
+        std::vector<std::future<std::pair<int, std::string>>> runs;
+        for (const std::string& command : commands)
+            runs.push_back(std::async(std::launch::async, [command] {
+                std::string log;
+                const int status = Shell(command, &log);
+                return std::make_pair(status, log);
+            }));
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const auto [status, log] = runs[i].get();
+            EXPECT_EQ(status, 0) << commands[i] << "\n" << log;
         }
-        if (testenv::haveProgram("7z")) {
-            EXPECT_EQ(Shell("7z t " + Quote(arc), &log), 0) << log;
-        }
-        EXPECT_EQ(Shell("/usr/bin/python3 -c 'import sys, zipfile; sys.exit(1 if "
-                        "zipfile.ZipFile(sys.argv[1]).testzip() "
-                        "else 0)' "
-                          + Quote(arc),
-                      &log),
-            0)
-            << log;
     }
 };
 

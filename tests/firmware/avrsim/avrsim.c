@@ -1,8 +1,9 @@
 /* A simulated AVR chip for the tests: loads a bootloader HEX file (and optionally an application
  * image at address 0), starts at the bootloader as the boot-reset fuse does, bridges UART0 to a
- * pseudo-terminal and runs at real-time speed. Prints "READY <terminal>", then "APPLICATION" each
- * time execution passes from the boot section to the application; on SIGTERM writes the whole
- * flash to the output file and exits.
+ * pseudo-terminal and runs at real-time speed. Prints "READY <terminal>", then "APPLICATION <ms>"
+ * each time execution passes from the boot section to the application, <ms> how far the simulated
+ * clock is then behind the wall clock (the time a busy machine kept the simulation from running);
+ * on SIGTERM writes the whole flash to the output file and exits.
  *   avrsim <mcu> <bootloader.hex> <flash-out> [application.bin]
  */
 #include <sim_avr.h>
@@ -120,7 +121,8 @@ int main(int argc, char** argv)
         if ((avr->pc < boot) != in_application) {
             in_application = avr->pc < boot;
             if (in_application) {
-                fprintf(ready, "APPLICATION\n");
+                const double behind = (now_seconds() - start) - (double)avr->cycle / avr->frequency;
+                fprintf(ready, "APPLICATION %ld\n", behind > 0 ? (long)(behind * 1000) : 0L);
                 fflush(ready);
             }
         }

@@ -1,5 +1,6 @@
 // Pictures in the GDI+ layer: decoding from streams and files, pixel formats and pixels,
 // saving, rotation, drawing with image attributes, and texture brushes with their wrap modes.
+#include "CpuTime.h"
 #include "GdiplusScene.h"
 #include "QtMessageGuard.h"
 #include "TimeFactor.h"
@@ -393,7 +394,8 @@ TEST(GdiplusImage, SurfaceOnABitmapPaintsIntoIt)
 }
 
 // A header is a few bytes; the picture it claims can be gigabytes. Claims above 4096 x 4096 pixels
-// are refused before any pixel is made, so such a file costs no time however often it is drawn.
+// are refused before any pixel is made, so such a file costs no time however often it is drawn
+// (its processor time is the measure: the wall clock's stretches with the machine's load).
 TEST(GdiplusImage, PicturesClaimingMoreThanTheBudgetAreRefusedAtOnce)
 {
     const auto withSize
@@ -423,13 +425,18 @@ TEST(GdiplusImage, PicturesClaimingMoreThanTheBudgetAreRefusedAtOnce)
     const testenv::ScopedQtMessageAllowance allow(
         "exceeds the current allocation limit", "the GIF reader says why it stops");
     for (const Row& r : rows) {
-        const auto start = std::chrono::steady_clock::now();
-        auto stream = StreamOf(r.bytes);
         GpImage* image = nullptr;
-        EXPECT_EQ(GdipLoadImageFromStream(stream.get(), &image), r.status) << r.what;
+        GpStatus status = GpStatus::Ok;
+        const auto used = testenv::cpuTimeOf(
+            [&] {
+                auto stream = StreamOf(r.bytes);
+                status = GdipLoadImageFromStream(stream.get(), &image);
+                GdipDisposeImage(image);
+            },
+            testenv::CpuClock::Process);
+        EXPECT_EQ(status, r.status) << r.what;
         EXPECT_EQ(image != nullptr, r.status == GpStatus::Ok) << r.what;
-        GdipDisposeImage(image);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms * testenv::timeFactor()) << r.what;
+        EXPECT_LT(used, 300ms * testenv::timeFactor()) << r.what << ": the refusal's CPU time";
     }
 }
 

@@ -600,7 +600,7 @@ TEST(GdiplusMetafile, LargeFrameFromAnotherWriterDrawsScaled)
 
 // Pens millions of pixels wide with miter joins, dashed, on a pie, and arcs of ellipses millions of
 // pixels tall in a path, solid and dashed: each once took seconds for one paint. Both plays of the
-// harness (two targets) finish well within a second.
+// harness (two targets) take well under a second of CPU.
 TEST(GdiplusMetafile, SlowInputsDrawWithinABound)
 {
     const std::string here = std::getenv("TESSALY_SOURCE_DIR")
@@ -612,10 +612,10 @@ TEST(GdiplusMetafile, SlowInputsDrawWithinABound)
         SCOPED_TRACE(name);
         const std::string bytes = testenv::readFile(here + "/fuzz_regressions/fuzz_metafile/" + name);
         ASSERT_FALSE(bytes.empty());
-        const auto start = std::chrono::steady_clock::now();
-        FuzzMetafile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+        const std::chrono::duration<double> took = testenv::cpuTimeOf(
+            [&] { FuzzMetafile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); },
+            testenv::CpuClock::Process);
+        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor()) << "s of CPU";
     }
 }
 
@@ -750,13 +750,13 @@ TEST(GdiplusMetafile, HugeShapesAreStrokedWhereTheyShow)
                 .b);
         QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::white);
-        const auto start = std::chrono::steady_clock::now();
-        {
-            QPainter p(&drawn);
-            PlayMetafile(p, Emf({ pen, EmfRecord(37, Le().u32(1).b), row.shape }), QRectF(0, 0, 48, 48));
-        }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+        const std::chrono::duration<double> took = testenv::cpuTimeOf(
+            [&] {
+                QPainter p(&drawn);
+                PlayMetafile(p, Emf({ pen, EmfRecord(37, Le().u32(1).b), row.shape }), QRectF(0, 0, 48, 48));
+            },
+            testenv::CpuClock::Process);
+        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor()) << "s of CPU";
         for (int x : { 2, 24, 45 }) {
             EXPECT_LT(qGreen(drawn.pixel(x, 24)), 160) << x; // the stroke's ink
             EXPECT_TRUE(Near(drawn.pixel(x, 10), qRgb(255, 255, 255), 4)) << x;

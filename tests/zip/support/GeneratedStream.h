@@ -20,7 +20,17 @@ public:
     {
         const int64_t n = count < FSize - FPos ? count : FSize - FPos;
         auto* out = static_cast<uint8_t*>(buffer);
-        for (int64_t i = 0; i < n; ++i)
+        int64_t i = 0;
+        if (FNoise) { // a whole mix at a time: gigabytes of noise cost little beside their deflating
+            for (; i < n && ((FPos + i) & 7) != 0; ++i)
+                out[i] = ByteAt(FPos + i);
+            for (; i + 8 <= n; i += 8) {
+                const uint64_t x = Mix(static_cast<uint64_t>(FPos + i) >> 3);
+                for (int k = 0; k < 8; ++k)
+                    out[i + k] = static_cast<uint8_t>(x >> (8 * k));
+            }
+        }
+        for (; i < n; ++i)
             out[i] = ByteAt(FPos + i);
         FPos += n;
         return n > 0 ? n : 0;
@@ -41,15 +51,21 @@ public:
     {
         if (!FNoise)
             return static_cast<uint8_t>("generated text, line after line\n"[pos % 32] + (pos >> 20) % 3);
-        // A mix of the position's bits that deflate finds no pattern in.
-        uint64_t x = static_cast<uint64_t>(pos) * 0x9E3779B97F4A7C15ULL;
-        x ^= x >> 29;
-        x *= 0xBF58476D1CE4E5B9ULL;
-        x ^= x >> 32;
-        return static_cast<uint8_t>(x);
+        return static_cast<uint8_t>(Mix(static_cast<uint64_t>(pos) >> 3) >> (8 * (pos & 7)));
     }
 
 private:
+    // Eight bytes for each eight positions: a mix of their index's bits that deflate finds no
+    // pattern in.
+    static uint64_t Mix(uint64_t index)
+    {
+        uint64_t x = index * 0x9E3779B97F4A7C15ULL;
+        x ^= x >> 29;
+        x *= 0xBF58476D1CE4E5B9ULL;
+        x ^= x >> 32;
+        return x;
+    }
+
     int64_t FSize;
     int64_t FPos = 0;
     bool FNoise;
