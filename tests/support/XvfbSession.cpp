@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -119,6 +121,44 @@ XGeometry XWindowGeometry(unsigned long Window)
             g.height = value;
     }
     return g;
+}
+
+std::string XProperty(unsigned long Window, const std::string& Name)
+{
+    QProcess xprop;
+    xprop.start("xprop", { "-id", QString::number(Window), QString::fromStdString(Name) });
+    xprop.waitForFinished(30000);
+    return xprop.readAllStandardOutput().toStdString();
+}
+
+std::vector<unsigned long> XStacking()
+{
+    QProcess xprop;
+    xprop.start("xprop", { "-root", "_NET_CLIENT_LIST_STACKING" });
+    xprop.waitForFinished(30000);
+    const std::string said = xprop.readAllStandardOutput().toStdString();
+    std::vector<unsigned long> out;
+    const size_t hash = said.find('#');
+    if (hash == std::string::npos)
+        return out;
+    std::istringstream ids(said.substr(hash + 1));
+    for (std::string id; std::getline(ids, id, ',');)
+        out.push_back(std::strtoul(id.c_str(), nullptr, 16));
+    return out;
+}
+
+int XStackedAt(unsigned long Window)
+{
+    const std::vector<unsigned long> s = XStacking();
+    const auto at = std::find(s.begin(), s.end(), Window);
+    return at == s.end() ? -1 : static_cast<int>(at - s.begin());
+}
+
+std::string XHex(unsigned long Window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", Window);
+    return text;
 }
 
 std::string ToString(const XGeometry& g)

@@ -5,6 +5,7 @@
 // child on the xcb platform and stops both by their process ids.
 
 #include <string>
+#include <vector>
 
 namespace testenv {
 
@@ -24,5 +25,14 @@ struct XGeometry {
 };
 XGeometry XWindowGeometry(unsigned long Window);
 std::string ToString(const XGeometry& g);
+
+// In the child: one property of a window as xprop prints it ("NAME(TYPE) = value", or "not found").
+std::string XProperty(unsigned long Window, const std::string& Name);
+// In the child: the window manager's windows, the lowest first (_NET_CLIENT_LIST_STACKING), and a
+// window's place among them (-1 when it is not listed).
+std::vector<unsigned long> XStacking();
+int XStackedAt(unsigned long Window);
+// "0x..." as xprop prints a window.
+std::string XHex(unsigned long Window);
 
 } // namespace testenv

@@ -285,10 +285,12 @@ protected:
     // Sets the ground as the style and colour ask; a class that paints itself decides.
     virtual void ApplyBackground() { }
 
+    // Sets the window's own least and greatest sizes from Constraints.
+    void ApplyConstraints();
+
 private:
     void LeaveParent(bool notify);
     void AlignFor(TControl* AControl);
-    void ApplyConstraints();
     void RememberAnchorDistances();
     void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight);
 

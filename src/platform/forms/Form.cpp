@@ -64,6 +64,27 @@ public:
     bool busy() const { return depth_ > 0; }
     void detach() { form_ = nullptr; }
 
+    void setVisible(bool visible) override
+    {
+        // The window manager minimizes a form's tool windows with it, and Qt keeps that state
+        // past a hide: shown again so, the window manager would minimize the form (and its
+        // dialogs) with it once more.
+        if (visible && isToolWindowOfAForm() && (windowState() & Qt::WindowMinimized))
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        // A tool window given to the window manager before its form's window cannot be tied to
+        // it there: the window manager stacks it as a window of its own, and the form, coming
+        // after it, covers it for good. Such a window waits until its form's window is there.
+        if (visible && !isVisible() && waitsForOwner()) {
+            held_ = true;
+            return;
+        }
+        held_ = false;
+        const bool mapped = windowHandle() && windowHandle()->isVisible();
+        QWidget::setVisible(visible);
+        if (visible && !mapped)
+            showHeldToolWindows();
+    }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -140,8 +161,29 @@ protected:
     }
 
 private:
+    bool isToolWindowOfAForm() const { return form_ && form_->FPopupParent && isWindow() && parentWidget(); }
+    bool waitsForOwner() const
+    {
+        if (!isToolWindowOfAForm())
+            return false;
+        const QWindow* owner = parentWidget()->window()->windowHandle();
+        return !owner || !owner->isVisible();
+    }
+    void showHeldToolWindows()
+    {
+        std::vector<QPointer<FormWidget>> held;
+        for (QObject* child : children())
+            if (auto* w = dynamic_cast<FormWidget*>(child); w && w->held_)
+                held.emplace_back(w);
+        // Each may free the others as it shows.
+        for (const QPointer<FormWidget>& w : held)
+            if (w && w->held_)
+                w->setVisible(true);
+    }
+
     TForm* form_;
     int depth_ = 0;
+    bool held_ = false;
 };
 
 namespace {
@@ -588,9 +630,42 @@ void TForm::SetColor(TColor value)
     Widget()->setPalette(palette);
 }
 
+namespace {
+
+// A modal form the user cannot resize is given to the window manager with its size as its least
+// and greatest: the window manager then offers neither a resize nor a maximize.
+bool FixedForWindowManager(const TForm& Form)
+{
+    return Form.Modal() && !Form.Parent() && Form.BorderStyle() != TFormBorderStyle::bsSizeable
+        && Form.BorderStyle() != TFormBorderStyle::bsSizeToolWin;
+}
+
+// Qt holds a window to its least and greatest sizes: they let go for the program's own change,
+// which keeps to the form's Constraints.
+void ResizeFixed(TForm& Form, const std::function<void()>& Resize)
+{
+    if (!FixedForWindowManager(Form)) {
+        Resize();
+        return;
+    }
+    QWidget* window = Form.Widget();
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Resize();
+    window->setFixedSize(window->size());
+}
+
+} // namespace
+
 void TForm::SetClientSize(int width, int height)
 {
-    Widget()->resize(width, height);
+    ResizeFixed(
+        *this, [&] { Widget()->resize(Constraints().ClampWidth(width), Constraints().ClampHeight(height)); });
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    ResizeFixed(*this, [&] { TControl::SetBounds(ALeft, ATop, AWidth, AHeight); });
 }
 
 namespace {
@@ -733,6 +808,8 @@ int TForm::ShowModal()
                 Width(), Height());
         }
     }
+    if (FixedForWindowManager(*this))
+        Widget()->setFixedSize(Widget()->size());
     const TAliveToken alive = AliveToken();
     gModalForms.emplace_back(this, alive);
     struct TModalEnd {
@@ -758,6 +835,7 @@ int TForm::ShowModal()
     Hide();
     window->setWindowModality(Qt::NonModal);
     ApplyWindowFlags();
+    ApplyConstraints();
     return result;
 }
 

@@ -132,6 +132,7 @@ public:
     bool HintsWhenInactive() const;
     void SetHintsWhenInactive(bool value);
     void SetClientSize(int width, int height);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     // The window's ground; the controls that show text on their own ground (edits, lists) keep
     // the window text colours, as they do in the class library.
     void SetColor(TColor value) override;

@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace plat;
 
@@ -374,4 +377,51 @@ TEST(Form, APopupParentMakesAToolWindowOfTheFormsWindowAndEitherMayGoFirst)
     tool.SetPopupParent(nullptr);
     EXPECT_EQ(tool.Widget()->parentWidget(), nullptr);
     EXPECT_EQ(tool.Widget()->windowType(), Qt::Window);
+}
+
+// A tool window shown while its form's window is not on the screen yet, on its own or from the
+// form's show as a floating toolbar is, goes to the window system only after the form's: a window
+// manager ties a tool window to its form only when it knows the form first.
+TEST(Form, AToolWindowShownBeforeItsFormGoesToTheScreenAfterIt)
+{
+    for (const bool fromTheFormsShow : { false, true }) {
+        SCOPED_TRACE(fromTheFormsShow ? "from the form's show" : "before the form's show");
+        TForm form(nullptr);
+        form.SetBounds(100, 100, 400, 300);
+        auto* tool = new TForm(&form);
+        tool->SetBorderStyle(TFormBorderStyle::bsNone);
+        tool->SetBounds(520, 140, 120, 40);
+        tool->SetPopupParent(&form);
+        std::vector<std::string> mapped;
+        for (auto [window, name] : { std::pair { &form, "form" }, std::pair { tool, "tool" } }) {
+            window->Widget()->winId(); // its window system window, watched from the start
+            QObject::connect(window->Widget()->windowHandle(), &QWindow::visibleChanged,
+                [&mapped, name = std::string(name)](
+                    bool shown) { mapped.push_back(name + (shown ? "+" : "-")); });
+        }
+        TFormHook hook(&form);
+        if (fromTheFormsShow) {
+            hook.BeforeShow = [tool](TObject*) { tool->Show(); };
+        } else {
+            tool->Show();
+            EXPECT_TRUE(tool->Visible());
+            EXPECT_TRUE(mapped.empty()) << mapped.front();
+        }
+        form.Show();
+        EXPECT_TRUE(tool->Visible());
+        EXPECT_TRUE(tool->Widget()->isVisible());
+        EXPECT_EQ(mapped, (std::vector<std::string> { "form+", "tool+" }));
+        EXPECT_EQ(tool->Left(), 520);
+        EXPECT_EQ(tool->Top(), 140);
+        // Hidden before its form comes, it stays hidden.
+        hook.Unhook();
+        form.Hide();
+        tool->Hide();
+        tool->Show();
+        tool->Hide();
+        mapped.clear();
+        form.Show();
+        EXPECT_FALSE(tool->Widget()->isVisible());
+        EXPECT_EQ(mapped, (std::vector<std::string> { "form+" }));
+    }
 }

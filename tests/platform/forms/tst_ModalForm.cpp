@@ -147,4 +147,59 @@ TEST(ModalForm, AModalFormCannotBeMinimizedAwayAndBelongsToItsOwner)
     }
 }
 
+// While modal, a form the user cannot resize is fixed in size for the window manager (its least
+// and greatest sizes its own, so no resize or maximize is offered); the program still sizes it,
+// within its Constraints. Its own limits are back once it closes.
+TEST(ModalForm, AModalFormOfFixedSizeIsFixedForTheWindowManager)
+{
+    struct Case {
+        const char* name;
+        TFormBorderStyle style;
+        bool fixed;
+    };
+    const Case cases[] = {
+        { "sizeable", TFormBorderStyle::bsSizeable, false },
+        { "sizeable tool window", TFormBorderStyle::bsSizeToolWin, false },
+        { "dialog", TFormBorderStyle::bsDialog, true },
+        { "tool window", TFormBorderStyle::bsToolWindow, true },
+    };
+    const QSize any(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm owner(nullptr);
+        owner.SetBounds(50, 50, 400, 300);
+        owner.Show();
+        auto* dialog = new TForm(&owner);
+        dialog->SetBorderStyle(c.style);
+        dialog->Constraints().SetMinWidth(150);
+        dialog->SetBounds(100, 100, 200, 120);
+        QWidget* window = dialog->Widget();
+        struct Limits {
+            QSize size, least, greatest;
+        };
+        const auto now = [window] {
+            return Limits { window->size(), window->minimumSize(), window->maximumSize() };
+        };
+        Limits shown, resized, belowConstraints;
+        TThread::Queue([&] {
+            shown = now();
+            dialog->SetBounds(90, 90, 260, 150);
+            resized = now();
+            dialog->SetClientSize(100, 80);
+            belowConstraints = now();
+            dialog->Close();
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrCancel);
+        EXPECT_EQ(shown.size, QSize(200, 120));
+        EXPECT_EQ(resized.size, QSize(260, 150));
+        EXPECT_EQ(belowConstraints.size, QSize(150, 80));
+        for (const Limits& l : { shown, resized, belowConstraints }) {
+            EXPECT_EQ(l.least, c.fixed ? l.size : QSize(150, 0));
+            EXPECT_EQ(l.greatest, c.fixed ? l.size : any);
+        }
+        EXPECT_EQ(window->minimumSize(), QSize(150, 0));
+        EXPECT_EQ(window->maximumSize(), any);
+    }
+}
+
 } // namespace

@@ -1,10 +1,10 @@
 #pragma once
-// The window of a floating toolbar: a frameless stay-on-top window whose client area is the toolbar
-// plus a painted border. It sizes itself around the toolbar, and a drag on any of its edges changes
-// the number of rows the toolbar lays its controls out in (6 pixels for the first step of a drag, 3
-// for each further one the same way, undone when the pointer comes back). The window system's close
-// of it hides the toolbar, or closes the form when it is a tool window of one (PopupParent). Moving
-// it is the toolbar's business.
+// The window of a floating toolbar: a frameless tool window of the toolbar's form (above it, out of
+// the task list and the window switcher; one of no form stays on top) whose client area is the
+// toolbar plus a painted border. It sizes itself around the toolbar, and a drag on any of its edges
+// changes the number of rows the toolbar lays its controls out in (6 pixels for the first step of
+// a drag, 3 for each further one the same way, undone when the pointer comes back). The window
+// system's close of it closes the form. Moving it is the toolbar's business.
 
 #include "ui/ribbon/toolbar/ToolBarHost.h"
 

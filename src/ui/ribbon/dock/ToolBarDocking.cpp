@@ -217,7 +217,10 @@ void TToolBarDocking::CreateFloatingWindow(int X, int Y, bool UsePoint)
     // A toolbar never docked follows the form it lies on.
     plat::TForm* form = FormAbove(FState.FLastDock ? static_cast<plat::TControl*>(FState.FLastDock) : &FBar);
     auto* window = new TFloatingWindow(FFloating.FOwner);
-    window->SetFormStyle(plat::TFormStyle::fsStayOnTop);
+    if (form)
+        window->SetPopupParent(form);
+    else
+        window->SetFormStyle(plat::TFormStyle::fsStayOnTop);
     TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
     window->SetBorderWidth(styler->FloatingWindowBorderWidth());
     window->SetBorderColor(styler->FloatingWindowBorderColor());

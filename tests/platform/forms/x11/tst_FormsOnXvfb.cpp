@@ -1,7 +1,9 @@
+#include "platform/classes/Thread.h"
 #include "platform/forms/Capture.h"
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 #include "platform/forms/PopupForm.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/WindowResize.h"
@@ -175,4 +177,110 @@ TEST(FormsOnXvfb, ACaptureSurvivesReparentingIntoAnotherWindow)
             << pad.last.x() << "," << pad.last.y() << " instead of " << expected.x() << "," << expected.y();
     }
     ReleaseCapture();
+}
+
+namespace {
+
+// A form and a tool window of it that the form's show shows (as a floating toolbar is shown).
+struct FormWithTool {
+    FormWithTool()
+        : form(nullptr)
+        , tool(new TForm(&form))
+        , hook(&form)
+    {
+        form.SetBounds(100, 100, 400, 300);
+        tool->SetBorderStyle(TFormBorderStyle::bsNone);
+        tool->SetBounds(450, 150, 120, 40);
+        tool->SetPopupParent(&form);
+        hook.BeforeShow = [this](TObject*) { tool->Show(); };
+    }
+    // Once the window manager manages both.
+    bool Shown()
+    {
+        form.Show();
+        return testenv::waitUntil(
+            [&] {
+                return Exposed(form) && Exposed(*tool) && testenv::XStackedAt(XId(form)) >= 0
+                    && testenv::XStackedAt(XId(*tool)) >= 0;
+            },
+            20s);
+    }
+    bool ToolAboveForm() const
+    {
+        return testenv::XStackedAt(XId(*tool)) > testenv::XStackedAt(XId(const_cast<TForm&>(form)));
+    }
+    TForm form;
+    TForm* tool;
+    TFormHook hook;
+};
+
+bool Hidden(unsigned long Window)
+{
+    return testenv::XProperty(Window, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN") != std::string::npos;
+}
+
+} // namespace
+
+// A tool window shown from its form's show stands above the form from the start. Minimized with
+// the form, hidden meanwhile and shown once the form is back, it leaves the form where it is.
+TEST(FormsOnXvfb, AToolWindowShownWithItsFormStaysAboveItAndComesBackWithIt)
+{
+    if (!testenv::RunUnderXvfb())
+        return;
+    FormWithTool f;
+    ASSERT_TRUE(f.Shown());
+    EXPECT_TRUE(f.ToolAboveForm()) << testenv::XStackedAt(XId(*f.tool)) << " "
+                                   << testenv::XStackedAt(XId(f.form));
+    const unsigned long form = XId(f.form), tool = XId(*f.tool);
+    testenv::XdoTool("windowminimize " + std::to_string(form));
+    ASSERT_TRUE(testenv::waitUntil([&] { return f.form.WindowState() == TWindowState::wsMinimized; }, 20s));
+    f.tool->Hide();
+    testenv::XdoTool("windowactivate " + std::to_string(form));
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return f.form.WindowState() == TWindowState::wsNormal && f.form.Active() && !Hidden(form); },
+        20s));
+    f.tool->Show();
+    // Once the window manager has taken the tool window on, it has done all it does on its map.
+    ASSERT_TRUE(testenv::waitUntil([&] { return testenv::XStackedAt(tool) >= 0; }, 20s));
+    EXPECT_FALSE(Hidden(form)) << testenv::XProperty(form, "_NET_WM_STATE");
+    EXPECT_FALSE(Hidden(tool)) << testenv::XProperty(tool, "_NET_WM_STATE");
+    EXPECT_TRUE(f.ToolAboveForm());
+}
+
+// A modal dialog of the form stays above the form's tool window, also one shown after it; fixed in
+// size, the window manager offers it no resize and no maximize.
+TEST(FormsOnXvfb, AModalDialogStaysAboveAToolWindowOfItsOwnerShownAfterIt)
+{
+    if (!testenv::RunUnderXvfb())
+        return;
+    FormWithTool f;
+    ASSERT_TRUE(f.Shown());
+    auto* dialog = new TForm(&f.form);
+    dialog->SetBorderStyle(TFormBorderStyle::bsDialog);
+    dialog->SetBounds(200, 150, 200, 120);
+    const unsigned long tool = XId(*f.tool);
+    bool aboveAtFirst = false, aboveAfter = false;
+    std::string actions;
+    TThread::Queue([&] {
+        const unsigned long id = XId(*dialog);
+        aboveAtFirst = testenv::waitUntil(
+            [&] { return Exposed(*dialog) && testenv::XStackedAt(id) > testenv::XStackedAt(tool); }, 20s);
+        actions = testenv::XProperty(id, "_NET_WM_ALLOWED_ACTIONS");
+        f.tool->Hide();
+        testenv::waitUntil([&] { return testenv::XStackedAt(tool) < 0; }, 20s);
+        f.tool->Show();
+        aboveAfter = testenv::waitUntil(
+            [&] {
+                const int toolAt = testenv::XStackedAt(tool);
+                return toolAt >= 0 && testenv::XStackedAt(id) > toolAt;
+            },
+            20s);
+        dialog->Close();
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_TRUE(aboveAtFirst);
+    EXPECT_TRUE(aboveAfter) << "the dialog is still above the tool window shown after it";
+    EXPECT_NE(actions.find("_NET_WM_ACTION_MOVE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
 }

@@ -398,7 +398,10 @@ TEST(DockDrag, TheFloatingWindowFollowsItsFormsHidingAndShowingWithoutATimer)
     TFloatingWindow* w = f.a->FloatingState().FFloatingWindow;
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Visible());
-    EXPECT_EQ(w->FormStyle(), plat::TFormStyle::fsStayOnTop);
+    // A tool window of its form, which the window manager keeps above the form.
+    EXPECT_EQ(w->PopupParent(), &f.form);
+    EXPECT_EQ(w->Widget()->windowType(), Qt::Tool);
+    EXPECT_EQ(w->Widget()->parentWidget(), f.form.Widget());
     EXPECT_EQ(w->BorderStyle(), plat::TFormBorderStyle::bsNone);
     f.form.Hide();
     EXPECT_FALSE(w->Visible());

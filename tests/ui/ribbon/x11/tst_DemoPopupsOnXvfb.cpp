@@ -434,22 +434,27 @@ bool NarrowUntil(OnX& X, const std::function<bool()>& Done)
 }
 
 // A form of the program other than the demo's and its popups shows (the customizer).
+// A form of its own shown by a command: not the demo's form, a popup or one of the form's tool
+// windows (its floating toolbars, whose close closes the form).
+bool IsOtherForm(OnX& X, const plat::TForm* Form)
+{
+    return Form && Form != &X.form && Form->Visible() && !dynamic_cast<const plat::TPopupForm*>(Form)
+        && Form->PopupParent() != &X.form;
+}
+
 bool OtherFormShown(OnX& X)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = dynamic_cast<plat::TForm*>(plat::TControl::FromWidget(w));
-            form && form != &X.form && form->Visible() && !dynamic_cast<plat::TPopupForm*>(form))
+        if (IsOtherForm(X, dynamic_cast<plat::TForm*>(plat::TControl::FromWidget(w))))
             return true;
     return false;
 }
 
 void CloseOtherForms(OnX& X)
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* other = dynamic_cast<plat::TForm*>(plat::TControl::FromWidget(w));
-        if (other && other != &X.form && other->Visible() && !dynamic_cast<plat::TPopupForm*>(other))
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = dynamic_cast<plat::TForm*>(plat::TControl::FromWidget(w)); IsOtherForm(X, other))
             other->Close();
-    }
 }
 
 // The pointer moved to a point read when the step runs.

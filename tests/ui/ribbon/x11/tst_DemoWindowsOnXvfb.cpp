@@ -1,72 +1,100 @@
-// The demo's other windows as the window manager (openbox) sees them: the toolbar customizer, modal,
-// belongs to the form and comes back when minimized all the same.
+// The demo's other windows as the window manager (openbox) sees them: a floating toolbar is a tool
+// window of the form (transient for it and above it from the start, a utility window the window
+// switcher passes by; Alt+F4 over it closes the form, its close box hides it); the toolbar
+// customizer, modal, belongs to the form, stands above the floating toolbars, cannot be maximized
+// and comes back when minimized all the same.
 #include "DemoOnX.h"
 
 #include "ui/menus_styles/Customizer.h"
 
 #include "platform/classes/Thread.h"
 
-#include <QProcess>
-
-#include <cstdio>
-#include <sstream>
-
 using namespace demox;
+using testenv::XHex;
+using testenv::XProperty;
+using testenv::XStackedAt;
 
 namespace {
 
-// What xprop says of one property of a window.
-std::string XProp(unsigned long Window, const std::string& Property)
+bool Above(unsigned long Window, unsigned long Other)
 {
-    QProcess xprop;
-    xprop.start("xprop", { "-id", QString::number(Window), QString::fromStdString(Property) });
-    xprop.waitForFinished(30000);
-    return xprop.readAllStandardOutput().toStdString();
-}
-
-std::string Hex(unsigned long Id)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", Id);
-    return text;
-}
-
-// The windows the window manager shows, the lowest first.
-std::vector<unsigned long> Stacking()
-{
-    QProcess xprop;
-    xprop.start("xprop", { "-root", "_NET_CLIENT_LIST_STACKING" });
-    xprop.waitForFinished(30000);
-    const std::string said = xprop.readAllStandardOutput().toStdString();
-    std::vector<unsigned long> out;
-    std::istringstream ids(said.substr(std::min(said.size(), said.find('#') + 1)));
-    for (std::string id; std::getline(ids, id, ',');)
-        out.push_back(std::strtoul(id.c_str(), nullptr, 16));
-    return out;
-}
-
-// Position in the stacking, -1 when not listed.
-int StackedAt(unsigned long Window)
-{
-    const std::vector<unsigned long> s = Stacking();
-    const auto at = std::find(s.begin(), s.end(), Window);
-    return at == s.end() ? -1 : static_cast<int>(at - s.begin());
+    const int at = XStackedAt(Window), other = XStackedAt(Other);
+    return at >= 0 && other >= 0 && at > other;
 }
 
 } // namespace
 
-// The customizer, modal: it is transient for the form; minimized all the same, the form's
-// activation brings it back.
-TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndBelongsToTheForm)
+// Tools floats from the start, its window made before the form's is on the screen.
+TEST(DemoWindowsOnXvfb, AFloatingToolbarIsAToolWindowOfItsForm)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    const unsigned long form = x.XId(&x.form);
-    std::string transient, stateAfter;
-    int dialogAt = -1;
-    bool cameBack = false;
+    plat::TControl* floating = x.FloatingWindowOf("Tools");
+    ASSERT_NE(floating, nullptr);
+    const unsigned long form = x.XId(&x.form), tool = x.XId(floating);
+    EXPECT_NE(XProperty(tool, "WM_TRANSIENT_FOR").find(XHex(form)), std::string::npos)
+        << XProperty(tool, "WM_TRANSIENT_FOR") << " form " << XHex(form);
+    EXPECT_NE(XProperty(tool, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos)
+        << XProperty(tool, "_NET_WM_WINDOW_TYPE");
+    EXPECT_TRUE(testenv::waitUntil([&] { return Above(tool, form); }, 20s))
+        << "stacked at " << XStackedAt(tool) << ", the form at " << XStackedAt(form);
+    // Alt+Tab finds no other window of the program to go to: the form keeps the activation.
+    x.Script({ Key("alt+Tab"), Until([] { return true; }, "switched") });
+    plat::ProcessMessages();
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.form.Active(); }, 20s));
+    EXPECT_FALSE(floating->Widget()->isActiveWindow());
+}
+
+// The close box of the floating window hides the toolbar and leaves the form; a press on the
+// toolbar's caption takes the activation from the form no more, so Alt+F4 then closes the form and
+// the toolbar is saved shown.
+TEST(DemoWindowsOnXvfb, AFloatingToolbarsCloseBoxHidesItAndAltF4OverItClosesTheForm)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    testenv::TempDir dir;
+    OnX x(dir.path());
+    ASSERT_TRUE(x.Ready());
+    TZuzAdirAdo* bar = x.form.ToolBar("Tools");
+    ASSERT_EQ(x.PlaceOf("Tools"), "floating");
+    ASSERT_TRUE(testenv::waitUntil([&] { return bar->Showing(); }, 20s));
+    const plat::TRect box = bar->GetCloseButtonRect();
+    ASSERT_GT(box.Right, box.Left);
+    x.Click(x.OnScreen(bar, QPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2)));
+    ASSERT_TRUE(testenv::waitUntil([&] { return !bar->Visible(); }, 20s));
+    EXPECT_TRUE(x.form.Visible());
+    EXPECT_EQ(x.PlaceOf("Tools"), "floating");
+    // Shown again: above the form as before.
+    bar->Show();
+    plat::TControl* floating = x.FloatingWindowOf("Tools");
+    ASSERT_NE(floating, nullptr);
+    const unsigned long form = x.XId(&x.form), tool = x.XId(floating);
+    ASSERT_TRUE(testenv::waitUntil([&] { return bar->Showing() && Above(tool, form); }, 20s))
+        << "stacked at " << XStackedAt(tool) << ", the form at " << XStackedAt(form);
+    const QPoint caption = x.DragStartOf("Tools");
+    ASSERT_TRUE(x.Script({ MoveTo(caption), Arrived(caption), { {}, "click 1", "click" },
+        Until([&] { return x.form.Active(); }, "the form active") }));
+    EXPECT_FALSE(floating->Widget()->isActiveWindow());
+    ASSERT_TRUE(x.XKey("alt+F4", [&] { return !x.form.Visible(); }));
+    EXPECT_TRUE(bar->Visible()) << "the toolbar is kept shown";
+}
+
+// The customizer, modal: it is transient for the form and above the floating toolbar, fixed in
+// size for the window manager (so no maximize); minimized all the same, the form's activation
+// brings it back, still above the floating toolbar shown again with the form.
+TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndStaysAboveTheFloatingToolbar)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    plat::TControl* floating = x.FloatingWindowOf("Tools");
+    ASSERT_NE(floating, nullptr);
+    const unsigned long form = x.XId(&x.form), tool = x.XId(floating);
+    std::string transient, actions, stateAfter;
+    bool aboveAtFirst = false, aboveAfter = false, cameBack = false, shownAgain = false;
     plat::TThread::Queue([&] {
         QWidget* dialog = nullptr;
         const bool shown = testenv::waitUntil(
@@ -77,8 +105,9 @@ TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndBelongsToTheFo
             30s);
         if (shown) {
             const unsigned long id = static_cast<unsigned long>(dialog->winId());
-            transient = XProp(id, "WM_TRANSIENT_FOR");
-            dialogAt = StackedAt(id);
+            transient = XProperty(id, "WM_TRANSIENT_FOR");
+            actions = XProperty(id, "_NET_WM_ALLOWED_ACTIONS");
+            aboveAtFirst = testenv::waitUntil([&] { return Above(id, tool); }, 20s);
             // A window manager's minimize all the same (the client's request), then the form clicked.
             testenv::XdoTool("windowminimize " + std::to_string(id));
             testenv::waitUntil([&] { return dialog->isMinimized() || !dialog->isVisible(); }, 20s);
@@ -86,14 +115,26 @@ TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndBelongsToTheFo
             cameBack = testenv::waitUntil(
                 [&] { return dialog->isVisible() && !dialog->isMinimized() && dialog->isActiveWindow(); },
                 30s);
-            stateAfter = XProp(id, "_NET_WM_STATE");
+            shownAgain = testenv::waitUntil([&] { return floating->Visible() && floating->Showing(); }, 20s);
+            aboveAfter = testenv::waitUntil([&] { return Above(id, tool); }, 20s);
+            testenv::waitUntil(
+                [&] {
+                    stateAfter = XProperty(id, "_NET_WM_STATE");
+                    return stateAfter.find("_NET_WM_STATE_HIDDEN") == std::string::npos;
+                },
+                20s);
         }
         if (dialog)
             dialog->close();
     });
     x.form.Customizer()->ShowCustomizerDialog();
-    EXPECT_NE(transient.find(Hex(form)), std::string::npos) << transient << " form " << Hex(form);
-    EXPECT_GE(dialogAt, 0);
+    EXPECT_NE(transient.find(XHex(form)), std::string::npos) << transient << " form " << XHex(form);
+    EXPECT_TRUE(aboveAtFirst) << "the customizer stands above the floating toolbar";
+    EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
     EXPECT_TRUE(cameBack);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(aboveAfter) << "the customizer is still above the floating toolbar";
     EXPECT_EQ(stateAfter.find("_NET_WM_STATE_HIDDEN"), std::string::npos) << stateAfter;
 }
