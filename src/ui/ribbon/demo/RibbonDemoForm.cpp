@@ -21,6 +21,7 @@
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/canvas/ImageList.h"
+#include "platform/classes/Log.h"
 #include "platform/forms/KeyWatch.h"
 #include "platform/forms/ListBox.h"
 
@@ -197,8 +198,19 @@ std::vector<std::string> TRibbonDemoForm::FiredCommands() const
 {
     std::vector<std::string> out;
     for (int i = 0; i < FLog->Count(); ++i)
-        out.push_back(FLog->Items(i));
+        if (FMessageRows.count(i) == 0)
+            out.push_back(FLog->Items(i));
     return out;
+}
+
+void TRibbonDemoForm::Report(const std::string& Sentences)
+{
+    plat::LogWarning("Ribbon demo: " + Sentences);
+    if (!FLog)
+        return;
+    FLog->AddItem(Sentences);
+    FMessageRows.insert(FLog->Count() - 1);
+    FLog->SetItemIndex(FLog->Count() - 1);
 }
 
 void TRibbonDemoForm::MakeRibbon()
