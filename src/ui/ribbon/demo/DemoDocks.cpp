@@ -422,6 +422,17 @@ std::string Unreplaceable(const std::string& File)
     return {};
 }
 
+// Where a session's layout goes when the layout file cannot be replaced: beside it, the first of
+// layout-new.ini, layout-new-2.ini, ... that may be, so that the next such session replaces it.
+std::string SessionFile(const std::string& LayoutFile)
+{
+    const std::string stem = LayoutFile.substr(0, LayoutFile.rfind(".ini")) + "-new";
+    std::string file = stem + ".ini";
+    for (int n = 2; !Unreplaceable(file).empty() && n <= 99; ++n)
+        file = stem + "-" + std::to_string(n) + ".ini";
+    return file;
+}
+
 } // namespace
 
 void TRibbonDemoForm::UseLayoutStore(const std::string& File)
@@ -447,16 +458,15 @@ void TRibbonDemoForm::LoadSettings()
         const std::string kept = canSave ? Unreplaceable(LayoutFile()) : std::string();
         if (!canSave)
             Report(why + ", so nothing is saved in this session.");
-        FSaveLayout = canSave && kept.empty();
+        FSaveTo = !canSave ? std::string() : kept.empty() ? LayoutFile() : SessionFile(LayoutFile());
         const std::vector<std::string> names = ToolBarNames();
         const auto check
             = [&](const std::string& Text) { return demo::CheckLayoutText(Text, names, LookCount()); };
         const TReport report = [this](const std::string& Sentences) { Report(Sentences); };
         layout = UsableFile(LayoutFile(), check, report);
         if (!kept.empty())
-            Report(LayoutFile() + " " + kept + ". "
-                + (layout ? "Its layout is used, but this session's layout is not saved over it."
-                          : "This session's layout is not saved over it."));
+            Report(LayoutFile() + " " + kept + ". " + (layout ? "Its layout is used, but this" : "This")
+                + " session's layout is not saved over it. It will be saved as " + FSaveTo + " instead.");
         const bool customized = UsableFile(
             CustomizerFile(),
             [](const std::string& Text) {
@@ -522,14 +532,12 @@ void TRibbonDemoForm::PlaceWindow(const plat::TRect& Bounds, bool Maximized)
 void TRibbonDemoForm::SaveSettings()
 {
     // Once: a second close request finds the parts already stopped.
-    if (std::exchange(FSettingsSaved, true) || !FSaveLayout)
+    if (std::exchange(FSettingsSaved, true) || FSaveTo.empty())
         return;
-    const std::string file = LayoutFile();
+    const std::string file = FSaveTo;
     const auto failed = [&](const std::string& Why) {
         Report("The layout cannot be saved: " + Reason(Why) + ". " + file + " is left as it was.");
     };
-    if (const std::string why = Unreplaceable(file); !why.empty())
-        return failed(file + " " + why);
     // The parts write into a scratch file of their own; its text, checked, then replaces the old
     // layout in one atomic write, which keeps the file's permission bits.
     const std::string scratch = plat::CreateUniqueFile(plat::GetTempDir(), "ribbon-demo-layout.");
@@ -563,8 +571,22 @@ void TRibbonDemoForm::SaveSettings()
     plat::DeleteFile(scratch);
     if (text)
         why = demo::CheckLayoutText(*text, ToolBarNames(), LookCount()).Error;
-    if (why.empty())
-        why = plat::WriteFileAtomically(file, *text);
     if (!why.empty())
-        failed(why);
+        return failed(why);
+    if (file != LayoutFile()) {
+        if (why = plat::WriteFileAtomically(file, *text); !why.empty())
+            failed(why);
+        return;
+    }
+    // The layout file made read-only or a link since the start, or its folder refusing to have it
+    // replaced: the session's layout under another name, and the user told where.
+    why = Unreplaceable(file);
+    why = why.empty() ? plat::WriteFileAtomically(file, *text) : "it " + why;
+    if (why.empty())
+        return;
+    const std::string other = SessionFile(file);
+    if (!plat::WriteFileAtomically(other, *text).empty())
+        return failed(why);
+    Report(
+        file + " cannot be replaced: " + Reason(why) + ". This session's layout is saved as " + other + ".");
 }

@@ -101,7 +101,8 @@ public:
 
     // What closing the form writes, once: the dock layout, the ribbon's state, the look and the
     // window's place, size and maximized state, in one new file that replaces the old one only
-    // when complete and keeps its permission bits.
+    // when complete and keeps its permission bits. A layout file that may not be replaced stays as
+    // it is; the session's layout then goes into layout-new.ini beside it, and the user is told.
     void SaveSettings();
     // The layout files in the settings folder.
     std::string LayoutFile() const;
@@ -193,7 +194,8 @@ private:
     int FLook = 0;
     int FUserLook = 0; // the look saved on close
     bool FClosing = false;
-    // The layout file may be replaced on close; it was saved.
-    bool FSaveLayout = false;
+    // Where the session's layout goes on close: the layout file, another beside it when that one
+    // may not be replaced, or nowhere (empty).
+    std::string FSaveTo;
     bool FSettingsSaved = false;
 };

@@ -5,6 +5,8 @@
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/classes/AtomicFile.h"
 #include "platform/forms/ListBox.h"
@@ -15,6 +17,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,15 @@ std::string NotPlain(const std::string& Text)
         at = at == std::string::npos ? at : at + 2;
     }
     return {};
+}
+
+// Whether the dock panel's section of a saved layout names the Formatting toolbar.
+bool HoldsFormatting(const std::string& Layout, const std::string& Section)
+{
+    const auto at = Layout.find("[" + Section + "]");
+    if (at == std::string::npos)
+        return false;
+    return Layout.substr(at, Layout.find("\n[", at) - at).find("=Formatting\n") != std::string::npos;
 }
 
 } // namespace
@@ -135,5 +147,68 @@ TEST(RibbonDemoSettings, EachProblemIsShownOnceInTheLogPanelInWholeSentences)
         EXPECT_EQ(shown.size(), said.size() + 1) << "no other row";
         EXPECT_EQ(form.FiredCommands(), std::vector<std::string> { "Bold" }) << "commands only";
         fs::permissions(top.path(), fs::perms::owner_all);
+    }
+}
+
+// A layout file that may not be replaced (read-only or a link, the user's own) or whose folder
+// refuses to have it replaced (here a folder took its name during the session): it stays as it
+// is, the session's layout goes into layout-new.ini beside it, and the user is told where. The
+// next such session replaces that file rather than adding one more.
+TEST(RibbonDemoSettings, ALayoutThatCannotBeReplacedIsSavedUnderANewName)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string&File, const std::string&Elsewhere)> before, during;
+    } rows[] = {
+        { "read-only",
+            [](const std::string& F, const std::string&) { fs::permissions(F, fs::perms::owner_read); }, {} },
+        { "a symbolic link",
+            [](const std::string& F, const std::string& E) {
+                fs::rename(F, E + "/mine.ini");
+                fs::create_symlink(E + "/mine.ini", F);
+            },
+            {} },
+        { "a folder in its place at close", {},
+            [](const std::string& F, const std::string&) {
+                fs::remove(F);
+                fs::create_directories(F + "/inside");
+            } },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        testenv::TempDir dir, elsewhere;
+        const std::string file = dir.path() + "/layout.ini", session = dir.path() + "/layout-new.ini";
+        SaveALayout(dir.path());
+        const std::string first = plat::ReadWholeFile(file).value_or("");
+        ASSERT_TRUE(HoldsFormatting(first, "Top")) << first;
+        if (r.before)
+            r.before(file, elsewhere.path());
+        for (const char* side : { "LeftDock", "BottomDock" }) {
+            SCOPED_TRACE(side);
+            testenv::LogCapture log;
+            TRibbonDemoForm form(nullptr, TRibbonDemoOptions { dir.path() });
+            form.Show();
+            form.ToolBar("Formatting")
+                ->SetParent(form.DockPanel(side[0] == 'L' ? TDockAlign::daLeft : TDockAlign::daBottom));
+            if (r.during)
+                r.during(file, elsewhere.path());
+            form.Close();
+            const std::vector<std::string> said = log.lines("Ribbon demo: ");
+            ASSERT_EQ(said.size(), 1u) << "told once";
+            EXPECT_NE(said.front().find(" saved as " + session), std::string::npos) << said.front();
+            const std::string saved = plat::ReadWholeFile(session).value_or("");
+            EXPECT_TRUE(HoldsFormatting(saved, side[0] == 'L' ? "Left" : "Bottom")) << saved;
+            if (!r.during) {
+                EXPECT_EQ(plat::ReadWholeFile(file).value_or(""), first) << "the user's file as it was";
+            }
+            std::set<std::string> files;
+            for (const auto& entry : fs::directory_iterator(dir.path()))
+                files.insert(entry.path().filename().string());
+            EXPECT_EQ(files, (std::set<std::string> { "customizer.ini", "layout.ini", "layout-new.ini" }));
+            if (r.during) {
+                fs::remove_all(file);
+                EXPECT_EQ(plat::WriteFileAtomically(file, first), "");
+            }
+        }
     }
 }
