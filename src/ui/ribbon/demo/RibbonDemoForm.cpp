@@ -465,7 +465,7 @@ void TRibbonDemoForm::MakeInsertPage()
     // Groups enough that a narrow window shows them all compact and scrolls them.
     const std::vector<std::pair<std::string, std::vector<TCommand>>> more {
         { "Links",
-            { { "Hyperlink", TDemoPicture::Find, "I" }, { "Bookmark", TDemoPicture::Gridlines, "K" } } },
+            { { "Hyperlink", TDemoPicture::Find, "L" }, { "Bookmark", TDemoPicture::Gridlines, "K" } } },
         { "Headers",
             { { "Header", TDemoPicture::AlignLeft, "H" }, { "Footer", TDemoPicture::Center, "O" },
                 { "Page Number", TDemoPicture::Bullets, "NU" } } },
@@ -541,7 +541,7 @@ void TRibbonDemoForm::MakeFormatPage()
 {
     TDizPage* format = AddPage("Format", "JP");
     TZuzAdirAdo* adjust = AddGroup(format, "Adjust", "");
-    AddButton(adjust, { "Brightness", TDemoPicture::Highlight, "B" }, true);
+    AddButton(adjust, { "Brightness", TDemoPicture::Highlight, "BR" }, true);
     AddButton(adjust, { "Recolour", TDemoPicture::Looks, "RC" }, false);
     TZuzAdirAdo* arrange = AddGroup(format, "Arrange", "");
     AddButton(arrange, { "Bring Forward", TDemoPicture::Shapes, "BF" }, false);
