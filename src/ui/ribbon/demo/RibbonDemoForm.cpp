@@ -175,6 +175,9 @@ void TRibbonDemoForm::UpdatePictures()
             TToolBarCompactMode::Of(*group).CompactPicture().LoadFromBytes(
                 FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
     }
+    // The groups' option indicators in the page's ink, which stands out from the caption bands
+    // they sit on as from the page (the library's own is dark, lost on a dark band).
+    FPager->OptionPicture().LoadFromBytes(OptionIndicatorBytes(pageInk));
     if (qatInk != FQATInk) {
         FQATInk = qatInk;
         FillDemoImages(*FQATSmall, 16, qatInk);
