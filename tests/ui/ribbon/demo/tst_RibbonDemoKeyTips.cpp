@@ -33,29 +33,24 @@ struct TShownTip {
     plat::TRect rect; // on the screen
 };
 
-void Add(std::vector<TShownTip>& Out, const TShortCutHintWindow* W)
-{
-    // The compact button is one of the group's controls as well.
-    static std::set<const TShortCutHintWindow*> seen;
-    if (Out.empty())
-        seen.clear();
-    if (W && W->Visible() && seen.insert(W).second)
-        Out.push_back({ W->Caption(), plat::Bounds(W->Left(), W->Top(), W->Width(), W->Height()) });
-}
-
 // The key tips the page's groups show: their buttons', their compact buttons' and their option
-// indicators'.
+// indicators', each once (the compact button is one of its group's controls as well).
 std::vector<TShownTip> ShownTips(TDizPage& Page)
 {
     std::vector<TShownTip> out;
+    std::set<const TShortCutHintWindow*> seen;
+    const auto add = [&](const TShortCutHintWindow* W) {
+        if (W && W->Visible() && seen.insert(W).second)
+            out.push_back({ W->Caption(), plat::Bounds(W->Left(), W->Top(), W->Width(), W->Height()) });
+    };
     for (int g = 0; g < Page.ZuzAdirAdoCount(); ++g) {
         TDizCustomToolBar* bar = Page.ZuzAdirAdos(g);
         for (int i = 0; i < bar->ToolBarControlCount(); ++i)
             if (auto* b = dynamic_cast<TDizCustomGlowButton*>(bar->ToolBarControls(i)))
-                Add(out, b->ShortCutHintWindow());
+                add(b->ShortCutHintWindow());
         if (TDizGlowButton* compact = TToolBarCompactMode::Of(*bar).CompactButton())
-            Add(out, compact->ShortCutHintWindow());
-        Add(out, ToolBarKeyTips(*bar).OptionKeyTipWindow());
+            add(compact->ShortCutHintWindow());
+        add(ToolBarKeyTips(*bar).OptionKeyTipWindow());
     }
     return out;
 }
