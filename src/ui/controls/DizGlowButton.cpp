@@ -12,6 +12,8 @@
 #include "platform/forms/PopupForm.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace plat;
 
@@ -21,6 +23,24 @@ int gGlowTimerInterval = 20;
 
 // Glow steps per tick.
 constexpr int kHoverInc = 20, kPushInc = 20, kReleaseInc = -10;
+
+// A drop-down menu held the pointer while it was open, so the button and what holds it (a ribbon
+// group's hover face) never heard it leave: each the pointer is no longer over hears it now.
+void TellWhatThePointerLeft(TCustomControl& Button)
+{
+    const TPoint at = GetCursorPos();
+    std::vector<std::pair<TCustomControl*, TAliveToken>> chain;
+    for (TControl* c = &Button; c && c->Parent(); c = c->Parent())
+        if (auto* custom = dynamic_cast<TCustomControl*>(c))
+            chain.emplace_back(custom, custom->AliveToken());
+    for (const auto& [control, alive] : chain) {
+        if (!alive)
+            return;
+        const TPoint p = control->ScreenToClient(at);
+        if (p.X < 0 || p.Y < 0 || p.X >= control->Width() || p.Y >= control->Height())
+            control->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+}
 
 } // namespace
 
@@ -401,6 +421,7 @@ void TDizCustomGlowButton::DoDropDown()
     FDroppedDown = false;
     FState = TDizButtonState::absUp;
     Invalidate();
+    TellWhatThePointerLeft(*this);
 }
 
 void TDizCustomGlowButton::DropMenu()
@@ -432,6 +453,9 @@ void TDizCustomGlowButton::DropMenu()
         if (FRepeatTimer)
             FRepeatTimer->SetEnabled(false);
         Repaint();
+        TellWhatThePointerLeft(*this);
+        if (!alive.Alive())
+            return;
     }
     Invalidate();
 }

@@ -298,7 +298,8 @@ const LookRow kOffice2003Blue[] = {
     { "CaptionAppearance.CaptionBorderColor", plat::clHighlight },
     { "CaptionAppearance.CaptionColorHot", 0xCCF4FF },
     { "CaptionAppearance.CaptionColorHotTo", 0x91D0FF },
-    { "CaptionAppearance.CaptionTextColor", 0xFFFFFF },
+    // Black on the highlight colour: white reads at 2.9:1 on a light one.
+    { "CaptionAppearance.CaptionTextColor", 0x000000 },
     { "CaptionAppearance.CaptionTextColorHot", 0x000000 },
     { "ButtonAppearance.Color", 0xFDEADA },
     { "ButtonAppearance.ColorTo", 0xE4AE88 },
@@ -484,8 +485,9 @@ const LookRow kOffice2007Luna[] = {
     { "CaptionAppearance.CaptionColorTo", 0xF0D9C1 },
     { "CaptionAppearance.CaptionColorHot", 0xFFE0C8 },
     { "CaptionAppearance.CaptionColorHotTo", 0xFFEDD6 },
-    { "CaptionAppearance.CaptionTextColor", 0xAA6A3E },
-    { "CaptionAppearance.CaptionTextColorHot", 0xAA6A3E },
+    // A deeper blue than the tabs' own: 0xAA6A3E read at 3.7:1 on the caption band.
+    { "CaptionAppearance.CaptionTextColor", 0x8C4E1F },
+    { "CaptionAppearance.CaptionTextColorHot", 0x8C4E1F },
     { "ButtonAppearance.Color", 0xCFF0EA },
     { "ButtonAppearance.ColorTo", 0x8CC0B1 },
     { "ButtonAppearance.ColorDown", 0x4E91FE },
@@ -1104,7 +1106,7 @@ void TZuzAdirAdoOfficeStyler::ApplyClassic(TToolBarStyle Value, IStyledPager* Pa
                 { "BorderColor", 0xDBC9BA },
                 { "GroupAppearance.BorderColor", 0x00B7FF },
                 { "TabAppearance.BorderColorHot", 0x00B7FF },
-                { "CaptionAppearance.CaptionTextColor", 0x998373 },
+                { "CaptionAppearance.CaptionTextColor", 0x6E5A4D }, // 0x998373 read at 3.4:1
                 { "TabAppearance.TextColor", 0x5B391E },
                 { "TabAppearance.TextColorSelected", 0x8B4215 },
             };

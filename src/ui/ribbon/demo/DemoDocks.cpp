@@ -328,14 +328,14 @@ void TRibbonDemoForm::MakeBottom()
     time->SetStyle(TDizOfficeStatusPanelStyle::psTime);
     time->SetWidth(90);
 
-    FFooter = new plat::TPanel(this);
-    FFooter->SetName("Footer");
-    FFooter->SetParent(this);
-    FFooter->SetAlign(plat::TAlign::alBottom);
-    FFooter->SetHeight(40);
+    auto* footer = new plat::TPanel(this);
+    footer->SetName("Footer");
+    footer->SetParent(this);
+    footer->SetAlign(plat::TAlign::alBottom);
+    footer->SetHeight(40);
     FGlass = new TDizGlassButton(this);
     FGlass->SetName("RunButton");
-    FGlass->SetParent(FFooter);
+    FGlass->SetParent(footer);
     FGlass->SetCaption("Run");
     FGlass->SetBounds(8, 4, 90, 32);
     FGlass->OnClick = [this](plat::TObject*) {
@@ -344,7 +344,7 @@ void TRibbonDemoForm::MakeBottom()
     };
     FProgress = new TDizProgressBar(this);
     FProgress->SetName("Progress");
-    FProgress->SetParent(FFooter);
+    FProgress->SetParent(footer);
     FProgress->SetBounds(108, 10, 240, 20);
     FProgress->SetMax(100);
     FProgress->SetPosition(40);
@@ -364,11 +364,21 @@ std::string TRibbonDemoForm::CustomizerFile() const
 
 namespace {
 
-// The file's text when it can be used, with its out-of-range values left out (one warning names
-// them); otherwise one warning, the file kept aside under another name so nothing is lost, and
+using TReport = std::function<void(const std::string&)>;
+
+// The reason in an error of the file layer ("cannot open F: Permission denied" -> "Permission
+// denied"), the whole text for any other.
+std::string Reason(const std::string& Error)
+{
+    const auto at = Error.rfind(": ");
+    return Error.rfind("cannot ", 0) == 0 && at != std::string::npos ? Error.substr(at + 2) : Error;
+}
+
+// The file's text when it can be used, with its out-of-range values left out (one report names
+// them); otherwise one report, the file kept aside under another name so nothing is lost, and
 // nothing.
-std::optional<std::string> UsableFile(
-    const std::string& Path, const std::function<demo::TLayoutCheck(const std::string&)>& Check)
+std::optional<std::string> UsableFile(const std::string& Path,
+    const std::function<demo::TLayoutCheck(const std::string&)>& Check, const TReport& Report)
 {
     std::string error;
     bool missing = false;
@@ -379,8 +389,8 @@ std::optional<std::string> UsableFile(
     // Could not be opened or read (its permissions, say): no damage, and it stays where the user
     // has it. Too large, a folder or a device is no layout and goes aside as a damaged one does.
     if (!text && error.rfind("cannot ", 0) == 0) {
-        plat::LogWarning("Ribbon demo: " + Path + " cannot be read (" + error
-            + "). The default layout is used and the file is left as it is.");
+        Report(Path + " cannot be read: " + Reason(error)
+            + ". The default layout is used, and the file is left as it is.");
         return std::nullopt;
     }
     demo::TLayoutCheck check;
@@ -392,7 +402,7 @@ std::optional<std::string> UsableFile(
             std::string values;
             for (const std::string& d : check.Dropped)
                 values += (values.empty() ? "" : ", ") + d;
-            plat::LogWarning("Ribbon demo: " + Path + ": out of range and not used: " + values);
+            Report("These values in " + Path + " are out of range and are not used: " + values + ".");
         }
         return check.Text;
     }
@@ -403,8 +413,7 @@ std::optional<std::string> UsableFile(
     const std::string kept = !plat::PathInfo(aside).exists && plat::RenameFile(Path, aside)
         ? "the file is kept as " + aside
         : "the file is left as it is";
-    plat::LogWarning("Ribbon demo: " + Path + " cannot be used (" + check.Error
-        + "); the default layout is used and " + kept);
+    Report(Path + " cannot be used: " + check.Error + ". The default layout is used, and " + kept + ".");
     return std::nullopt;
 }
 
@@ -428,6 +437,17 @@ std::string Unreplaceable(const std::string& File)
     return {};
 }
 
+// Where a session's layout goes when the layout file cannot be replaced: beside it, the first of
+// layout-new.ini, layout-new-2.ini, ... that may be, so that the next such session replaces it.
+std::string SessionFile(const std::string& LayoutFile)
+{
+    const std::string stem = LayoutFile.substr(0, LayoutFile.rfind(".ini")) + "-new";
+    std::string file = stem + ".ini";
+    for (int n = 2; !Unreplaceable(file).empty() && n <= 99; ++n)
+        file = stem + "-" + std::to_string(n) + ".ini";
+    return file;
+}
+
 } // namespace
 
 void TRibbonDemoForm::UseLayoutStore(const std::string& File)
@@ -445,25 +465,30 @@ void TRibbonDemoForm::LoadSettings()
     if (!FOptions.SettingsFolder.empty()) {
         const std::string folder = FOptions.SettingsFolder;
         std::string why = plat::MakeFolders(folder);
-        if (why.empty() && !plat::CanWriteInFolder(folder))
-            why = "the folder " + folder + " cannot be written";
+        if (!why.empty())
+            why = "The settings folder " + folder + " cannot be made (" + Reason(why) + ")";
+        else if (!plat::CanWriteInFolder(folder))
+            why = "The settings folder " + folder + " cannot be written";
         const bool canSave = why.empty();
         const std::string kept = canSave ? Unreplaceable(LayoutFile()) : std::string();
         if (!canSave)
-            plat::LogWarning(
-                "Ribbon demo: nothing is saved (" + why + "); the program runs on without saving");
-        FSaveLayout = canSave && kept.empty();
+            Report(why + ", so nothing is saved in this session.");
+        FSaveTo = !canSave ? std::string() : kept.empty() ? LayoutFile() : SessionFile(LayoutFile());
         const std::vector<std::string> names = ToolBarNames();
         const auto check
             = [&](const std::string& Text) { return demo::CheckLayoutText(Text, names, LookCount()); };
-        layout = UsableFile(LayoutFile(), check);
+        const TReport report = [this](const std::string& Sentences) { Report(Sentences); };
+        layout = UsableFile(LayoutFile(), check, report);
         if (!kept.empty())
-            plat::LogWarning("Ribbon demo: " + LayoutFile() + " " + kept + ". "
-                + (layout ? "Its layout is used, but this session's layout is not saved over it."
-                          : "This session's layout is not saved over it."));
-        const bool customized = UsableFile(CustomizerFile(), [](const std::string& Text) {
-            return demo::TLayoutCheck { demo::CheckIniText(Text), {}, Text };
-        }).has_value();
+            Report(LayoutFile() + " " + kept + ". " + (layout ? "Its layout is used, but this" : "This")
+                + " session's layout is not saved over it. It will be saved as " + FSaveTo + " instead.");
+        const bool customized = UsableFile(
+            CustomizerFile(),
+            [](const std::string& Text) {
+                return demo::TLayoutCheck { demo::CheckIniText(Text), {}, Text };
+            },
+            report)
+                                    .has_value();
         // The customizer writes its original layout as soon as it has a file.
         if (canSave) {
             FCustomizer->SetEnablePersistence(true);
@@ -495,7 +520,8 @@ void TRibbonDemoForm::LoadSettings()
             FormSideOf(*FPager).LoadState();
             SetLook(ini.ReadInteger("Demo", "Look", static_cast<int>(TKelStyle::tsOffice2007Luna)));
         } else {
-            plat::LogWarning("Ribbon demo: the saved layout cannot be read: no temporary file");
+            Report("The saved layout cannot be read, because no temporary file can be made in "
+                + plat::GetTempDir() + ". The default layout is used.");
             layout.reset();
         }
         if (!copy.empty())
@@ -521,15 +547,12 @@ void TRibbonDemoForm::PlaceWindow(const plat::TRect& Bounds, bool Maximized)
 void TRibbonDemoForm::SaveSettings()
 {
     // Once: a second close request finds the parts already stopped.
-    if (std::exchange(FSettingsSaved, true) || !FSaveLayout)
+    if (std::exchange(FSettingsSaved, true) || FSaveTo.empty())
         return;
-    const std::string file = LayoutFile();
+    const std::string file = FSaveTo;
     const auto failed = [&](const std::string& Why) {
-        plat::LogWarning(
-            "Ribbon demo: the layout cannot be saved: " + Why + "; " + file + " is left as it was");
+        Report("The layout cannot be saved: " + Reason(Why) + ". " + file + " is left as it was.");
     };
-    if (const std::string why = Unreplaceable(file); !why.empty())
-        return failed(file + " " + why);
     // The parts write into a scratch file of their own; its text, checked, then replaces the old
     // layout in one atomic write, which keeps the file's permission bits.
     const std::string scratch = plat::CreateUniqueFile(plat::GetTempDir(), "ribbon-demo-layout.");
@@ -563,8 +586,22 @@ void TRibbonDemoForm::SaveSettings()
     plat::DeleteFile(scratch);
     if (text)
         why = demo::CheckLayoutText(*text, ToolBarNames(), LookCount()).Error;
-    if (why.empty())
-        why = plat::WriteFileAtomically(file, *text);
     if (!why.empty())
-        failed(why);
+        return failed(why);
+    if (file != LayoutFile()) {
+        if (why = plat::WriteFileAtomically(file, *text); !why.empty())
+            failed(why);
+        return;
+    }
+    // The layout file made read-only or a link since the start, or its folder refusing to have it
+    // replaced: the session's layout under another name, and the user told where.
+    why = Unreplaceable(file);
+    why = why.empty() ? plat::WriteFileAtomically(file, *text) : "it " + why;
+    if (why.empty())
+        return;
+    const std::string other = SessionFile(file);
+    if (!plat::WriteFileAtomically(other, *text).empty())
+        return failed(why);
+    Report(
+        file + " cannot be replaced: " + Reason(why) + ". This session's layout is saved as " + other + ".");
 }

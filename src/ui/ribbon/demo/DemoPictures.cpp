@@ -273,6 +273,32 @@ void DrawDemoPicture(TCanvas& Canvas, TDemoPicture P, int Size, TColor Ink)
     Paint(g, P);
 }
 
+std::string OptionIndicatorBytes(TColor Ink)
+{
+    // A corner at the top left and an arrow to the bottom right, as the library's own.
+    static const char* const rows[]
+        = { "XXXX...", "X......", "X..X...", "X...X.X", ".....XX", "...XXXX", "......." };
+    TBitmap b;
+    b.SetPixelFormat(TPixelFormat::pf32bit);
+    b.SetSize(7, 7);
+    const TColor rgb = ColorToRGB(Ink);
+    for (int y = 0; y < 7; ++y) {
+        std::uint8_t* line = b.ScanLine(y);
+        for (int x = 0; x < 7; ++x) {
+            const bool on = rows[y][x] == 'X';
+            // Blue, green, red, alpha.
+            line[4 * x] = on ? static_cast<std::uint8_t>((rgb >> 16) & 0xFF) : 0;
+            line[4 * x + 1] = on ? static_cast<std::uint8_t>((rgb >> 8) & 0xFF) : 0;
+            line[4 * x + 2] = on ? static_cast<std::uint8_t>(rgb & 0xFF) : 0;
+            line[4 * x + 3] = on ? 0xFF : 0;
+        }
+    }
+    TCustomImageList list(nullptr);
+    list.SetSize(7, 7);
+    list.Add(b);
+    return list.GetIconBytes(0);
+}
+
 void FillDemoImages(TCustomImageList& List, int Size, TColor Ink)
 {
     List.Clear();

@@ -5,6 +5,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/ImageList.h"
 
+#include <string>
 #include <vector>
 
 enum class TDemoPicture {
@@ -49,6 +50,9 @@ void DrawDemoPicture(plat::TCanvas& Canvas, TDemoPicture P, int Size, plat::TCol
 // Fills List (emptied first) with every picture at Size pixels on a transparent ground, in the
 // order of TDemoPicture, its strokes and outlines in Ink.
 void FillDemoImages(plat::TCustomImageList& List, int Size, plat::TColor Ink);
+
+// The groups' option indicator, 7 x 7 on a transparent ground, in Ink: the picture's bytes.
+std::string OptionIndicatorBytes(plat::TColor Ink);
 
 // The ink that stands out most from a face of the colours Grounds (a gradient's colours).
 plat::TColor DemoInk(const std::vector<plat::TColor>& Grounds);

@@ -21,6 +21,7 @@
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/canvas/ImageList.h"
+#include "platform/classes/Log.h"
 #include "platform/forms/KeyWatch.h"
 #include "platform/forms/ListBox.h"
 
@@ -174,6 +175,9 @@ void TRibbonDemoForm::UpdatePictures()
             TToolBarCompactMode::Of(*group).CompactPicture().LoadFromBytes(
                 FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
     }
+    // The groups' option indicators in the page's ink, which stands out from the caption bands
+    // they sit on as from the page (the library's own is dark, lost on a dark band).
+    FPager->OptionPicture().LoadFromBytes(OptionIndicatorBytes(pageInk));
     if (qatInk != FQATInk) {
         FQATInk = qatInk;
         FillDemoImages(*FQATSmall, 16, qatInk);
@@ -197,8 +201,19 @@ std::vector<std::string> TRibbonDemoForm::FiredCommands() const
 {
     std::vector<std::string> out;
     for (int i = 0; i < FLog->Count(); ++i)
-        out.push_back(FLog->Items(i));
+        if (FMessageRows.count(i) == 0)
+            out.push_back(FLog->Items(i));
     return out;
+}
+
+void TRibbonDemoForm::Report(const std::string& Sentences)
+{
+    plat::LogWarning("Ribbon demo: " + Sentences);
+    if (!FLog)
+        return;
+    FLog->AddItem(Sentences);
+    FMessageRows.insert(FLog->Count() - 1);
+    FLog->SetItemIndex(FLog->Count() - 1);
 }
 
 void TRibbonDemoForm::MakeRibbon()
@@ -453,7 +468,7 @@ void TRibbonDemoForm::MakeInsertPage()
     // Groups enough that a narrow window shows them all compact and scrolls them.
     const std::vector<std::pair<std::string, std::vector<TCommand>>> more {
         { "Links",
-            { { "Hyperlink", TDemoPicture::Find, "I" }, { "Bookmark", TDemoPicture::Gridlines, "K" } } },
+            { { "Hyperlink", TDemoPicture::Find, "L" }, { "Bookmark", TDemoPicture::Gridlines, "K" } } },
         { "Headers",
             { { "Header", TDemoPicture::AlignLeft, "H" }, { "Footer", TDemoPicture::Center, "O" },
                 { "Page Number", TDemoPicture::Bullets, "NU" } } },
@@ -529,7 +544,7 @@ void TRibbonDemoForm::MakeFormatPage()
 {
     TDizPage* format = AddPage("Format", "JP");
     TZuzAdirAdo* adjust = AddGroup(format, "Adjust", "");
-    AddButton(adjust, { "Brightness", TDemoPicture::Highlight, "B" }, true);
+    AddButton(adjust, { "Brightness", TDemoPicture::Highlight, "BR" }, true);
     AddButton(adjust, { "Recolour", TDemoPicture::Looks, "RC" }, false);
     TZuzAdirAdo* arrange = AddGroup(format, "Arrange", "");
     AddButton(arrange, { "Bring Forward", TDemoPicture::Shapes, "BF" }, false);

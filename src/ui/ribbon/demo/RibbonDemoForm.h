@@ -12,16 +12,18 @@
 // The first window fits the work area of the screen. With a settings folder, the dock layout, the
 // ribbon's state, the look, the window's place, size and maximized state and the customizer's
 // changes are read at start and written on close; a damaged file gives the default layout and
-// one warning in the program's log, a folder that cannot be written one warning and a run that
-// saves nothing. A toolbar or the menu bar closed with its close box comes back from the Toolbars
-// list (the View menu, the View page and the context menu of the dock panels and toolbars). The ribbon_demo
-// program shows it; the gallery, the window-manager tests and the resize benchmark build the same form.
+// one warning, a folder that cannot be written one warning and a run that saves nothing; each
+// warning goes to the program's log and into the log panel. A toolbar or the menu bar closed with its close
+// box comes back from the Toolbars list (the View menu, the View page and the context menu of the dock panels
+// and toolbars). The ribbon_demo program shows it; the gallery, the window-manager tests and the resize
+// benchmark build the same form.
 
 #include "ui/ribbon/demo/RibbonDemoParts.h"
 #include "ui/ribbon/form/ZuzAdirAdoForm.h"
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,7 @@ public:
     TDizProgressBar* ProgressBar() const { return FProgress; }
     TDizGlassButton* GlassButton() const { return FGlass; }
     plat::TListBox* LogPanel() const { return FLog; }
-    // The captions in the log panel, oldest first.
+    // The captions in the log panel, oldest first; the settings problems it shows left out.
     std::vector<std::string> FiredCommands() const;
 
     // The looks: every look of the toolbar stylers, then the colour-tone schemes.
@@ -99,7 +101,8 @@ public:
 
     // What closing the form writes, once: the dock layout, the ribbon's state, the look and the
     // window's place, size and maximized state, in one new file that replaces the old one only
-    // when complete and keeps its permission bits.
+    // when complete and keeps its permission bits. A layout file that may not be replaced stays as
+    // it is; the session's layout then goes into layout-new.ini beside it, and the user is told.
     void SaveSettings();
     // The layout files in the settings folder.
     std::string LayoutFile() const;
@@ -107,6 +110,8 @@ public:
 
 private:
     void Fire(const std::string& Caption);
+    // A settings problem, in whole sentences: into the program's log and once into the log panel.
+    void Report(const std::string& Sentences);
     void MakeImages();
     // Draws the pictures again in the inks that stand out from the faces of the current look.
     void UpdatePictures();
@@ -183,13 +188,14 @@ private:
     TDizOfficeStatusBarOfficeStyler* FStatusStyler = nullptr;
     TDizProgressBar* FProgress = nullptr;
     TDizGlassButton* FGlass = nullptr;
-    plat::TPanel* FFooter = nullptr;
     plat::TListBox* FLog = nullptr;
+    std::set<int> FMessageRows; // the log panel's rows that are settings problems
     std::unique_ptr<plat::TKeyWatch> FKeys;
     int FLook = 0;
     int FUserLook = 0; // the look saved on close
     bool FClosing = false;
-    // The layout file may be replaced on close; it was saved.
-    bool FSaveLayout = false;
+    // Where the session's layout goes on close: the layout file, another beside it when that one
+    // may not be replaced, or nowhere (empty).
+    std::string FSaveTo;
     bool FSettingsSaved = false;
 };

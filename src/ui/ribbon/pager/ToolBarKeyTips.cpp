@@ -220,6 +220,20 @@ bool TToolBarKeyTips::IsModifierKey(unsigned short Key)
     return Key == plat::VK_SHIFT || Key == plat::VK_CONTROL || Key == plat::VK_MENU;
 }
 
+namespace {
+
+// A key tip is about to open a menu: the key tips shown leave first (the page's, or a compact
+// window's own), so that none stays drawn over the menu while it is open.
+void HideKeyTipsForMenu(TDizCustomToolBar& Bar)
+{
+    if (TDizPage* page = PageOf(Bar); page && page->ToolBarShortCutShowing())
+        page->HideToolBarShortCutHints();
+    else
+        ToolBarKeyTips(Bar).HideKeyTips();
+}
+
+} // namespace
+
 // Runs a glow button whose key tip was typed (the toolbar's own or one of its nested ones).
 // The click may free the button, the toolbar, the page, the floating ribbon or the form: the
 // pager is taken first to hand the focus back.
@@ -249,6 +263,7 @@ void TToolBarKeyTips::RunKeyTip(
     Button.SetFocus();
     Button.Invalidate();
     if (dropDown) {
+        HideKeyTipsForMenu(Bar);
         Button.DoDropDown();
     } else {
         Button.PerformClick();
@@ -421,6 +436,7 @@ void TToolBarKeyTips::RunOptionKeyTip(TDizCustomToolBar& Bar)
     const plat::TAliveToken ribbonAlive = ribbon ? ribbon->AliveToken() : plat::TAliveToken();
     if (ribbon)
         ribbon->HoldOpen();
+    HideKeyTipsForMenu(Bar);
     Bar.DropDown().ShowOptionMenu();
     if (onPage)
         CloseFloatingRibbon(pager, pagerAlive);

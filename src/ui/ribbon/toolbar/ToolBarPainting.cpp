@@ -705,6 +705,11 @@ void TToolBarParts::DrawHandleGlyphs(TCanvas& Canvas, const TRect& H, bool Embos
         }
     };
     const bool chevron = FBar.GetGrowableLength() > 0;
+    const float scale = RibbonDPIScale();
+    if (scale != 1.0f) {
+        DrawScaledHandleGlyphs(Canvas, H, Embossed, arrow, chevron, scale);
+        return;
+    }
     if (Embossed) {
         if (chevron)
             for (int x : { N - 6, N - 10 })
@@ -746,6 +751,44 @@ void TToolBarParts::DrawHandleGlyphs(TCanvas& Canvas, const TRect& H, bool Embos
             px(x0 + i, M - 6, arrow);
         px(x0 + 2, M - 5, arrow);
     }
+}
+
+// The handle's glyphs at another scale: each pixel of the 1x glyph a cell of the scale's size, so
+// the chevron and the option triangle grow as the buttons do and stay sharp.
+void TToolBarParts::DrawScaledHandleGlyphs(
+    TCanvas& Canvas, const TRect& H, bool Embossed, TColor Arrow, bool Chevron, float Scale)
+{
+    const bool horizontal = Horizontal(FBar);
+    const int N = horizontal ? H.Width() : H.Height();
+    const int M = horizontal ? H.Height() : H.Width();
+    const auto sc
+        = [Scale](int Pixels) { return static_cast<int>(std::lround(Scale * static_cast<float>(Pixels))); };
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+    // Pixel (u, v) of a glyph whose 1x cell (0, 0) stands at (U0, V0) of the handle.
+    const auto dot = [&](int U0, int V0, int u, int v, TColor C) {
+        const int a = U0 + sc(u), b = V0 + sc(v), a2 = U0 + sc(u + 1), b2 = V0 + sc(v + 1);
+        Canvas.Brush()->SetColor(C);
+        Canvas.FillRect(horizontal ? TRect { H.Left + a, H.Top + b, H.Left + a2, H.Top + b2 }
+                                   : TRect { H.Left + b, H.Top + a, H.Left + b2, H.Top + a2 });
+    };
+    // The 1x glyphs as pixels: the chevron's two arrows, 6 x 7 from (6, 3); the option triangle
+    // under its bar, 5 x 5.
+    static const int chevronPixels[][2] = { { 3, 0 }, { 4, 1 }, { 5, 2 }, { 6, 3 }, { 5, 4 }, { 4, 5 },
+        { 3, 6 }, { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 }, { 3, 4 }, { 2, 5 }, { 1, 6 } };
+    static const int trianglePixels[][2] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 0, 2 },
+        { 1, 2 }, { 2, 2 }, { 3, 2 }, { 4, 2 }, { 1, 3 }, { 2, 3 }, { 3, 3 }, { 2, 4 } };
+    const auto draw = [&](const auto& Pixels, int U0, int V0) {
+        if (Embossed)
+            for (const auto& p : Pixels)
+                dot(U0 + 1, V0 + 1, p[0], p[1], plat::clWhite);
+        for (const auto& p : Pixels)
+            dot(U0, V0, p[0], p[1], Embossed ? plat::clBlack : Arrow);
+    };
+    // Across the handle, each in its middle: the handle keeps its 1x width.
+    if (Chevron)
+        draw(chevronPixels, std::max(0, (N - sc(7)) / 2 - sc(1)), sc(3));
+    if (FBar.ShowOptionIndicator())
+        draw(trianglePixels, std::max(0, (N - sc(5)) / 2), M - sc(9));
 }
 
 void TToolBarParts::DrawOptionIndicator(TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)

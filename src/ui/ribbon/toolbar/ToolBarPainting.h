@@ -110,6 +110,8 @@ private:
     void PaintBackground(plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
     void PaintCornersAndBorder(plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
     void DrawHandleGlyphs(plat::TCanvas& Canvas, const plat::TRect& H, bool Embossed, plat::TColor Arrow);
+    void DrawScaledHandleGlyphs(plat::TCanvas& Canvas, const plat::TRect& H, bool Embossed,
+        plat::TColor Arrow, bool Chevron, float Scale);
     void DrawOptionIndicator(plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
     void EnsureOptionTimer();
 

@@ -11,6 +11,8 @@
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
+#include "ui/ribbon/quickaccess/VistaButton.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -137,7 +139,8 @@ namespace {
 struct CaptionArea {
     std::string what;
     QRect area; // in the form's pixels
-    bool tab = false;
+    bool tab = false; // read with each page active
+    bool glyph = false; // a caption-band button's glyph: a graphic, 3:1
 };
 
 QRect InForm(TRibbonDemoForm& F, const QWidget* W, const plat::TRect& R)
@@ -175,6 +178,35 @@ std::vector<CaptionArea> CaptionAreas(TRibbonDemoForm& F)
                 + (i == pager->ActivePageIndex() ? " (active)" : ""),
             InForm(F, pw, pager->GetTabRect(i)).adjusted(4, 3, -4, -3), true });
     }
+    // The active page's group captions, in the band at each group's foot, left of its option
+    // indicator, and the indicator's glyph.
+    TDizPage* active = pager->ActivePage();
+    for (int g = 0; active && g < active->ZuzAdirAdoCount(); ++g) {
+        TDizCustomToolBar* bar = active->ZuzAdirAdos(g);
+        if (!bar->Widget()->isVisible() || bar->Compact())
+            continue;
+        const plat::TRect indicator = bar->GetCaptionOptionIndicatorRect();
+        const int right = indicator.Left >= 0 ? indicator.Left : bar->Width();
+        if (indicator.Left >= 0)
+            out.push_back(
+                { "indicator " + bar->ToolBarCaption(), InForm(F, bar->Widget(), indicator), true, true });
+        out.push_back({ "group " + bar->ToolBarCaption(),
+            InForm(F, bar->Widget(),
+                plat::Rect(3, bar->Height() - bar->CaptionHeight() + 2, right - 3, bar->Height() - 2)),
+            true });
+    }
+    // The caption band's buttons: the quick access toolbar's customize chevron, minimize, maximize
+    // and close.
+    const auto glyph = [&](const std::string& What, plat::TControl* B) {
+        if (B && B->Widget()->isVisible())
+            out.push_back({ What, InForm(F, B->Widget(), plat::Rect(3, 3, B->Width() - 3, B->Height() - 3)),
+                true, true });
+    };
+    if (!pager->ShowQATBelow())
+        glyph("band chevron", F.QuickAccess()->CustomizeButton());
+    glyph("band minimize", pager->CaptionMinButton());
+    glyph("band maximize", pager->CaptionMaxButton());
+    glyph("band close", pager->CaptionCloseButton());
     for (int g = 0; g < pager->TabGroups().Count(); ++g) {
         bool shown = false, whole = false;
         plat::TRect r;
@@ -230,12 +262,13 @@ TEST(RibbonDemoGallery, CaptionsReadInEveryLook)
                 std::snprintf(cell, sizeof cell, " %s %.1f", a.what.c_str(), r.ratio);
                 table += cell;
                 const bool ordinaryTab = a.what.starts_with("tab ");
-                const double needed = ordinaryTab && accentTabRow.count(name) ? 3.0 : 4.5;
+                const double needed = a.glyph || (ordinaryTab && accentTabRow.count(name)) ? 3.0 : 4.5;
                 EXPECT_GE(r.ratio, needed) << a.what << " (" << active << " active): #" << std::hex
                                            << (r.ink & 0xFFFFFF) << " on #" << (r.background & 0xFFFFFF);
             }
         }
-        EXPECT_EQ(kinds, (std::set<std::string> { "title", "menu", "tab", "contextual" }));
+        EXPECT_EQ(kinds,
+            (std::set<std::string> { "title", "menu", "tab", "contextual", "group", "band", "indicator" }));
     }
     EXPECT_GT(read, TRibbonDemoForm::LookCount() * 15);
     std::printf("Caption contrast by look:%s\n", table.c_str());

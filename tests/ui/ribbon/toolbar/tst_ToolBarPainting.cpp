@@ -4,10 +4,12 @@
 
 #include "ButtonPaintFixture.h"
 #include "PixelProbe.h"
+#include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 #include "ui/ribbon/toolbar/CaptionButtonFace.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
 #include "ui/support/DrawingPrimitives.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "ui/controls/DizGlowButton.h"
 
@@ -485,4 +487,34 @@ TEST(ToolBarGradient, InPlaceOrAsAPictureItPaintsWhatThePictureShowsAndKeepsTheC
                 << c.steps << " bands, " << c.r.Right - c.r.Left << "x" << c.r.Bottom - c.r.Top
                 << " at scale " << scale;
         }
+}
+
+// The right handle's option triangle, which opens the option drop-down, grows with the toolbar's
+// scale as the floating caption's customize triangle does: as it always was at 1x (5 x 6 with its
+// bar), each of its pixels a cell of the scale's size at 1.5x and 2x, still inside the handle.
+TEST(RightHandle, TheOptionTriangleGrowsWithTheScale)
+{
+    const struct {
+        float scale;
+        QSize size;
+    } rows[] = { { 1.0f, { 5, 6 } }, { 1.5f, { 8, 8 } }, { 2.0f, { 10, 10 } } };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.scale);
+        TRibbonSettingsGuard settings;
+        DockedBar d("bbbbb");
+        d.bar->SetShowPopupIndicator(true);
+        d.bar->SetShowOptionIndicator(true);
+        SetRibbonDPIScale(r.scale);
+        d.bar->Invalidate();
+        const QImage img = d.bar->Widget()->grab().toImage();
+        const int w = d.bar->Width(), piw = d.bar->PopupIndicatorWidth();
+        QRect ink;
+        // Clear of the handle's rounded corner at the foot.
+        for (int y = 0; y < img.height() - 5; ++y)
+            for (int x = w - piw + 1; x < w; ++x)
+                if (At(img, x, y) == qRgb(0, 0, 0))
+                    ink |= QRect(x, y, 1, 1);
+        EXPECT_EQ(ink.size(), r.size);
+        EXPECT_LE(ink.right(), w - 2) << "inside the handle";
+    }
 }

@@ -766,3 +766,42 @@ TEST(DemoPopupsOnXvfb, TheAddOrRemoveSubmenuTouchesItsItemInEveryOpening)
     }
     EXPECT_EQ(touching, 10);
 }
+
+// A look chosen with the pointer from the Look button's drop-down: the pointer left the button and
+// its group for the menu, so once the menu has closed neither keeps its hot face.
+TEST(DemoPopupsOnXvfb, NoHotFaceStaysAfterALookIsChosen)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    x.ClickTab("View");
+    ASSERT_TRUE(testenv::waitUntil([&] { return x.form.RibbonButton("Look")->Showing(); }, 20s));
+    TDizGlowButton* look = x.form.RibbonButton("Look");
+    auto* group = dynamic_cast<TDizCustomToolBar*>(look->Parent());
+    ASSERT_NE(group, nullptr);
+    // A look whose row lies well below the group: the pointer is off the group when the menu closes.
+    const int chosen = x.form.Look() == 12 ? 13 : 12;
+    const QPoint arrow = ArrowOf(look);
+    QPoint row;
+    const auto toRow = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().size() <= chosen)
+            return false;
+        row = menu->mapToGlobal(menu->actionGeometry(menu->actions().at(chosen)).center());
+        testenv::XdoTool("mousemove " + std::to_string(row.x()) + " " + std::to_string(row.y()));
+        return true;
+    };
+    ASSERT_TRUE(x.Script({ MoveTo(arrow), Arrived(arrow),
+        Until([&] { return look->Hot() && group->HoverGlow().Hot(); }, "the button and its group hot"),
+        { {}, "click 1", "click" }, Until([&x] { return x.MenuOpen(); }, "menu open"),
+        Until(toRow, "pointer sent to the look's row"),
+        Until([&] { return QCursor::pos() == row; }, "pointer on the look's row"), { {}, "click 1", "click" },
+        Until([&x] { return !x.MenuOpen(); }, "menu closed") }));
+    ASSERT_FALSE(group->Widget()->rect().contains(group->Widget()->mapFromGlobal(row))) << "off the group";
+    EXPECT_EQ(x.form.Look(), chosen);
+    EXPECT_TRUE(testenv::waitUntil([&] { return !look->Hot(); }, 20s)) << "the button stays hot";
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] { return !group->HoverGlow().Hot() && group->HoverGlow().StepHover() <= 0; }, 20s))
+        << "the group keeps its hot face";
+}
