@@ -521,24 +521,10 @@ testenv::XGeometry SettledWindow()
     return last;
 }
 
-// The windows the window manager shows, the lowest first.
-std::vector<unsigned long> Stacking()
-{
-    QProcess xprop;
-    xprop.start("xprop", { "-root", "_NET_CLIENT_LIST_STACKING" });
-    xprop.waitForFinished(30000);
-    const std::string said = xprop.readAllStandardOutput().toStdString();
-    std::vector<unsigned long> out;
-    std::istringstream ids(said.substr(std::min(said.size(), said.find('#') + 1)));
-    for (std::string id; std::getline(ids, id, ',');)
-        out.push_back(std::strtoul(id.c_str(), nullptr, 16));
-    return out;
-}
-
 // Whether every other window the program shows stands above its main window.
 bool OthersAbove(const DemoProgram& Demo)
 {
-    const std::vector<unsigned long> stacking = Stacking();
+    const std::vector<unsigned long> stacking = testenv::XStacking();
     const auto main = std::find(stacking.begin(), stacking.end(), DemoProgram::Window());
     std::istringstream ids(testenv::XdoTool("search --onlyvisible --pid " + std::to_string(Demo.Pid())));
     int others = 0;
