@@ -211,10 +211,21 @@ public:
             [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 60s))
             << Out();
         ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 1; }, 60s));
-        std::this_thread::sleep_for(1s);
-        Click(x.display, main, 260, 468); // status panel 2
-        ASSERT_TRUE(
-            testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 60s));
+        // Status panel 2 opens the wizard once the program has taken in the control file's answer,
+        // which a loaded machine may delay past the request: clicked again until the wizard shows
+        // (the main window takes no click while the modal wizard is up).
+        auto nextClick = std::chrono::steady_clock::now();
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                if (!(wizard = Window(x.display, "Tessaly update")).empty())
+                    return true;
+                if (std::chrono::steady_clock::now() >= nextClick) {
+                    Click(x.display, main, 260, 468);
+                    nextClick = std::chrono::steady_clock::now() + 3s;
+                }
+                return false;
+            },
+            60s));
         // The wizard checks by itself; its button is ready once it has read the control file.
         ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 2; }, 60s));
         std::this_thread::sleep_for(1s);
