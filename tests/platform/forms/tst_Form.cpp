@@ -386,13 +386,14 @@ TEST(Form, AToolWindowShownBeforeItsFormGoesToTheScreenAfterIt)
 {
     for (const bool fromTheFormsShow : { false, true }) {
         SCOPED_TRACE(fromTheFormsShow ? "from the form's show" : "before the form's show");
+        // Outlives the forms: their windows still report their hiding as the forms go.
+        std::vector<std::string> mapped;
         TForm form(nullptr);
         form.SetBounds(100, 100, 400, 300);
         auto* tool = new TForm(&form);
         tool->SetBorderStyle(TFormBorderStyle::bsNone);
         tool->SetBounds(520, 140, 120, 40);
         tool->SetPopupParent(&form);
-        std::vector<std::string> mapped;
         for (auto [window, name] : { std::pair { &form, "form" }, std::pair { tool, "tool" } }) {
             window->Widget()->winId(); // its window system window, watched from the start
             QObject::connect(window->Widget()->windowHandle(), &QWindow::visibleChanged,
