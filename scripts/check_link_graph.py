@@ -112,6 +112,17 @@ def folder_layer(folder, rank):
     return None
 
 
+def sources_under(folder):
+    """(path, path relative to src/ with forward slashes) of every source file below folder, each
+    folder's names in order."""
+    src = os.path.join(TOP, "src")
+    for root, _, names in os.walk(folder):
+        for name in sorted(names):
+            if name.endswith(SOURCE_SUFFIXES):
+                path = os.path.join(root, name)
+                yield path, os.path.relpath(path, src).replace(os.sep, "/")
+
+
 def include_problems(rank, inner):
     """One line per #include under src/ that goes up or sideways against the layers (and the layers
     inside a library), per upward include that UPWARD_INCLUDES lists but no file has any more, and
@@ -119,48 +130,43 @@ def include_problems(rank, inner):
     problems = []
     excepted = set()
     src = os.path.join(TOP, "src")
-    for root, _, names in os.walk(src):
-        for name in sorted(names):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, src).replace(os.sep, "/")
-            here = folder_layer(os.path.dirname(rel), rank)
-            if here is None:
-                continue  # reported with its library
-            inside = folder_layer(os.path.dirname(rel), inner[here]) if here in inner else None
-            if here in inner and inside is None:
-                problems.append(f"src/{rel}:1 [{here}] sits in no folder of 'Layers inside {here}'")
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if not m:
+    for path, rel in sources_under(src):
+        here = folder_layer(os.path.dirname(rel), rank)
+        if here is None:
+            continue  # reported with its library
+        inside = folder_layer(os.path.dirname(rel), inner[here]) if here in inner else None
+        if here in inner and inside is None:
+            problems.append(f"src/{rel}:1 [{here}] sits in no folder of 'Layers inside {here}'")
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                header = m.group(1)
+                if os.path.exists(os.path.join(os.path.dirname(path), header)):
+                    header = os.path.relpath(os.path.join(os.path.dirname(path), header), src).replace(os.sep, "/")
+                there = folder_layer(os.path.dirname(header), rank)
+                if there is None:
+                    continue
+                if there == here:
+                    if inside is None:
                         continue
-                    header = m.group(1)
-                    if os.path.exists(os.path.join(root, header)):
-                        header = os.path.relpath(os.path.join(root, header), src).replace(os.sep, "/")
-                    there = folder_layer(os.path.dirname(header), rank)
-                    if there is None:
+                    where = folder_layer(os.path.dirname(header), inner[here])
+                    if where is None or where == inside or inner[here][where] < inner[here][inside]:
                         continue
-                    if there == here:
-                        if inside is None:
-                            continue
-                        where = folder_layer(os.path.dirname(header), inner[here])
-                        if where is None or where == inside or inner[here][where] < inner[here][inside]:
-                            continue
-                        if (f"src/{rel}", where) in UPWARD_INCLUDES:
-                            excepted.add((f"src/{rel}", where))
-                            continue
-                        what = "an upward include" if inner[here][where] > inner[here][inside] else "a sideways include"
-                        problems.append(f"src/{rel}:{number} [{inside}] includes {m.group(1)} [{where}]: {what}")
+                    if (f"src/{rel}", where) in UPWARD_INCLUDES:
+                        excepted.add((f"src/{rel}", where))
                         continue
-                    if rank[there] > rank[here]:
-                        what = "an upward include"
-                    elif rank[there] == rank[here]:
-                        what = "a sideways include"
-                    else:
-                        continue
-                    problems.append(f"src/{rel}:{number} [{here}] includes {m.group(1)} [{there}]: {what}")
+                    what = "an upward include" if inner[here][where] > inner[here][inside] else "a sideways include"
+                    problems.append(f"src/{rel}:{number} [{inside}] includes {m.group(1)} [{where}]: {what}")
+                    continue
+                if rank[there] > rank[here]:
+                    what = "an upward include"
+                elif rank[there] == rank[here]:
+                    what = "a sideways include"
+                else:
+                    continue
+                problems.append(f"src/{rel}:{number} [{here}] includes {m.group(1)} [{there}]: {what}")
     for path, folder in sorted(UPWARD_INCLUDES):
         if (path, folder) not in excepted and os.path.exists(os.path.join(TOP, path)):
             problems.append(f"{path} includes nothing from {folder} any more: remove its entry from "
@@ -238,21 +244,16 @@ def definition_problems(inner):
     src = os.path.join(TOP, "src")
     for parent, sub in sorted(inner.items()):
         declared, defined = {}, []
-        for root, _, names in os.walk(os.path.join(src, parent)):
-            for name in sorted(names):
-                if not name.endswith(SOURCE_SUFFIXES):
-                    continue
-                path = os.path.join(root, name)
-                rel = os.path.relpath(path, src).replace(os.sep, "/")
-                folder = folder_layer(os.path.dirname(rel), sub)
-                if folder is None:
-                    continue  # reported by the include check
-                text = open(path, encoding="utf-8", errors="replace").read()
-                if name.endswith((".h", ".hpp")):
-                    for function in free_functions(text, False):
-                        declared.setdefault(function, set()).add((folder, f"src/{rel}"))
-                else:
-                    defined += [(function, folder, f"src/{rel}") for function in free_functions(text, True)]
+        for path, rel in sources_under(os.path.join(src, parent)):
+            folder = folder_layer(os.path.dirname(rel), sub)
+            if folder is None:
+                continue  # reported by the include check
+            text = open(path, encoding="utf-8", errors="replace").read()
+            if path.endswith((".h", ".hpp")):
+                for function in free_functions(text, False):
+                    declared.setdefault(function, set()).add((folder, f"src/{rel}"))
+            else:
+                defined += [(function, folder, f"src/{rel}") for function in free_functions(text, True)]
         for function, folder, path in sorted(defined):
             for lower, header in sorted(declared.get(function, ())):
                 if lower == folder or sub[lower] > sub[folder]:
