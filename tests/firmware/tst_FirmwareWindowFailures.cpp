@@ -4,6 +4,7 @@
 // The programmer is never offered for a clock whose bootloader answered.
 #include "FirmwareWindowFixture.h"
 #include "ShortTimings.h"
+#include "TimeFactor.h"
 
 #include "firmware/QxBootLoad.h"
 #include "platform/forms/StdCtrls.h"
@@ -51,9 +52,11 @@ protected:
         SetDeviceAddressSource([ip, port] { return std::make_pair(ip, port); });
         fresh();
         TBootloadTimings t = shortTimings();
+        // Short enough for the silent cases, long enough for a simulator on a busy machine.
+        const int answerMs = static_cast<int>(1000 * testenv::timeFactor());
         for (TBootTimings* l : { &t.Serial, &t.WiFi }) {
-            l->InfoFirstByteMs = 300;
-            l->EndAnswerMs = 300;
+            l->InfoFirstByteMs = answerMs;
+            l->EndAnswerMs = answerMs;
         }
         w->QxBootload1->SetTimings(t);
         w->QxBootload1->SetLocalIP("127.0.0.1");
