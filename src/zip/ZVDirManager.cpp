@@ -321,6 +321,31 @@ void TZVDirManager::RefuseOverlaps()
             throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
 }
 
+void TZVDirManager::OpenNextDirVolume()
+{
+    TZVVolumeNumberInfo next;
+    next.SetVolumeNumber(FContext.VolumeNumbers().VolumeNumber() + 1);
+    OpenDirVolume(next);
+    FCompressedStream->SetPosition(0);
+}
+
+void TZVDirManager::ReadSpanned(void* out, size_t n)
+{
+    auto* p = static_cast<uint8_t*>(out);
+    size_t got = 0;
+    while (got < n) {
+        const int64_t r = FCompressedStream->Read(p + got, static_cast<int64_t>(n - got));
+        if (r > 0) {
+            got += static_cast<size_t>(r);
+            continue;
+        }
+        const TZVVolumeNumberInfo& current = FContext.VolumeNumbers();
+        if (current.LastVolumeNumber() >= 0 && current.VolumeNumber() >= current.LastVolumeNumber())
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+        OpenNextDirVolume();
+    }
+}
+
 void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning)
 {
     // Every count and position is checked against the stream before anything is allocated:
@@ -348,23 +373,7 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         if (n == 0)
             return;
         if (spanning) {
-            // A header may go on in the next volume.
-            auto* p = static_cast<uint8_t*>(out);
-            size_t got = 0;
-            while (got < n) {
-                const int64_t r = FCompressedStream->Read(p + got, static_cast<int64_t>(n - got));
-                if (r > 0) {
-                    got += static_cast<size_t>(r);
-                    continue;
-                }
-                const TZVVolumeNumberInfo& current = FContext.VolumeNumbers();
-                if (current.LastVolumeNumber() >= 0 && current.VolumeNumber() >= current.LastVolumeNumber())
-                    throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
-                TZVVolumeNumberInfo next;
-                next.SetVolumeNumber(current.VolumeNumber() + 1);
-                OpenDirVolume(next);
-                FCompressedStream->SetPosition(0);
-            }
+            ReadSpanned(out, n);
         } else {
             if (n > wholeSize - at || window->Read(out, static_cast<int64_t>(n)) != static_cast<int64_t>(n))
                 throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
@@ -393,12 +402,8 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         if (spanning) {
             const TZVVolumeNumberInfo& current = FContext.VolumeNumbers();
             if (FCompressedStream->Size() - FCompressedStream->Position() < TZVZipCentralDir::kSize
-                && (current.LastVolumeNumber() < 0 || current.VolumeNumber() < current.LastVolumeNumber())) {
-                TZVVolumeNumberInfo next;
-                next.SetVolumeNumber(current.VolumeNumber() + 1);
-                OpenDirVolume(next);
-                FCompressedStream->SetPosition(0);
-            }
+                && (current.LastVolumeNumber() < 0 || current.VolumeNumber() < current.LastVolumeNumber()))
+                OpenNextDirVolume();
         }
         if (k == 0)
             CentralDirOffset = spanning ? FCompressedStream->Position() : start;

@@ -112,6 +112,10 @@ private:
     static constexpr uint64_t kWalkDirectory = UINT64_MAX;
     void LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning);
     uint64_t CountCentralHeaders(TZVReadBuffer& Dir, size_t Size) const;
+    // Across volumes: n bytes of the directory, which may go on in the next volume (the last one
+    // running out is damage).
+    void ReadSpanned(void* out, size_t n);
+    void OpenNextDirVolume();
     // RawName: the name's bytes as stored, which a Unicode path field must belong to.
     void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName);
     void CheckCompressedSizes();

@@ -68,6 +68,35 @@ bool IsAscii(const std::string& s)
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The local header of the entry written at Offset again, now with the CRC-32 and the sizes: in
+// the header, or in the Zip64 field reserved after its name.
+void RewriteLocalHeader(plat::TStream& Output, TZVLocalHeader& Header, const TDirItem& Item, int64_t Offset,
+    bool Reserved, int64_t Size)
+{
+    const TZVZipCentralDir& cd = Item.CentralDir;
+    const int64_t end = Output.Position();
+    Header.crc32 = cd.crc32;
+    Header.compMethod = cd.compMethod;
+    if (!Reserved) {
+        Header.compSize = cd.compSize;
+        Header.unCompSize = cd.unCompSize;
+    }
+    uint8_t raw[TZVLocalHeader::kSize];
+    Header.Save(raw);
+    Output.SetPosition(Offset);
+    Output.WriteBuffer(raw, sizeof raw);
+    if (Reserved) {
+        uint8_t z[kZip64LocalFieldSize];
+        PutLE16(z, kExtraZip64);
+        PutLE16(z + 2, 16);
+        PutLE64(z + 4, static_cast<uint64_t>(Size));
+        PutLE64(z + 12, Item.CompressedSize());
+        Output.SetPosition(Offset + TZVLocalHeader::kSize + static_cast<int64_t>(Header.nameLength));
+        Output.WriteBuffer(z, sizeof z);
+    }
+    Output.SetPosition(end);
+}
+
 } // namespace
 
 uint16_t ShareModeFlags(TZVFileShareMode ShareMode)
@@ -266,32 +295,10 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     if (source) {
         if (!CompressEntry(*source, Output, Size, Item))
             return false;
+        RewriteLocalHeader(Output, lh, Item, offset, reserve, Size);
     } else {
         cd.crc32 = 0;
         cd.compSize = cd.unCompSize = 0;
-    }
-    if (source) {
-        // The header again, now with the CRC-32 and the sizes.
-        const int64_t end = Output.Position();
-        lh.crc32 = cd.crc32;
-        lh.compMethod = cd.compMethod;
-        if (!reserve) {
-            lh.compSize = cd.compSize;
-            lh.unCompSize = cd.unCompSize;
-        }
-        lh.Save(raw);
-        Output.SetPosition(offset);
-        Output.WriteBuffer(raw, sizeof raw);
-        if (reserve) {
-            uint8_t z[kZip64LocalFieldSize];
-            PutLE16(z, kExtraZip64);
-            PutLE16(z + 2, 16);
-            PutLE64(z + 4, static_cast<uint64_t>(Size));
-            PutLE64(z + 12, Item.CompressedSize());
-            Output.SetPosition(offset + TZVLocalHeader::kSize + static_cast<int64_t>(nameBytes.size()));
-            Output.WriteBuffer(z, sizeof z);
-        }
-        Output.SetPosition(end);
     }
     FContext.EntryPhase(progressName, Item.Operation, TZVProgressPhase::ppEnd);
     return true;

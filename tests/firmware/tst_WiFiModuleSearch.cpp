@@ -151,7 +151,7 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
     EXPECT_EQ(ev.endAction, _wifi_list);
     EXPECT_EQ(ev.endStatus, 0);
     EXPECT_TRUE(ev.statuses.empty());
-    ASSERT_EQ(ev.wifiCount, 3);
+    ASSERT_EQ(ev.wifiCount, 3) << "the modules' log:\n" << net.Log();
     ASSERT_EQ(ev.wifiList.size(), 3u);
     const TWIFIitem& b = ev.wifiList[0];
     EXPECT_EQ(b.IP, "10.0.0.2");

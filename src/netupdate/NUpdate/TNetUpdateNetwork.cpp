@@ -55,6 +55,48 @@ private:
     std::string FPath;
 };
 
+// The run of blocks that goes to the file next. Each block is read straight into it; the device
+// starts on a run at once, so the closing flush of a large file does not wait for all of it. A run
+// is hashed before it is written, while it is still in the cache, whole and by pieces for the
+// restarter.
+class TRunWriter {
+public:
+    TRunWriter(plat::TFileStream& Out, bool Hash)
+        : FOut(Out)
+    {
+        if (Hash)
+            FDigest.emplace();
+    }
+    // Room for the next block, the run written out first when it has none; false when that failed.
+    bool MakeRoom() { return FFill + size_t(kNetBlock) <= FRun.size() || Write(); }
+    uint8_t* Free() { return FRun.data() + FFill; }
+    void Took(int64_t Count) { FFill += size_t(Count); }
+    // Hashes and writes what the run holds; false when the write failed.
+    bool Write()
+    {
+        if (FDigest)
+            FDigest->Add(FRun.data(), FFill);
+        const bool written = FFill == 0 || FOut.Write(FRun.data(), int64_t(FFill)) == int64_t(FFill);
+        if (written)
+            FOut.StartWriteBack(FStart, int64_t(FFill));
+        FStart += int64_t(FFill);
+        FFill = 0;
+        FWriteFailed = FWriteFailed || !written;
+        return written;
+    }
+    bool WriteFailed() const { return FWriteFailed; }
+    // Empty unless the run hashes what it writes.
+    std::optional<plat::TSha256Chunks>& Digest() { return FDigest; }
+
+private:
+    plat::TFileStream& FOut;
+    std::vector<uint8_t> FRun = std::vector<uint8_t>(kWriteRun);
+    std::optional<plat::TSha256Chunks> FDigest;
+    size_t FFill = 0;
+    int64_t FStart = 0;
+    bool FWriteFailed = false;
+};
+
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
     return plat::UpperCase(text.substr(0, prefix.size())) == plat::UpperCase(prefix);
@@ -370,6 +412,21 @@ std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenFtp(
     return request;
 }
 
+std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenRequest(
+    void* hfile, const std::string& url, const std::string& name, int64_t& expected, std::string& from)
+{
+    expected = 0;
+    from = url;
+    if (U.UpdateType != httpUpdate)
+        return OpenFtp(hfile, url, name, expected);
+    std::unique_ptr<plat::TInternetRequest> request = OpenHttp(hfile, url);
+    if (request) {
+        expected = std::max<int64_t>(request->ContentLength(), 0);
+        from = request->EffectiveUrl();
+    }
+    return request;
+}
+
 TNuTransfer::TArrival TNuTransfer::NetDownload(
     void* hfile, const std::string& url, const std::string& name, const std::string& target, int64_t maxBytes)
 {
@@ -377,17 +434,8 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     FArrivalSha256.clear();
     FArrivalChunks.clear();
     int64_t expected = 0;
-    std::unique_ptr<plat::TInternetRequest> request;
-    std::string from = url;
-    if (U.UpdateType == httpUpdate) {
-        request = OpenHttp(hfile, url);
-        if (request) {
-            expected = std::max<int64_t>(request->ContentLength(), 0);
-            from = request->EffectiveUrl();
-        }
-    } else {
-        request = OpenFtp(hfile, url, name, expected);
-    }
+    std::string from;
+    std::unique_ptr<plat::TInternetRequest> request = OpenRequest(hfile, url, name, expected, from);
     if (!request || !alive)
         return TArrival::None;
 
@@ -399,28 +447,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     if (!out)
         throw plat::Exception("Cannot create file \"" + (temp.Path().empty() ? folder : temp.Path()) + "\"");
 
-    // Each block is read straight into the run that goes to the file next; the device starts on a
-    // run at once, so the closing flush of a large file does not wait for all of it. A run is
-    // hashed before it is written, while it is still in the cache, whole and by pieces for the
-    // restarter.
-    std::vector<uint8_t> run(kWriteRun);
-    std::optional<plat::TSha256Chunks> digest;
-    if (FHashArrival)
-        digest.emplace();
-    size_t runFill = 0;
-    int64_t runStart = 0;
-    bool writeFailed = false;
-    const auto writeRun = [&] {
-        if (digest)
-            digest->Add(run.data(), runFill);
-        const bool written = runFill == 0 || out->Write(run.data(), int64_t(runFill)) == int64_t(runFill);
-        if (written)
-            out->StartWriteBack(runStart, int64_t(runFill));
-        runStart += int64_t(runFill);
-        runFill = 0;
-        writeFailed = writeFailed || !written;
-        return written;
-    };
+    TRunWriter run(*out, FHashArrival);
     int64_t total = 0;
     bool cancel = false;
     bool failed = false;
@@ -431,11 +458,11 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         ProcessMessagesPaced();
         if (!alive)
             return TArrival::None;
-        if (runFill + size_t(kNetBlock) > run.size() && !writeRun()) {
+        if (!run.MakeRoom()) {
             failed = true;
             break;
         }
-        const int64_t n = request->Read(run.data() + runFill, kNetBlock);
+        const int64_t n = request->Read(run.Free(), kNetBlock);
         if (n < 0) {
             // A closed root handle ends the transfer the way a cancel does.
             cancel = plat::InternetLastError() == plat::inetOperationCancelled;
@@ -444,7 +471,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         }
         if (n == 0)
             break;
-        runFill += size_t(n);
+        run.Took(n);
         total += n;
         U.DoFileProgress(target, total, expected);
         if (!alive)
@@ -457,14 +484,14 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
             break;
         tooLong = maxBytes > 0 && total > maxBytes;
     }
-    failed = failed || (!cancel && !tooLong && !writeRun());
+    failed = failed || (!cancel && !tooLong && !run.Write());
     FLengthFault
         = failed || cancel ? TNuLengthFault::None : LengthFaultOf(tooLong, *request, expected, total);
     request.reset();
     failed = !out->FlushBuffers() || failed;
     out.reset();
     U.FCancelled = cancel;
-    if (writeFailed) {
+    if (run.WriteFailed()) {
         // A full disk and the file-size limit alike.
         U.DoStatus(976, "Cannot write " + temp.Path() + ": the disk is full or the file too large", 1, 0);
     } else if (failed) {
@@ -485,7 +512,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     }
     temp.Release();
     FArrivedFrom = from;
-    if (digest) {
+    if (std::optional<plat::TSha256Chunks>& digest = run.Digest()) {
         FArrivalSha256 = digest->Finish(FArrivalChunks);
         FArrivalSize = total;
         FArrivalPath = target;

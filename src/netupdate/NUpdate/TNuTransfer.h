@@ -74,6 +74,10 @@ private:
     // The HTTP, HTTPS or FTP transfer of url onto target (through a temporary file beside it).
     TArrival NetDownload(void* hfile, const std::string& url, const std::string& name,
         const std::string& target, int64_t maxBytes);
+    // The request for url over HTTP, HTTPS or FTP (as UpdateType says), with the length it announces
+    // (0 when none) and the address its answer comes from, after redirects.
+    std::unique_ptr<plat::TInternetRequest> OpenRequest(
+        void* hfile, const std::string& url, const std::string& name, int64_t& expected, std::string& from);
     std::unique_ptr<plat::TInternetRequest> OpenHttp(void* hfile, const std::string& url);
     std::unique_ptr<plat::TInternetRequest> OpenFtp(
         void* hfile, const std::string& url, const std::string& name, int64_t& expected);

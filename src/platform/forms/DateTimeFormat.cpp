@@ -85,6 +85,27 @@ struct TParts {
     int Year, Month, Day, Hour, Minute, Second, MilliSecond, DayOfWeek; // DayOfWeek 1 = Monday
 };
 
+// The morning or afternoon marker that starts at f[i] ("am/pm", "a/p" in the case written, "ampm"
+// in the locale's words; a lone "a" stands for itself); the number of characters of f it took.
+size_t AmPmMarker(std::string& out, const std::string& f, size_t i, int hour, const QLocale& locale)
+{
+    const bool upper = std::isupper(static_cast<unsigned char>(f[i]));
+    if (StartsWithNoCase(f, i, "am/pm")) {
+        out += hour < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
+        return 5;
+    }
+    if (StartsWithNoCase(f, i, "a/p")) {
+        out += hour < 12 ? (upper ? "A" : "a") : (upper ? "P" : "p");
+        return 3;
+    }
+    if (StartsWithNoCase(f, i, "ampm")) {
+        out += (hour < 12 ? locale.amText() : locale.pmText()).toStdString();
+        return 4;
+    }
+    out += f[i];
+    return 1;
+}
+
 void Format(std::string& out, const std::string& f, const TParts& t, int depth)
 {
     if (depth > 2)
@@ -109,21 +130,7 @@ void Format(std::string& out, const std::string& f, const TParts& t, int depth)
             continue;
         }
         case 'a':
-            if (StartsWithNoCase(f, i, "am/pm")) {
-                const bool upper = std::isupper(static_cast<unsigned char>(c));
-                out += t.Hour < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
-                i += 5;
-            } else if (StartsWithNoCase(f, i, "a/p")) {
-                const bool upper = std::isupper(static_cast<unsigned char>(c));
-                out += t.Hour < 12 ? (upper ? "A" : "a") : (upper ? "P" : "p");
-                i += 3;
-            } else if (StartsWithNoCase(f, i, "ampm")) {
-                out += (t.Hour < 12 ? locale.amText() : locale.pmText()).toStdString();
-                i += 4;
-            } else {
-                out += c;
-                ++i;
-            }
+            i += AmPmMarker(out, f, i, t.Hour, locale);
             continue;
         case 'c':
             Format(out, ShortDateFormat(), t, depth + 1);

@@ -99,6 +99,70 @@ QString Trim(const QString& line, double width, GpStringTrimming trimming, const
     return head;
 }
 
+// The lines of body, each paragraph wrapped at width when wrap says so; underline is the position
+// of the hot key's mark in body (-1: none).
+std::vector<Line> BreakLines(
+    const QString& body, qsizetype underline, bool wrap, double width, const TTextMeasure& measure)
+{
+    std::vector<Line> all;
+    qsizetype start = 0;
+    for (const QString& paragraph : body.split(QLatin1Char('\n'))) {
+        const QStringList pieces
+            = wrap ? WrapWords(paragraph, width, measure, true) : QStringList { paragraph };
+        qsizetype at = start;
+        for (const QString& piece : pieces) {
+            const qsizetype found = body.indexOf(piece, at);
+            const qsizetype pos = found >= 0 ? found : at;
+            Line line;
+            line.text = piece;
+            line.start = pos;
+            if (underline >= pos && underline < pos + piece.size())
+                line.underline = static_cast<int>(underline - pos);
+            all.push_back(line);
+            at = pos + piece.size();
+        }
+        start += paragraph.size() + 1;
+    }
+    return all;
+}
+
+// How many of count lines fit the height; a partly visible last line stays unless the format
+// limits lines.
+size_t VisibleLines(size_t count, double height, double lineHeight, int flags)
+{
+    if (height <= 0 || lineHeight <= 0)
+        return count;
+    const bool lineLimit = (flags & gdip::StringFormatFlagsLineLimit) != 0;
+    const double fit = height / lineHeight;
+    size_t whole = static_cast<size_t>(std::floor(fit + 1e-9));
+    if (!lineLimit && fit > static_cast<double>(whole))
+        ++whole;
+    return std::min(count, std::max<size_t>(whole, lineLimit ? 0 : 1));
+}
+
+// Lines wider than the width (without wrapping) and a last line with text after it (hidden, when
+// lines were cut) trimmed as the format says.
+void TrimLines(std::vector<Line>& all, const QString* hidden, bool noWrap, double width,
+    GpStringTrimming trimming, const TTextMeasure& measure)
+{
+    for (size_t i = 0; i < all.size(); ++i) {
+        const bool cutHere = hidden && i + 1 == all.size();
+        if (!noWrap && !cutHere)
+            continue;
+        if (cutHere && trimming == GpStringTrimming::StringTrimmingNone)
+            continue;
+        const QString candidate = cutHere ? all[i].text + QLatin1Char(' ') + *hidden : all[i].text;
+        const QString trimmed = Trim(candidate, width, trimming, measure);
+        if (trimmed == all[i].text)
+            continue;
+        const int mark = all[i].underline;
+        if (mark >= 0 && (mark >= trimmed.size() || trimmed.left(mark + 1) != all[i].text.left(mark + 1)))
+            all[i].underline = -1;
+        all[i].text = trimmed;
+        all[i].trimmed = true;
+    }
+}
+
 Layout LayoutText(const QString& raw, const QString& family, int style, double pixelSize, const QRectF& rect,
     const GpStringFormat* format)
 {
@@ -120,60 +184,17 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
     const bool noWrap = (f.flags & gdip::StringFormatFlagsNoWrap) || !sized;
     const double avail = sized ? std::max(0.0, rect.width() - 2 * out.pad) : 1e9;
 
-    std::vector<Line> all;
-    qsizetype start = 0;
     QString body = text.text;
     body.remove(QLatin1Char('\r'));
-    for (const QString& paragraph : body.split(QLatin1Char('\n'))) {
-        const QStringList pieces
-            = noWrap ? QStringList { paragraph } : WrapWords(paragraph, avail, measure, true);
-        qsizetype at = start;
-        for (const QString& piece : pieces) {
-            const qsizetype found = body.indexOf(piece, at);
-            const qsizetype pos = found >= 0 ? found : at;
-            Line line;
-            line.text = piece;
-            line.start = pos;
-            if (text.underline >= pos && text.underline < pos + piece.size())
-                line.underline = static_cast<int>(text.underline - pos);
-            all.push_back(line);
-            at = pos + piece.size();
-        }
-        start += paragraph.size() + 1;
-    }
+    std::vector<Line> all = BreakLines(body, text.underline, !noWrap, avail, measure);
 
-    // Lines that fit the height; a partly visible last line stays unless the format limits lines.
-    size_t visible = all.size();
-    if (rect.height() > 0 && out.lineHeight > 0) {
-        const double fit = rect.height() / out.lineHeight;
-        size_t whole = static_cast<size_t>(std::floor(fit + 1e-9));
-        if (!(f.flags & gdip::StringFormatFlagsLineLimit) && fit > static_cast<double>(whole))
-            ++whole;
-        visible = std::min(
-            visible, std::max<size_t>(whole, (f.flags & gdip::StringFormatFlagsLineLimit) ? 0 : 1));
-    }
+    const size_t visible = VisibleLines(all.size(), rect.height(), out.lineHeight, f.flags);
     const bool cut = visible < all.size();
     const QString hidden = cut ? all[visible].text : QString();
     const qsizetype hiddenStart = cut ? all[visible].start : body.size();
     all.resize(visible);
-    // Lines wider than the rectangle (without wrapping) and a last line with text after it are
-    // trimmed as the format says.
-    for (size_t i = 0; sized && i < all.size(); ++i) {
-        const bool cutHere = cut && i + 1 == all.size();
-        if (!noWrap && !cutHere)
-            continue;
-        if (cutHere && f.trimming == GpStringTrimming::StringTrimmingNone)
-            continue;
-        const QString candidate = cutHere ? all[i].text + QLatin1Char(' ') + hidden : all[i].text;
-        const QString trimmed = Trim(candidate, avail, f.trimming, measure);
-        if (trimmed == all[i].text)
-            continue;
-        const int mark = all[i].underline;
-        if (mark >= 0 && (mark >= trimmed.size() || trimmed.left(mark + 1) != all[i].text.left(mark + 1)))
-            all[i].underline = -1;
-        all[i].text = trimmed;
-        all[i].trimmed = true;
-    }
+    if (sized)
+        TrimLines(all, cut ? &hidden : nullptr, noWrap, avail, f.trimming, measure);
 
     const double total = out.lineHeight * static_cast<double>(all.size());
     double y = rect.y();

@@ -1135,6 +1135,48 @@ bool FinishEarlierSwap(const std::string& folder, bool lockHeld)
     return true;
 }
 
+// While the program ends and the files are checked, the journal the swap will need is drafted
+// and written through: once they pass, only its name is left to make durable. Nothing is drafted
+// for a list that was refused.
+std::vector<plat::TSwapEntry> DraftedJournal(const std::vector<std::string>& names, const std::string& work,
+    const std::string& folder, const std::vector<plat::TListedFile>& early)
+{
+    bool unchecked = false;
+    std::vector<plat::TSwapEntry> drafted
+        = PlannedJournal(Components(names, work, folder, early, nullptr, unchecked), folder);
+    if (!drafted.empty() && !plat::DraftSwapJournal(folder, drafted))
+        drafted.clear();
+    return drafted;
+}
+
+// Whether a component's new file is still in the work folder.
+bool NewFilesWait(const std::vector<std::string>& names, const std::string& work)
+{
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        const std::string source = NameIgnoringCase(work, name);
+        struct stat st { };
+        return !source.empty() && ::stat((work + source).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    });
+}
+
+// The old files back in place and the program started again; the lock goes first, since the
+// program started next may start a restarter of its own.
+int RollBackAndRestart(std::vector<Item>& items, const std::string& folder, const std::string& program,
+    const std::string& parameters, std::unique_ptr<plat::TSwapLock>& lock)
+{
+    plat::DropSwapJournalDraft(folder);
+    plat::MarkSwapJournalBack(folder);
+    RollBack(items);
+    SyncFolder(folder);
+    plat::RemoveSwapJournal(folder);
+    Log("Update rolled back; the old files are in place");
+    RecordRollBack();
+    lock.reset();
+    if (!program.empty())
+        StartProgram(program, parameters);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1172,15 +1214,9 @@ int main(int argc, char** argv)
     const std::string earlyAbsence = listRefusal.empty() ? ListAbsence(listPath, earlyText, early) : "";
     Checks checks;
     checks.Start(sources, early);
-    // While the program ends and the files are checked, the journal the swap will need is drafted
-    // and written through: once they pass, only its name is left to make durable.
-    std::vector<plat::TSwapEntry> drafted;
-    if (listRefusal.empty() && earlyAbsence.empty()) {
-        bool unchecked = false;
-        drafted = PlannedJournal(Components(names, work, folder, early, nullptr, unchecked), folder);
-        if (!drafted.empty() && !plat::DraftSwapJournal(folder, drafted))
-            drafted.clear();
-    }
+    const std::vector<plat::TSwapEntry> drafted = listRefusal.empty() && earlyAbsence.empty()
+        ? DraftedJournal(names, work, folder, early)
+        : std::vector<plat::TSwapEntry>();
     FileId programFile;
     const bool knownProgram = !program.empty() && ProgramFileOf(pid, program, programFile);
     std::unique_ptr<plat::TSwapLock> lock;
@@ -1215,33 +1251,15 @@ int main(int argc, char** argv)
     // A list that was there at the start and is gone now was taken by the restarter of another copy
     // of the program, which has placed its files; with no new file waiting (a run killed after its
     // swap took them) there is nothing to place.
-    const bool newFilesWait = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        const std::string source = NameIgnoringCase(work, name);
-        struct stat st { };
-        return !source.empty() && ::stat((work + source).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    });
-    if (!absence.empty() && !(listText.empty() && earlyAbsence.empty()) && newFilesWait)
+    if (!absence.empty() && !(listText.empty() && earlyAbsence.empty()) && NewFilesWait(names, work))
         listRefusal = "Refused the update's list " + listPath + ": " + absence;
     bool refused = !listRefusal.empty();
     if (refused)
         Fail(listRefusal + "; nothing was replaced");
     std::vector<Item> items
         = refused ? std::vector<Item>() : Components(names, work, folder, list, &checks, refused, &arrival);
-    const bool placed = !refused && Place(items, program, folder, drafted);
-    if (!placed) {
-        plat::DropSwapJournalDraft(folder);
-        plat::MarkSwapJournalBack(folder);
-        RollBack(items);
-        SyncFolder(folder);
-        plat::RemoveSwapJournal(folder);
-        Log("Update rolled back; the old files are in place");
-        RecordRollBack();
-        // The program started next may start a restarter of its own.
-        lock.reset();
-        if (!program.empty())
-            StartProgram(program, parameters);
-        return 1;
-    }
+    if (refused || !Place(items, program, folder, drafted))
+        return RollBackAndRestart(items, folder, program, parameters, lock);
     Log("Update placed: " + std::to_string(items.size()) + " file(s)");
     // The program starts at once, while the renames are made durable and the journal goes: its start
     // waits for the folder's lock (see NuFinishInterruptedSwap) after loading, and finds the swap

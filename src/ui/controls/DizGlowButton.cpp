@@ -21,6 +21,13 @@ namespace {
 
 int gGlowTimerInterval = 20;
 
+// One counter for every button's size inputs, so that no two stamps are ever alike.
+unsigned long long NextSizeInputs()
+{
+    static unsigned long long last = 0;
+    return ++last;
+}
+
 // Glow steps per tick.
 constexpr int kHoverInc = 20, kPushInc = 20, kReleaseInc = -10;
 
@@ -62,6 +69,7 @@ TDizCustomGlowButton::TDizCustomGlowButton(TComponent* AOwner)
     , FHotPicture(std::make_unique<TDizGPPicture>())
     , FOfficeHint(std::make_unique<TDizHintInfo>())
 {
+    FSizeInputs = NextSizeInputs();
     SetDoubleClicks(false);
     SetTabStop(false);
     SetBounds(0, 0, 100, 41);
@@ -199,6 +207,7 @@ void TDizCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState Value)
 {
     if (Value == FMaxButtonSizeState)
         return;
+    FSizeInputs = NextSizeInputs();
     FMaxButtonSizeState = Value;
     SetButtonSizeState(Value);
 }
@@ -207,6 +216,7 @@ void TDizCustomGlowButton::SetMinButtonSizeState(TButtonSizeState Value)
 {
     if (Value == FMinButtonSizeState)
         return;
+    FSizeInputs = NextSizeInputs();
     FMinButtonSizeState = Value;
     if (FButtonSizeState < Value)
         SetButtonSizeState(Value);
@@ -272,6 +282,7 @@ void TDizCustomGlowButton::SetDrawSplitLineAlways(bool Value)
 
 void TDizCustomGlowButton::UpdateSize()
 {
+    FSizeInputs = NextSizeInputs();
     if (!FAutoSize) {
         Invalidate();
         return;
@@ -290,6 +301,7 @@ bool TDizCustomGlowButton::HasFocusBorder() const
 
 void TDizCustomGlowButton::AppearanceChanged()
 {
+    FSizeInputs = NextSizeInputs(); // its system font is measured
     Invalidate();
     if (FShortCutHint) {
         FShortCutHint->SetColor(0xFFFFFF);

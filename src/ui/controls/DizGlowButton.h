@@ -64,6 +64,10 @@ public:
     void ShowShortCutHint();
     void HideShortCutHint();
     void UpdateSize();
+    // Changes whenever something the button's size follows changes (caption, picture, images, font,
+    // layout, size state limits, appearance): layouts computed from its measures hold while it
+    // stays. Never the same for two buttons, nor for a button and one that had its address before.
+    unsigned long long SizeInputs() const { return FSizeInputs; }
     void GetButtonSizeForState(TButtonSizeState State, plat::TPoint& Size);
     void SetColorTones(const TColorTones& ATones) override;
     void SetComponentStyle(TKelStyle AStyle) override;
@@ -272,6 +276,8 @@ private:
     void NormalizeState();
     // The face inputs of the current state; PrepareGlyph and PreparePicture run on the way.
     TGlowFaceInputs Prepare(plat::TFont& Font, plat::TBitmap& Glyph);
+    // The colour set of the state, and the glow between the looks while it fades.
+    void StateColours(TGlowFaceInputs& In, bool Pressed, bool DisabledLook) const;
     // The image list and picture of the state (the down picture only when asked).
     void StateImages(TGlowFaceInputs& In, bool DownPicture);
     void ActionImages(TGlowFaceInputs& In);
@@ -298,6 +304,7 @@ private:
     TImageListType FImageListType = TImageListType::ipActionList;
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     bool FAutoSize = false;
+    unsigned long long FSizeInputs = 0;
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     int FMarginVert = 1, FMarginHorz = 1;
     TButtonPosition FPosition = TButtonPosition::bpStandalone;

@@ -54,6 +54,21 @@ ColorSet DisabledSet(const TGlowButtonAppearance& a)
         a.BorderColorDisabled(), a.GradientDisabled(), a.GradientMirrorDisabled() };
 }
 
+// The caption's font: the button's own in the text colour of its state.
+void TextFont(
+    TFont& Font, const TFont& Own, const TGlowButtonAppearance& a, bool Hot, bool StateDown, bool Check)
+{
+    Font.Assign(Own);
+    if (Hot)
+        Font.SetColor(a.TextColorHot());
+    if (StateDown)
+        Font.SetColor(a.TextColorDown());
+    if (Check && StateDown)
+        Font.SetColor(a.TextColorChecked());
+    if (a.SystemFont())
+        Font.SetName(GetDefaultFontName());
+}
+
 void Use(TGlowFaceInputs& in, const ColorSet& s)
 {
     in.Color = s.C[0];
@@ -142,21 +157,11 @@ void TDizCustomGlowButton::NormalizeState()
         FState = TDizButtonState::absDown;
 }
 
-TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
+void TDizCustomGlowButton::StateColours(TGlowFaceInputs& in, bool pressed, bool disabledLook) const
 {
-    NormalizeState();
-    bool pressed = FDown;
-    if (KeepDown) {
-        FState = TDizButtonState::absDown;
-        pressed = true;
-    }
     const TGlowButtonAppearance& a = FAppearance;
     const bool check = Style == TDizButtonStyle::bsCheck;
     const bool stateDown = FState == TDizButtonState::absDown;
-    const bool disabledLook = (FState == TDizButtonState::absDisabled || !Enabled()) && FShowDisabled;
-    TGlowFaceInputs in;
-    in.R = ClientRect();
-    in.BorderColorFocused = a.BorderColorFocused();
     Use(in, NormalSet(a));
 
     // The colour set of the state.
@@ -191,6 +196,24 @@ TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
         else if (pressed && FState != TDizButtonState::absExclusive && !KeepDown)
             Mix(in, DownSet(a), HotSet(a), FStepPush, true);
     }
+}
+
+TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
+{
+    NormalizeState();
+    bool pressed = FDown;
+    if (KeepDown) {
+        FState = TDizButtonState::absDown;
+        pressed = true;
+    }
+    const TGlowButtonAppearance& a = FAppearance;
+    const bool check = Style == TDizButtonStyle::bsCheck;
+    const bool stateDown = FState == TDizButtonState::absDown;
+    const bool disabledLook = (FState == TDizButtonState::absDisabled || !Enabled()) && FShowDisabled;
+    TGlowFaceInputs in;
+    in.R = ClientRect();
+    in.BorderColorFocused = a.BorderColorFocused();
+    StateColours(in, pressed, disabledLook);
 
     // Images and the picture of the state.
     StateImages(
@@ -218,15 +241,7 @@ TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
     }
     in.FocusBorder = HasFocusBorder();
 
-    Font.Assign(*this->Font());
-    if (FHot)
-        Font.SetColor(a.TextColorHot());
-    if (stateDown)
-        Font.SetColor(a.TextColorDown());
-    if (check && stateDown)
-        Font.SetColor(a.TextColorChecked());
-    if (a.SystemFont())
-        Font.SetName(GetDefaultFontName());
+    TextFont(Font, *this->Font(), a, FHot, stateDown, check);
 
     Glyph.SetSize(1, 1);
     PrepareGlyph(Glyph);

@@ -56,14 +56,8 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         OpenFont(L, tag);
         break;
     case THTMLTag::HI:
-        if (L.drawing) {
-            F.hiFontColor = font.Color();
-            F.hiStyle = font.Style();
-            F.hiBrush = BrushColorOf(C);
-            SetBrushColor(C, O.HighlightColor);
-            font.SetColor(O.HighlightTextColor);
-            font.SetStyle(O.HighlightStyle);
-        }
+        if (L.drawing)
+            Highlight(font);
         break;
     case THTMLTag::HR:
         L.eol = true;
@@ -74,13 +68,7 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         SetStyle(font, TFontStyle::fsItalic, true);
         break;
     case THTMLTag::IN:
-        if (const auto value = HTMLLetterValue(tag.Attributes, 'x')) {
-            const int n = std::clamp(*value, -kMaxOffset, kMaxOffset);
-            if (L.W < n) {
-                L.W = n;
-                L.x = FRect.Left + n;
-            }
-        }
+        Indent(L, tag);
         break;
     case THTMLTag::Img:
         Image(L, tag);
@@ -90,20 +78,10 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         break;
     case THTMLTag::OL:
     case THTMLTag::UL:
-        ++F.listDepth;
-        F.ordered = tag.Tag == THTMLTag::OL;
-        if (F.ordered)
-            F.olCounter = 1;
-        if (L.W > 0)
-            L.eol = true;
+        OpenList(L, tag);
         break;
     case THTMLTag::OF:
-        if (const auto value = HTMLLetterValue(tag.Attributes, 'x')) {
-            const int n = std::clamp(*value, -kMaxOffset, kMaxOffset);
-            F.leftOffset = n;
-            L.x = FRect.Left + n;
-            L.W = n;
-        }
+        Offset(L, tag);
         break;
     case THTMLTag::P:
         OpenParagraph(L, tag);
@@ -137,6 +115,51 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
     default:
         break;
     }
+}
+
+// <HI>: the highlight's colours and style, the text's own kept for </HI>.
+void THTMLRenderer::Highlight(TFont& font)
+{
+    F.hiFontColor = font.Color();
+    F.hiStyle = font.Style();
+    F.hiBrush = BrushColorOf(C);
+    SetBrushColor(C, O.HighlightColor);
+    font.SetColor(O.HighlightTextColor);
+    font.SetStyle(O.HighlightStyle);
+}
+
+// <IND x="n">: the text goes on at n from the left, unless the line is past it already.
+void THTMLRenderer::Indent(TLine& L, const THTMLTagInfo& tag)
+{
+    if (const auto value = HTMLLetterValue(tag.Attributes, 'x')) {
+        const int n = std::clamp(*value, -kMaxOffset, kMaxOffset);
+        if (L.W < n) {
+            L.W = n;
+            L.x = FRect.Left + n;
+        }
+    }
+}
+
+// <OFS x="n">: this and the following lines start at n from the left, until the offset closes.
+void THTMLRenderer::Offset(TLine& L, const THTMLTagInfo& tag)
+{
+    if (const auto value = HTMLLetterValue(tag.Attributes, 'x')) {
+        const int n = std::clamp(*value, -kMaxOffset, kMaxOffset);
+        F.leftOffset = n;
+        L.x = FRect.Left + n;
+        L.W = n;
+    }
+}
+
+// <OL> and <UL>: a list one level deeper, numbered from 1 when ordered, on a line of its own.
+void THTMLRenderer::OpenList(TLine& L, const THTMLTagInfo& tag)
+{
+    ++F.listDepth;
+    F.ordered = tag.Tag == THTMLTag::OL;
+    if (F.ordered)
+        F.olCounter = 1;
+    if (L.W > 0)
+        L.eol = true;
 }
 
 // <HR>: a line across the text's bottom, in the tag's colour or black.

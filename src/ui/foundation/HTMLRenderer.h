@@ -149,6 +149,10 @@ private:
     void OpenFont(TLine& L, const THTMLTagInfo& tag);
     void OpenParagraph(TLine& L, const THTMLTagInfo& tag);
     void OpenSpan(const THTMLTagInfo& tag);
+    void Highlight(TFont& font);
+    void Indent(TLine& L, const THTMLTagInfo& tag);
+    void Offset(TLine& L, const THTMLTagInfo& tag);
+    void OpenList(TLine& L, const THTMLTagInfo& tag);
     void Rule(const TLine& L, const THTMLTagInfo& tag);
     void Rotate(TFont& font, const THTMLTagInfo& tag);
     void ListItem(TLine& L, const THTMLTagInfo& tag);
