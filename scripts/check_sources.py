@@ -3,8 +3,9 @@
 
 - a .cpp file has at most 1,500 lines, a header at most 800, a function body at most 120;
 - a class (or struct) declares at most 100 members and names at most 2 friends, but for the classes
-  of ALLOWED_CLASSES, each under its own ceiling: the size of a class is the size of its concern, and
-  a part split off into a friend still reads and writes the class's state, so it counts against it;
+  of ALLOWED_CLASSES, each at its own ceiling, which is its exact figures: the size of a class is the
+  size of its concern, and a part split off into a friend still reads and writes the class's state,
+  so it counts against it;
 - only src/platform includes Qt, POSIX and Linux headers, termios, sockets, libudev, libftdi,
   libcurl or libmspack (zlib.h also in src/zip);
 - no #define and no conditional compilation (#if, #ifdef, #ifndef, #elif) in src outside
@@ -23,33 +24,32 @@ MAX_HEADER_LINES = 800
 MAX_FUNCTION_LINES = 120
 MAX_CLASS_MEMBERS = 100
 MAX_CLASS_FRIENDS = 2
-# Classes over the class limits today, each with its ceiling (members, friends): today's figures
-# rounded up to ten members; a ceiling may come down, never go up, and a class leaves the list once
-# it fits the limits.
+# Classes over the class limits, each with its ceiling (members, friends): its exact figures, so
+# that nothing grows back. A ceiling above the class's figures fails too: lower it as the class
+# shrinks, and drop the entry once the class fits the limits.
 ALLOWED_CLASSES = {
     # The ribbon's toolbar, pager, page, button and quick access toolbar: published properties and
-    # the accessors of the parts they hold, with no friend left; their ceilings are their exact
-    # figures, so that nothing grows back.
+    # the accessors of the parts they hold, with no friend left.
     ("src/ui/ribbon/toolbar/CustomToolBar.h", "TDizCustomToolBar"): (310, 0),
     ("src/ui/ribbon/pager/RibbonPager.h", "TZuzAdirAdoPager"): (258, 0),
     ("src/ui/ribbon/toolbar/ToolBarButton.h", "TDizCustomToolBarButton"): (157, 0),
-    ("src/ui/ribbon/pager/RibbonPage.h", "TDizPage"): (154, 0),
+    ("src/ui/ribbon/pager/RibbonPage.h", "TDizPage"): (153, 0),
     ("src/ui/ribbon/quickaccess/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (121, 0),
     # The published interfaces of the library's controls, the archiver, the updater and the forms:
     # their properties and events are what their users set, one member each.
-    ("src/ui/controls/DizGlowButton.h", "TDizCustomGlowButton"): (260, 0),
+    ("src/ui/controls/DizGlowButton.h", "TDizCustomGlowButton"): (254, 0),
     ("src/zip/ZVBaseArchiver.h", "TZVBaseArchiver"): (250, 0),
     ("src/netupdate/NUpdate/TNetUpdate.h", "TNetUpdate"): (200, 2),
-    ("src/ui/menus_styles/ToolBarStyler.h", "TCustomZuzAdirAdoStyler"): (170, 0),
-    ("src/ui/foundation/HTMLTextLabel.h", "THTMLTextLabel"): (150, 0),
-    ("src/ui/controls/DizOfficeStatusBar.h", "TDizOfficeStatusBar"): (150, 0),
-    ("src/ui/menus_styles/TabAppearance.h", "TCustomTabAppearance"): (140, 0),
-    ("src/ui/controls/GlowButtonAppearance.h", "TGlowButtonAppearance"): (140, 0),
-    ("src/ui/controls/DizGlassButton.h", "TDizCustomGlassButton"): (130, 0),
-    ("src/platform/forms/Control.h", "TControl"): (130, 0),
+    ("src/ui/menus_styles/ToolBarStyler.h", "TCustomZuzAdirAdoStyler"): (167, 0),
+    ("src/ui/foundation/HTMLTextLabel.h", "THTMLTextLabel"): (146, 0),
+    ("src/ui/controls/DizOfficeStatusBar.h", "TDizOfficeStatusBar"): (144, 0),
+    ("src/ui/menus_styles/TabAppearance.h", "TCustomTabAppearance"): (134, 0),
+    ("src/ui/controls/GlowButtonAppearance.h", "TGlowButtonAppearance"): (131, 0),
+    ("src/ui/controls/DizGlassButton.h", "TDizCustomGlassButton"): (126, 0),
+    ("src/platform/forms/Control.h", "TControl"): (126, 0),
     ("src/app/Unit1.h", "TForm1"): (120, 0),
-    ("src/ui/controls/DizProgressBar.h", "TDizProgressBar"): (120, 0),
-    ("src/firmware/QxBootLoad.h", "TQxBootload"): (110, 1),
+    ("src/ui/controls/DizProgressBar.h", "TDizProgressBar"): (112, 0),
+    ("src/firmware/QxBootLoad.h", "TQxBootload"): (108, 1),
     ("src/platform/forms/Form.h", "TForm"): (110, 3),
 }
 SOURCE_FOLDERS = ("src", "tests")
@@ -243,6 +243,11 @@ def check_classes(rel, code, problems):
             problems.append(f"{rel}:{line}: class {name} declares {members} members; at most {most_members}")
         if friends > most_friends:
             problems.append(f"{rel}:{line}: class {name} names {friends} friends; at most {most_friends}")
+        if (rel, name) in ALLOWED_CLASSES and (members < most_members or friends < most_friends):
+            problems.append(f"{rel}:{line}: class {name} declares {members} members and names {friends} friends, "
+                            f"under its ceiling ({most_members}, {most_friends}) in ALLOWED_CLASSES of "
+                            "scripts/check_sources.py; lower the ceiling to its figures, or drop the entry "
+                            "once the class fits the limits")
 
 
 def check_file(top, rel, problems):

@@ -103,7 +103,26 @@ class SourceRules(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stdout)
                 self.assertIn(expected, result.stdout)
 
-    def test_a_cohesive_class_and_a_listed_class_under_its_ceiling_pass(self):
+    def test_a_listed_class_under_its_ceiling_fails(self):
+        # The ceilings are exact: a class that shrank takes its ceiling down with it.
+        ribbon = "class TDizCustomToolBar {\n" + "".join(f"    int F{i};\n" for i in range(309)) + "};\n"
+        form = "class TForm {\n    friend class TA;\n    friend class TB;\n" + "".join(
+            f"    int F{i};\n" for i in range(110)) + "};\n"
+        cases = [
+            ("src/ui/ribbon/toolbar/CustomToolBar.h", ribbon,
+             "src/ui/ribbon/toolbar/CustomToolBar.h:1: class TDizCustomToolBar declares 309 members and names "
+             "0 friends, under its ceiling (310, 0)"),
+            ("src/platform/forms/Form.h", form,
+             "src/platform/forms/Form.h:1: class TForm declares 110 members and names 2 friends, "
+             "under its ceiling (110, 3)"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_a_cohesive_class_and_a_listed_class_at_its_ceiling_pass(self):
         lines = "".join(f"    // Why member {i} is there.\n    int F{i} = 0;\n" for i in range(100))
         ctor = "    TBig() : F0(1), F1{2} {}\n    using TBase::TBase;\n    static_assert(true);\n"
         result = self.check({

@@ -41,6 +41,58 @@ bool SameStore(const TPersistence& A, const TPersistence& B)
     return A.Location() == B.Location() && A.Key() == B.Key();
 }
 
+// The toolbar of that name among Names, taken off the list; nullptr when there is none.
+TDizCustomToolBar* TakeNamed(std::vector<TDizCustomToolBar*>& Names, const std::string& Name)
+{
+    for (auto it = Names.begin(); it != Names.end(); ++it)
+        if (plat::SameText((*it)->Name(), Name)) {
+            TDizCustomToolBar* t = *it;
+            Names.erase(it);
+            return t;
+        }
+    return nullptr;
+}
+
+// The toolbar of that name on one of Panels; nullptr when there is none.
+TDizCustomToolBar* FindOnPanels(const std::vector<TDizDockPanel*>& Panels, const std::string& Name)
+{
+    for (const TDizDockPanel* p : Panels)
+        for (int i = 0; i < p->ZuzAdirAdoCount(); ++i)
+            if (plat::SameText(p->ZuzAdirAdos(i)->Name(), Name))
+                return p->ZuzAdirAdos(i);
+    return nullptr;
+}
+
+struct TEntryBounds {
+    int Left, Top, Width, Height;
+};
+
+// A layout entry's bounds, the toolbar's own where the entry names none.
+TEntryBounds BoundsOf(const TDockLayoutEntry& E, const TDizCustomToolBar& T)
+{
+    return { E.Left.value_or(T.Left()), E.Top.value_or(T.Top()), E.Width.value_or(T.Width()),
+        E.Height.value_or(T.Height()) };
+}
+
+// The bounds given to the toolbar past its docking's guard, within what may be stored and its
+// constraints; only those that differ are set.
+void SetStoredBounds(TDizCustomToolBar& T, const TEntryBounds& B)
+{
+    plat::TScopedRestore<bool> bypass(Docking(T).AllowBoundChange(), true);
+    const int width = T.Constraints().ClampWidth(std::clamp(B.Width, 0, MaxStoredCount));
+    const int height = T.Constraints().ClampHeight(std::clamp(B.Height, 0, MaxStoredCount));
+    const int left = std::clamp(B.Left, -MaxStoredCount, MaxStoredCount);
+    const int top = std::clamp(B.Top, -MaxStoredCount, MaxStoredCount);
+    if (width != T.Width())
+        T.SetWidth(width);
+    if (left != T.Left())
+        T.SetLeft(left);
+    if (top != T.Top())
+        T.SetTop(top);
+    if (height != T.Height())
+        T.SetHeight(height);
+}
+
 } // namespace
 
 std::vector<TDizDockPanel*> TDizDockPanel::OtherPanelsOfForm() const
@@ -163,25 +215,13 @@ void TDizDockPanel::ApplyLayout(const TDockLayoutRecord& Layout)
         if (placed >= placeable)
             break;
         const std::string& name = e.Name;
-        TDizCustomToolBar* t = nullptr;
-        for (auto it = names.begin(); it != names.end(); ++it)
-            if (plat::SameText((*it)->Name(), name)) {
-                t = *it;
-                names.erase(it);
-                break;
-            }
+        TDizCustomToolBar* t = TakeNamed(names, name);
         for (int i = 0; i < FHiddenToolBars->Count() && !t; ++i)
             if (TDizCustomToolBar* h = (*FHiddenToolBars)[i];
                 plat::SameText(h->Name(), name) && h->Row() < 0 && FRows->IsToolBarAlreadyAdded(h) < 0)
                 t = h;
         if (!t) {
-            for (TDizDockPanel* p : others) {
-                for (int i = 0; i < p->ZuzAdirAdoCount() && !t; ++i)
-                    if (plat::SameText(p->ZuzAdirAdos(i)->Name(), name))
-                        t = p->ZuzAdirAdos(i);
-                if (t)
-                    break;
-            }
+            t = FindOnPanels(others, name);
             if (!t)
                 continue;
             t->SetParent(this);
@@ -194,10 +234,7 @@ void TDizDockPanel::ApplyLayout(const TDockLayoutRecord& Layout)
         }
         ++placed;
         const int row = e.Row.value_or(t->Row());
-        int left = e.Left.value_or(t->Left());
-        int top = e.Top.value_or(t->Top());
-        int width = e.Width.value_or(t->Width());
-        int height = e.Height.value_or(t->Height());
+        const TEntryBounds bounds = BoundsOf(e, *t);
         const bool visible = e.Visible.value_or(t->Visible());
         // A hidden toolbar keeps its row only as the one it goes back to when shown.
         TRowCollectionItem* target = nullptr;
@@ -208,21 +245,7 @@ void TDizDockPanel::ApplyLayout(const TDockLayoutRecord& Layout)
             target->AppendDirect(t);
         }
         t->SetRow(target ? target->Index() : row >= 0 && row < FRows->Count() ? row : -1);
-        {
-            plat::TScopedRestore<bool> bypass(Docking(*t).AllowBoundChange(), true);
-            width = t->Constraints().ClampWidth(std::clamp(width, 0, MaxStoredCount));
-            height = t->Constraints().ClampHeight(std::clamp(height, 0, MaxStoredCount));
-            left = std::clamp(left, -MaxStoredCount, MaxStoredCount);
-            top = std::clamp(top, -MaxStoredCount, MaxStoredCount);
-            if (width != t->Width())
-                t->SetWidth(width);
-            if (left != t->Left())
-                t->SetLeft(left);
-            if (top != t->Top())
-                t->SetTop(top);
-            if (height != t->Height())
-                t->SetHeight(height);
-        }
+        SetStoredBounds(*t, bounds);
         if (visible != t->Visible())
             t->SetVisible(visible);
     }

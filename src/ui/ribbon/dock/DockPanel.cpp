@@ -365,6 +365,18 @@ void TDizDockPanel::Paint()
     Canvas()->Draw(0, 0, FMyImage.get());
 }
 
+const TToolBarHostPolicy& TDizDockPanel::Policy() const
+{
+    // Its rows place and size the toolbars, which keep arranging their own controls.
+    static constexpr TToolBarHostPolicy dock {
+        .SizesButtonsBelowCaption = true,
+        .KeepsToolBarsArranged = true,
+        .DocksInRows = true,
+        .ClickClosesOptionDropDown = true,
+    };
+    return dock;
+}
+
 TCustomZuzAdirAdoStyler* TDizDockPanel::HostStyler() const
 {
     TCustomZuzAdirAdoStyler* styler = CurrentToolBarStyler();

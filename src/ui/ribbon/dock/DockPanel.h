@@ -146,7 +146,7 @@ public:
 
     // IToolBarHost: its styler while it lives, its background image (clNone outside it, as before
     // its first paint), a toolbar's row laid out again, its rows read again from its toolbars.
-    TToolBarHostKind HostKind() const override { return TToolBarHostKind::DockPanel; }
+    const TToolBarHostPolicy& Policy() const override;
     TCustomZuzAdirAdoStyler* HostStyler() const override;
     plat::TColor HostBackgroundPixel(plat::TPoint P) const override;
     void ArrangeRowOf(TDizCustomToolBar& Bar) override;

@@ -81,6 +81,14 @@ TFloatingWindow::~TFloatingWindow()
         Docking(*FDizCustomToolBar).ForgetWindow(this, { Left(), Top() });
 }
 
+const TToolBarHostPolicy& TFloatingWindow::Policy() const
+{
+    // The floating toolbar lays itself out and paints as a toolbar with no host (its caption and
+    // borders come with its floating state).
+    static constexpr TToolBarHostPolicy floating {};
+    return floating;
+}
+
 void TFloatingWindow::SetDizCustomToolBar(TDizCustomToolBar* Value)
 {
     FDizCustomToolBar = Value;

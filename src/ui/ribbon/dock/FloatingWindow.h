@@ -21,7 +21,7 @@ public:
     ~TFloatingWindow() override;
 
     // IToolBarHost: a floating toolbar takes nothing from its window.
-    TToolBarHostKind HostKind() const override { return TToolBarHostKind::FloatingWindow; }
+    const TToolBarHostPolicy& Policy() const override;
 
     TDizCustomToolBar* DizCustomToolBar() const { return FDizCustomToolBar; }
     // Takes the toolbar and sizes itself around it.

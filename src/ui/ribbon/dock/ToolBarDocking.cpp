@@ -211,7 +211,7 @@ void TToolBarDocking::SetToolBarFloating(plat::TPoint P)
 
 void TToolBarDocking::CreateFloatingWindow(int X, int Y, bool UsePoint)
 {
-    if (IsColumnHostKind(FBar.Host().HostKind()) || FFloating.FFloatingWindow
+    if (!FBar.Host().Policy().LetsToolBarFloat || FFloating.FFloatingWindow
         || FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
     // A toolbar never docked follows the form it lies on.

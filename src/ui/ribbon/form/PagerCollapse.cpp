@@ -31,6 +31,7 @@ TPagerFormSide::TPagerFormSide(IPagerFormSideSite& Site, TZuzAdirAdoPager& Pager
     : FSite(Site)
     , P(Pager)
     , FCaptionActions(Pager)
+    , FCaptionButtons(Pager, FCaptionActions)
     , FPersistence(std::make_unique<TPersistence>(&Pager))
     , FHelpButtonPicture(std::make_unique<TDizGPPicture>())
 {

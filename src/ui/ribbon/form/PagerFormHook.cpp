@@ -27,7 +27,7 @@ void TPagerFormSide::HookFormWindowProc()
         const plat::TAliveToken alive = P.AliveToken();
         AfterFormEvent(true);
         if (alive)
-            P.UpdateCaptionButtons(true);
+            FCaptionButtons.Update(true);
     };
 }
 
@@ -80,5 +80,5 @@ void TPagerFormSide::CaptionDoubleClick(int X, int Y)
     form->SetWindowState(form->WindowState() == plat::TWindowState::wsNormal ? plat::TWindowState::wsMaximized
                                                                              : plat::TWindowState::wsNormal);
     if (alive)
-        P.UpdateCaptionButtons(true);
+        FCaptionButtons.Update(true);
 }

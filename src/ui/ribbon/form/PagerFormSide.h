@@ -1,16 +1,18 @@
 #pragma once
 // The ribbon pager's side of its form: collapsing to the tab row and the floating ribbon of a
-// collapsed pager, the hide state a narrow ribbon form asks for, the saved state, the caption,
-// MDI, help and expand/collapse buttons' looks, pictures and clicks, the hooks of the form's
-// events and the caption band's form actions. One per pager, made with it by
+// collapsed pager, the hide state a narrow ribbon form asks for, the saved state, the caption band's
+// buttons, the MDI, help and expand/collapse buttons' looks, pictures and clicks, the hooks of the
+// form's events and the caption band's form actions. One per pager, made with it by
 // pagerhost::MakeFormSide; the pager sees it as IPagerFormSide (pager/PagerFormSidePart.h) and it
 // reaches the pager through the pager's public API and IPagerFormSideSite.
 //
 // Sources: PagerCollapse.cpp (collapse, floating ribbon, hide state, saved state),
-// PagerButtons.cpp (caption, help and expand/collapse buttons), PagerMDIButtons.cpp (the MDI
-// child's buttons), PagerFormHook.cpp (the form's events), PagerCaptionActions.h (the band).
+// PagerButtons.cpp (help and expand/collapse buttons), PagerCaptionButtons.h (the caption band's
+// buttons), PagerMDIButtons.cpp (the MDI child's buttons), PagerFormHook.cpp (the form's events),
+// PagerCaptionActions.h (the band's form actions).
 
 #include "ui/ribbon/form/PagerCaptionActions.h"
+#include "ui/ribbon/form/PagerCaptionButtons.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
 
 #include "platform/forms/FormHook.h"
@@ -43,14 +45,13 @@ struct TPagerMDIState {
     TDizGlowButton* FMDIMaxBtn = nullptr;
 };
 
-// The help and expand/collapse buttons of the tab row and what the minimize button minimizes.
+// The help and expand/collapse buttons of the tab row.
 struct TPagerButtonState {
     TDizGlowButton* FHelpBtn = nullptr;
     TDizGlowButton* FExpCollapsBtn = nullptr;
     bool FShowHelpButton = true;
     bool FShowExpandCollapsButton = false;
     bool FUpdateHelpButtonRes = false;
-    bool FMinimizeApp = true;
 };
 
 // What the hide state and the floating ribbon keep: the sizes and visibilities to go back to.
@@ -94,8 +95,17 @@ public:
     void LoadState() override;
     void SaveStateQuietly() override;
 
+    // The caption band's buttons (PagerCaptionButtons.h).
+    void UpdateCaptionButtons(bool Redraw) override { FCaptionButtons.Update(Redraw); }
+    plat::TRect CaptionButtonsRect() override { return FCaptionButtons.Rect(); }
+    void FollowFormWindowState() override { FCaptionButtons.FollowFormWindowState(); }
+    TDizGlowButton* CaptionButton(TCaptionButton Which) const override
+    {
+        return FCaptionButtons.Button(Which);
+    }
+    TPagerCaptionButtons& CaptionButtons() { return FCaptionButtons; }
+
     // Buttons (PagerButtons.cpp, PagerMDIButtons.cpp).
-    void UpdateCaptionButtonLooks(bool Redraw) override;
     void ApplyButtonLooks() override;
     void HintsChanged() override;
     void UpdateMDIButtons(bool Redraw) override;
@@ -122,8 +132,6 @@ public:
     // The name of the picture the help or expand/collapse button shows last ("" for none).
     const std::string& HelpPictureName() const { return FHelpPictureName; }
     const std::string& ExpandPictureName() const { return FExpandPictureName; }
-    // Whether the maximize caption button shows the restore glyph.
-    bool MaxGlyphIsRestore() const { return FMaxGlyphIsRestore; }
     // The help button's own picture; empty, it shows ours.
     void SetHelpButtonPicture(const TDizGPPicture& Value);
     // Each assigns into the pager's own object.
@@ -146,16 +154,10 @@ public:
     plat::TNotifyEvent OnExpand;
     plat::TNotifyEvent OnCollaps;
     TRibbonHideEvent OnFloatingRibbonHide;
-    plat::TNotifyEvent OnCloseButtonClick;
-    plat::TNotifyEvent OnMinButtonClick;
-    plat::TNotifyEvent OnMaxButtonClick;
     plat::TNotifyEvent OnHelpClick;
 
 private:
     plat::TForm* ParentForm() const;
-    void CaptionCloseClick(plat::TObject* Sender);
-    void CaptionMaxClick(plat::TObject* Sender);
-    void CaptionMinClick(plat::TObject* Sender);
     void MDIButtonClick(TDizGlowButton* Button);
     void ExpandButtonUp();
     bool TakeWheel(int WheelDelta, plat::TPoint MousePos);
@@ -168,6 +170,7 @@ private:
     TPagerButtonState FButtons;
     TPagerHideState FHide;
     TPagerCaptionActions FCaptionActions;
+    TPagerCaptionButtons FCaptionButtons;
     TMinimizedRibbonWindow* FWindow = nullptr;
     std::unique_ptr<TPersistence> FPersistence;
     std::unique_ptr<TDizGPPicture> FHelpButtonPicture;
@@ -178,7 +181,6 @@ private:
     std::string FHelpPictureName;
     std::string FExpandPictureName;
     bool FEnableWheel = true;
-    bool FMaxGlyphIsRestore = false;
     bool FIsWin7 = true;
 };
 

@@ -120,14 +120,31 @@ void TCompactWindow::DeactivateHidden()
     TToolBarCompactMode::Of(*FZuzAdirAdo).NotifyCompactDropped();
 }
 
+const TToolBarHostPolicy& TCompactWindow::Policy() const
+{
+    // The clone is laid out and painted as its group on the page, keeps the group's key tips and
+    // glow, and leaves its caption the room of a grip it does not draw.
+    static constexpr TToolBarHostPolicy compact {
+        .LaysOutInColumns = true,
+        .HoldsGroupClone = true,
+        .IsDropDownForm = true,
+        .ShowsGrip = false,
+        .PaintsMirrorFace = true,
+        .SteersKeyTips = true,
+        .GlowsOnHover = true,
+        .LetsToolBarFloat = false,
+    };
+    return compact;
+}
+
 namespace {
 
-// The page a clone's group sits on, as the clone's host; no host for anything else.
+// The host a clone's group collapsed on (its page), as the clone's host; no host for anything else.
 const IToolBarHost& GroupPage(const TDizCustomToolBar& Bar)
 {
     const TDizCustomToolBar* group = Bar.CompactMode().SelfClone();
     const IToolBarHost& host = group ? group->Host() : NoToolBarHost();
-    return host.HostKind() == TToolBarHostKind::RibbonPage ? host : NoToolBarHost();
+    return host.Policy().LetsGroupsCollapse ? host : NoToolBarHost();
 }
 
 } // namespace

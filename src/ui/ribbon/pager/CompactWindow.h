@@ -21,7 +21,7 @@ public:
     ~TCompactWindow() override;
 
     // IToolBarHost: the clone paints for its group's page, which answers for it.
-    TToolBarHostKind HostKind() const override { return TToolBarHostKind::CompactWindow; }
+    const TToolBarHostPolicy& Policy() const override;
     TZuzAdirAdoPager* HostPager(const TDizCustomToolBar& Bar) const override;
     bool PaintsForPage(const TDizCustomToolBar& Bar) const override;
     TGroupAppearance* HostGroupAppearance(const TDizCustomToolBar& Bar) const override;

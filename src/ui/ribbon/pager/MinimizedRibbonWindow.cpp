@@ -158,6 +158,12 @@ void TMinimizedRibbonWindow::HideTimerTick()
         pager->FormSide().FreeMinimizedRibbonWindow();
 }
 
+const TToolBarHostPolicy& TMinimizedRibbonWindow::Policy() const
+{
+    static constexpr TToolBarHostPolicy floatingRibbon { .ShowsPagerPage = true };
+    return floatingRibbon;
+}
+
 TCustomZuzAdirAdoStyler* TMinimizedRibbonWindow::HostStyler() const
 {
     return PagerLentStyler(ZuzAdirAdoPager);

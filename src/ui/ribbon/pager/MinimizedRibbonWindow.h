@@ -22,7 +22,7 @@ public:
     ~TMinimizedRibbonWindow() override;
 
     // IToolBarHost, for the page it shows: its pager's styler, lent to the page's toolbars.
-    TToolBarHostKind HostKind() const override { return TToolBarHostKind::FloatingRibbon; }
+    const TToolBarHostPolicy& Policy() const override;
     TCustomZuzAdirAdoStyler* HostStyler() const override;
 
     TZuzAdirAdoPager* ZuzAdirAdoPager = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/ribbon/pager/PageScrollButton.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/ToolBarLadders.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -105,50 +105,19 @@ int ExpandCompacted(TDizPage& Page, const TDbgList<TDizCustomToolBar>& List)
     return keep;
 }
 
-} // namespace
+// Every toolbar of the page on its largest buttons, as in the first fit.
+void LargestButtons(TDizPage& Page)
+{
+    TDbgList<TDizCustomToolBar> list;
+    TDizPage::CollectToolBars(&Page, list);
+    for (int i = 0; i < list.Count(); ++i)
+        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded()) {
+            b->SizeSteps().GrowFromSmallest();
+        }
+    Page.ArrangeToolBars();
+}
 
-// Measuring a step paints the buttons' faces off screen, and only the toolbar that took a step
-// changes: the others' probes hold for the rest of the run. A toolbar found at another size than
-// when probed changed some other way and is probed again.
-struct TDizPage::TProbeCache {
-    // What a step frees or needs and the state it reaches, at the toolbar's size when probed.
-    struct TProbe {
-        int Width = 0;
-        TButtonSizeState State = TButtonSizeState::bsGlyph;
-        int BarWidth = 0, BarHeight = 0;
-    };
-    std::map<TDizCustomToolBar*, TProbe> Shrink, Grow;
-    int Probe(TDizCustomToolBar* Bar, bool ShrinkStep, TButtonSizeState& State)
-    {
-        auto& cache = ShrinkStep ? Shrink : Grow;
-        auto it = cache.find(Bar);
-        if (it != cache.end()
-            && (it->second.BarWidth != Bar->Width() || it->second.BarHeight != Bar->Height())) {
-            cache.erase(it);
-            it = cache.end();
-        }
-        if (it == cache.end()) {
-            TProbe p { 0, TButtonSizeState::bsGlyph, Bar->Width(), Bar->Height() };
-            p.Width = ShrinkStep ? Bar->SizeSteps().ProbeShrinkButtons(p.State)
-                                 : Bar->SizeSteps().ProbeGrowButtons(p.State);
-            it = cache.emplace(Bar, p).first;
-        }
-        State = it->second.State;
-        return it->second.Width;
-    }
-    int Apply(TDizCustomToolBar* Bar, bool ShrinkStep)
-    {
-        Shrink.erase(Bar);
-        Grow.erase(Bar);
-        TButtonSizeState s {};
-        return ShrinkStep ? Bar->SizeSteps().ShrinkButtons(true, s) : Bar->SizeSteps().GrowButtons(true, s);
-    }
-    void Forget(TDizCustomToolBar* Bar)
-    {
-        Shrink.erase(Bar);
-        Grow.erase(Bar);
-    }
-};
+} // namespace
 
 void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
@@ -156,10 +125,11 @@ void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         FWidth.Old = Width();
     // The pager re-places the page from inside this call (its alignment) and the toolbars are
     // fitted there, then once more below at the same size: both runs share their probes.
-    std::optional<TProbeCache> own;
-    if (!FSizeProbes)
+    std::optional<TToolBarProbeCache> own;
+    if (!FLadders->Probes)
         own.emplace();
-    const plat::TScopedRestore<TProbeCache*> probes(FSizeProbes, FSizeProbes ? FSizeProbes : &*own);
+    const plat::TScopedRestore<TToolBarProbeCache*> probes(
+        FLadders->Probes, FLadders->Probes ? FLadders->Probes : &*own);
     const int oldHeight = Height();
     plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     ArrangeToolBars();
@@ -250,15 +220,21 @@ void TDizPage::HideCompactWindowOfZuzAdirAdos()
 }
 
 // The collected toolbars of one pass as records, the probes answered from the run's cache and
-// the engine's steps applied to the widgets.
+// the engine's steps applied to the widgets. A laddered run answers from the toolbars' ladders and
+// moves along them instead, putting the toolbars on their rungs once it ends or before a step that
+// is not a shrink (a toolbar turning compact), which goes on as an ordinary run.
 struct TDizPage::TFitGroups final : pagefit::TGroups {
-    TFitGroups(TDizPage& APage, TProbeCache& AProbes)
+    TFitGroups(TDizPage& APage, TToolBarProbeCache& AProbes)
         : Page(APage)
         , Probes(AProbes)
     {
     }
     void Collect(pagefit::TPage& P) override
     {
+        if (Laddered) {
+            CollectLaddered(P);
+            return;
+        }
         Page.ArrangeToolBars();
         TDbgList<TDizCustomToolBar> list;
         CollectToolBars(&Page, list);
@@ -269,12 +245,18 @@ struct TDizPage::TFitGroups final : pagefit::TGroups {
         for (int i = 0; i < list.Count(); ++i) {
             TDizCustomToolBar* b = list.GetItemsEx(i);
             Bars.push_back(b);
-            P.Groups.push_back({ IdOf(b), b->Left(), b->Width(), b->Visible(), Mode::Of(*b).IsCompact(),
-                Mode::Of(*b).IsNotCompactMode(), b->PropertiesLoaded() });
+            P.Groups.push_back(Record(b));
         }
     }
     pagefit::TProbe Probe(int Group, bool Shrink) override
     {
+        if (Laddered) {
+            const size_t g = static_cast<size_t>(Group);
+            if (!Ladders[g] || !Shrink)
+                return {};
+            const TLadderRung& rung = Ladders[g]->Rungs[static_cast<size_t>(Rungs[g])];
+            return { rung.Probe, static_cast<pagefit::TButtons>(rung.ProbeState) };
+        }
         TButtonSizeState state = TButtonSizeState::bsGlyph;
         const int width = Probes.Probe(Bar(Group), Shrink, state);
         return { width, static_cast<pagefit::TButtons>(state) };
@@ -287,10 +269,20 @@ struct TDizPage::TFitGroups final : pagefit::TGroups {
     }
     int Apply(const pagefit::TPage& P, const pagefit::TStep& Step) override
     {
-        TDizCustomToolBar* b = Bar(Step.Group);
         // Narrowing shrinks buttons only while they do not fit, each step freeing width: the
         // widest the page was without the last step is where widening must undo it.
         Page.FWidth.WidenAt = Step.Action == pagefit::TAction::Shrink ? P.Width - pagefit::FreeSpace(P) : 0;
+        if (Laddered && Step.Action == pagefit::TAction::Shrink) {
+            const size_t g = static_cast<size_t>(Step.Group);
+            return Ladders[g]->Rungs[static_cast<size_t>(Rungs[g]++)].Freed;
+        }
+        if (Laddered) {
+            if (!PutOnRungs())
+                return 0;
+            pagefit::TPage real;
+            Collect(real);
+        }
+        TDizCustomToolBar* b = Bar(Step.Group);
         switch (Step.Action) {
         case pagefit::TAction::Shrink:
         case pagefit::TAction::Grow:
@@ -313,6 +305,65 @@ struct TDizPage::TFitGroups final : pagefit::TGroups {
         return 0;
     }
 
+    // Starts a laddered run from the toolbars' rungs now (FromLargest: from their first rungs);
+    // false when some toolbar has no ladder to go by, or the page does not place its toolbars.
+    bool StartLaddered(bool FromLargest)
+    {
+        if (!Page.FAutoPosition || Page.FUpdatingZADPosition || Page.ComponentState().csLoading
+            || Page.FUpdateCount > 0 || Designing(Page))
+            return false;
+        Page.ArrangeToolBars();
+        TDbgList<TDizCustomToolBar> list;
+        CollectToolBars(&Page, list);
+        std::vector<const TDizCustomToolBar*> all;
+        for (int i = 0; i < Page.FZuzAdirAdos->Count(); ++i)
+            all.push_back(Page.FZuzAdirAdos->GetItemsEx(i));
+        TToolBarLadders& ladders = *Page.FLadders;
+        ladders.KeepOnly(all);
+        Bars.clear();
+        for (int i = 0; i < list.Count(); ++i) {
+            Bars.push_back(list.GetItemsEx(i));
+            // A toolbar of no width stays where it is and leaves the order by lefts to chance.
+            if (Bars.back()->Width() <= 0)
+                return false;
+        }
+        Ladders.assign(Bars.size(), nullptr);
+        Rungs.assign(Bars.size(), 0);
+        for (size_t i = 0; i < Bars.size(); ++i) {
+            TDizCustomToolBar& b = *Bars[i];
+            if (Mode::Of(b).IsCompact() || !b.PropertiesLoaded())
+                continue;
+            TToolBarLadders::TLadder* ladder = ladders.Valid(b);
+            if (!ladder && FromLargest)
+                ladder = ladders.Build(b);
+            const int rung = !ladder ? -1 : FromLargest ? 0 : ladders.Where(b, *ladder);
+            if (rung < 0)
+                return false;
+            Ladders[i] = ladder;
+            Rungs[i] = rung;
+        }
+        Laddered = true;
+        return true;
+    }
+    // Puts every laddered toolbar on its rung and places them; false when one did not come out as
+    // its ladder recorded (its ladder is gone then).
+    bool PutOnRungs()
+    {
+        Laddered = false;
+        bool all = true;
+        for (size_t i = 0; i < Bars.size(); ++i)
+            if (Ladders[i]) {
+                Probes.Forget(Bars[i]);
+                all = Page.FLadders->Put(*Bars[i], *Ladders[i], Rungs[i]) && all;
+            }
+        Page.ArrangeToolBars();
+        Missed = Missed || !all;
+        return all;
+    }
+    bool IsLaddered() const { return Laddered; }
+    // Whether a toolbar did not come out on its rung.
+    bool MissedARung() const { return Missed; }
+
 private:
     TDizCustomToolBar* Bar(int Group) const { return Bars[static_cast<size_t>(Group)]; }
     int IdOf(TDizCustomToolBar* B)
@@ -323,11 +374,35 @@ private:
         Ids.push_back(B);
         return static_cast<int>(Ids.size()) - 1;
     }
+    pagefit::TGroup Record(TDizCustomToolBar* B)
+    {
+        return { IdOf(B), B->Left(), B->Width(), B->Visible(), Mode::Of(*B).IsCompact(),
+            Mode::Of(*B).IsNotCompactMode(), B->PropertiesLoaded() };
+    }
+    // The records as the page would place the toolbars at their rungs' widths.
+    void CollectLaddered(pagefit::TPage& P)
+    {
+        P.Width = Page.Width();
+        P.Designing = false;
+        P.BorderMargin = Page.GetBorderMargin();
+        int x = pagefit::Margin + Page.FScrollOffset;
+        for (size_t i = 0; i < Bars.size(); ++i) {
+            pagefit::TGroup g = Record(Bars[i]);
+            if (Ladders[i])
+                g.Width = Ladders[i]->Rungs[static_cast<size_t>(Rungs[i])].BarWidth;
+            x = pagefit::Place(g, x, false);
+            P.Groups.push_back(g);
+        }
+    }
 
     TDizPage& Page;
-    TProbeCache& Probes;
+    TToolBarProbeCache& Probes;
     std::vector<TDizCustomToolBar*> Bars; // this pass's records
     std::vector<TDizCustomToolBar*> Ids; // this run's toolbars by id
+    bool Laddered = false;
+    bool Missed = false;
+    std::vector<TToolBarLadders::TLadder*> Ladders; // per record, none for a toolbar not stepped
+    std::vector<int> Rungs; // per laddered record: the rung it stands on in this run
 };
 
 void TDizPage::UpdateAllToolBars()
@@ -341,16 +416,30 @@ void TDizPage::UpdateAllToolBars()
     RunFitting(pagefit::TRun::Evaluate);
 }
 
-void TDizPage::RunFitting(pagefit::TRun Run)
+bool TDizPage::RunFitting(pagefit::TRun Run, bool FromLargest)
 {
     FFittingPasses = 0;
-    std::optional<TProbeCache> own;
-    TProbeCache& probes = FSizeProbes ? *FSizeProbes : own.emplace();
+    std::optional<TToolBarProbeCache> own;
+    TToolBarProbeCache& probes = FLadders->Probes ? *FLadders->Probes : own.emplace();
     TFitGroups groups(*this, probes);
+    const bool laddered = Run == pagefit::TRun::Shrink && groups.StartLaddered(FromLargest);
+    if (FromLargest && !laddered)
+        return false;
     FFittingPasses = pagefit::Run(Run, groups, FittingPassCap(FZuzAdirAdos->Count()));
+    if (groups.IsLaddered())
+        groups.PutOnRungs();
+    if (groups.MissedARung()) {
+        // A toolbar did not come out as its ladder said: the layout narrowing from the largest
+        // buttons leaves, taken step by step.
+        FLadders->Clear();
+        LargestButtons(*this);
+        FWidth.WidenAt = INT_MAX;
+        return RunFitting(pagefit::TRun::Shrink);
+    }
     if (Run != pagefit::TRun::Shrink)
         FWidth.WidenAt = 0;
     FWidth.WidenRight = GroupsRight(*this);
+    return true;
 }
 
 void TDizPage::FitLoadedToolBars()
@@ -385,16 +474,12 @@ void TDizPage::ExpandToolBars()
     CollectToolBars(this, list);
     if (ExpandCompacted(*this, list) > 0)
         return;
-    // Not every shrink step has a grow step undoing it (a column's lone button shrinks alone, and
-    // growing starts only at two neighbours): the buttons grow from their smallest, as in the first fit.
-    for (int i = 0; i < list.Count(); ++i)
-        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded()) {
-            b->SizeSteps().ShrinkAllButtons();
-            b->SizeSteps().GrowAllButtons();
-        }
-    ArrangeToolBars();
     // Every button at its largest: unless narrowing shrinks one, no widening changes anything.
     FWidth.WidenAt = INT_MAX;
+    // The toolbars' ladders start at their largest buttons.
+    if (RunFitting(pagefit::TRun::Shrink, true))
+        return;
+    LargestButtons(*this);
     ShrinkToolBars();
 }
 

@@ -23,6 +23,31 @@ TCustomZuzAdirAdoStyler* PagerLentStyler(const TZuzAdirAdoPager* Pager)
     return Alive(internal) ? internal : nullptr;
 }
 
+const TToolBarHostPolicy& TPageToolBarHost::Policy() const
+{
+    // The page holds ribbon groups: laid out in columns or free rows, with no grip, key tips and a
+    // hover glow, the pager's styler and its own place for the caption; they collapse, never float.
+    static constexpr TToolBarHostPolicy page {
+        .LaysOutInColumns = true,
+        .ArrangesMultiRow = true,
+        .ListsControlsLeftThenTop = true,
+        .ArrangesOnFirstShow = true,
+        .ArrangesOnDesignResize = true,
+        .HidesEmptyToolBar = true,
+        .KeepsControlsOffCaption = true,
+        .ShowsGrip = false,
+        .IndentsCaptionForGrip = false,
+        .PaintsMirrorFace = true,
+        .SteersKeyTips = true,
+        .GlowsOnHover = true,
+        .LetsToolBarFloat = false,
+        .HooksRibbonButtons = true,
+        .OverridesStyler = true,
+        .LetsGroupsCollapse = true,
+    };
+    return page;
+}
+
 TDizPage& TPageToolBarHost::Page() const
 {
     return const_cast<TDizPage&>(static_cast<const TDizPage&>(*this));
@@ -32,16 +57,14 @@ bool TPageToolBarHost::OnPager() const
 {
     // A page shown in the floating ribbon counts too.
     const plat::TControl* parent = Page().Parent();
-    return dynamic_cast<const TZuzAdirAdoPager*>(parent)
-        || ToolBarHostOf(parent).HostKind() == TToolBarHostKind::FloatingRibbon;
+    return dynamic_cast<const TZuzAdirAdoPager*>(parent) || ToolBarHostOf(parent).Policy().ShowsPagerPage;
 }
 
 TCustomZuzAdirAdoStyler* TPageToolBarHost::HostStyler() const
 {
     // A page in the floating ribbon takes the styler its window lends, its pager's.
     plat::TControl* parent = Page().Parent();
-    if (const IToolBarHost& window = ToolBarHostOf(parent);
-        window.HostKind() == TToolBarHostKind::FloatingRibbon)
+    if (const IToolBarHost& window = ToolBarHostOf(parent); window.Policy().ShowsPagerPage)
         return window.HostStyler();
     return PagerLentStyler(dynamic_cast<TZuzAdirAdoPager*>(parent));
 }

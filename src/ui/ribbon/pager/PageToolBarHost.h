@@ -9,7 +9,7 @@ class TDizPage;
 
 class TPageToolBarHost : public TNoToolBarHost {
 public:
-    TToolBarHostKind HostKind() const override { return TToolBarHostKind::RibbonPage; }
+    const TToolBarHostPolicy& Policy() const override;
     bool OnPager() const override;
     TCustomZuzAdirAdoStyler* HostStyler() const override;
     plat::TColor HostBackgroundPixel(plat::TPoint P) const override;

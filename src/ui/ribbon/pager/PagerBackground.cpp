@@ -22,7 +22,7 @@ void TZuzAdirAdoPager::Paint()
     DrawBackgroundPicture(*Canvas());
     FCaptionBand.DrawCaption(*Canvas());
     FTabRow.DrawTabs(*Canvas());
-    FCaptionBand.FollowFormWindowState();
+    FFormSide->FollowFormWindowState();
     DrawPageShadow(*Canvas());
 }
 

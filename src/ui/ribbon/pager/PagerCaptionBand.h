@@ -1,10 +1,9 @@
 #pragma once
-// The pager's caption band: its close, maximize and minimize glow buttons (made, sized, placed,
-// shown and enabled by the set the pager publishes, and following the form's window state), the
-// band's height, its painting in the styler's or the tones look and where its text goes, and a
-// press on the band handed to the form side's caption actions. The buttons' looks, pictures and
-// clicks are the form side's (form/PagerButtons.cpp); the band's published settings are the
-// pager's Caption() and its rectangle the pager's GetCaptionRect(). The pager owns one
+// The pager's caption band: which of its close, maximize and minimize buttons it shows (the form
+// side makes, places, paints and clicks them, form/PagerCaptionButtons.h), the band's height, its
+// painting in the styler's or the tones look and where its text goes, and a press on the band
+// handed to the form side's caption actions. The band's published settings are the pager's
+// Caption() and its rectangle the pager's GetCaptionRect(). The pager owns one
 // TPagerCaptionBand and hands its caption members (RibbonPager.h) to it; the part reaches the
 // pager through its public API only.
 
@@ -25,14 +24,9 @@ public:
 
     const TPagerCaptionState& State() const { return FState; }
 
-    // The buttons, as the pager's members of the same names (PagerCaptionBand.cpp).
-    void UpdateCaptionButtons(bool Redraw);
+    // The set of buttons shown, as the pager's member of the same name (PagerCaptionBand.cpp).
     void SetCaptionButtons(TCaptionButtons Value);
     void SetCanMove(bool Value) { FState.FCanMove = Value; }
-    // Where the three buttons stand, made first when missing; -1 without a band or buttons.
-    plat::TRect SystemButtonsRect();
-    // After a paint: the buttons take the form's window state when it changed since they last did.
-    void FollowFormWindowState();
     // The caption's height from the toolbar unit, left alone while designing.
     void UpdateCaptionHeight();
     // A press on the pager: true when the form side's caption actions took it (the window menu, or

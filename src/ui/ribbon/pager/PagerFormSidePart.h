@@ -11,6 +11,8 @@
 
 class TZuzAdirAdoPager;
 class TMinimizedRibbonWindow;
+class TDizGlowButton;
+enum class TCaptionButton;
 class IPagerFormSideSite;
 
 // What a child control of the pager may hear of it.
@@ -77,8 +79,16 @@ public:
     // At the pager's destruction: a store error goes to the log.
     virtual void SaveStateQuietly() = 0;
 
-    // The buttons: the caption buttons' looks, the MDI child's, help and expand/collapse.
-    virtual void UpdateCaptionButtonLooks(bool Redraw) = 0;
+    // The caption band's minimize, maximize/restore and close (the pager's CaptionButtons() says
+    // which): made when missing, placed and shown; Redraw draws their glyphs again.
+    virtual void UpdateCaptionButtons(bool Redraw) = 0;
+    // Where they stand, made first when missing; -1 without a caption band or buttons.
+    virtual plat::TRect CaptionButtonsRect() = 0;
+    // After a paint: they take the form's window state when it changed since they last did.
+    virtual void FollowFormWindowState() = 0;
+    // The button, null while it is not made.
+    virtual TDizGlowButton* CaptionButton(TCaptionButton Which) const = 0;
+    // The other buttons: the MDI child's, help and expand/collapse; the looks of them all.
     virtual void ApplyButtonLooks() = 0;
     virtual void HintsChanged() = 0;
     virtual void UpdateMDIButtons(bool Redraw) = 0;

@@ -63,15 +63,11 @@ struct TPagerTabState {
     int FPageRightMargin = 0;
 };
 
-// The caption band's own buttons (TPagerCaptionBand, PagerCaptionBand.h).
+// The caption band's settings (TPagerCaptionBand, PagerCaptionBand.h): which buttons it shows (the
+// form side makes and places them, form/PagerCaptionButtons.h) and whether a drag moves the form.
 struct TPagerCaptionState {
     bool FCanMove = true;
     TCaptionButtons FCaptionButtons = AllCaptionButtons;
-    TDizGlowButton* FCaptionCloseBtn = nullptr;
-    TDizGlowButton* FCaptionMinBtn = nullptr;
-    TDizGlowButton* FCaptionMaxBtn = nullptr;
-    int FOldCapRightIndent = 0;
-    plat::TWindowState FFormWindowState = plat::TWindowState::wsNormal; // as the buttons last showed
 };
 
 // Collapsing to the caption band (the form side changes it, IPagerFormSideSite).

@@ -3,6 +3,7 @@
 #include "ui/ribbon/pager/RibbonPage.h"
 
 #include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/pager/ToolBarLadders.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
@@ -21,6 +22,7 @@ TDizPage::TDizPage(plat::TComponent* AOwner)
     , FZuzAdirAdos(std::make_unique<TDbgList<TDizCustomToolBar>>())
     , FOfficeHint(std::make_unique<TDizHintInfo>())
     , FToolBarScroller(std::make_unique<TZADTabScroller>())
+    , FLadders(std::make_unique<TToolBarLadders>())
 {
     SetControlStyle((ControlStyle() & ~plat::csOpaque) | plat::csAcceptsControls);
     FWidth.Old = Width();
@@ -64,8 +66,7 @@ void TDizPage::Loaded()
 
 void TDizPage::SetParent(plat::TControl* AParent)
 {
-    if (ToolBarHostOf(AParent).HostKind() == TToolBarHostKind::DockPanel
-        || dynamic_cast<TDizCustomToolBar*>(AParent))
+    if (ToolBarHostOf(AParent).Policy().DocksInRows || dynamic_cast<TDizCustomToolBar*>(AParent))
         throw plat::Exception("Invalid Parent");
     auto* onPage = dynamic_cast<TDizPage*>(AParent);
     auto* onPager = dynamic_cast<TZuzAdirAdoPager*>(AParent);

@@ -26,6 +26,7 @@ class TZuzAdirAdoPager;
 struct TPageColours;
 class TDizPageScrollButton;
 class TShortCutHintWindow;
+class TToolBarLadders;
 namespace plat {
 class TTimer;
 }
@@ -199,12 +200,13 @@ private:
     void PaintPageLines(plat::TCanvas& Canvas, const TPageColours& C);
     void PaintTabJoin(plat::TCanvas& Canvas, const TPageColours& C);
     void PaintBrandingPicture(plat::TCanvas& Canvas);
-    // Probes are remembered per toolbar within one run until that toolbar changes.
-    struct TProbeCache;
-    // The toolbars as the fitting engine's size records, and its steps applied to them.
+    // The toolbars as the fitting engine's size records, and its steps applied to them (or to
+    // their ladders until a toolbar turns compact).
     struct TFitGroups;
-    // One fitting run of the engine within the page's pass cap (counted in FFittingPasses).
-    void RunFitting(pagefit::TRun Run);
+    // One fitting run of the engine within the page's pass cap (counted in FFittingPasses). A
+    // narrowing run goes by the toolbars' ladders where they hold. FromLargest: the narrowing run
+    // from every toolbar's largest buttons, by the ladders only; false when one cannot be had.
+    bool RunFitting(pagefit::TRun Run, bool FromLargest = false);
     TDizPageScrollButton* ScrollButton(bool Right);
 
     std::unique_ptr<TDbgList<TDizCustomToolBar>> FZuzAdirAdos;
@@ -243,7 +245,7 @@ private:
     int FLeftZADIndex = 0;
     int FScrollOffset = 0; // how far scrolling moved the toolbars
     int FFittingPasses = 0;
-    TProbeCache* FSizeProbes = nullptr; // shared by the fitting runs of one SetBounds
+    std::unique_ptr<TToolBarLadders> FLadders; // the toolbars' ladders and one resize's probes
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;
     bool FIsClone = false;

@@ -179,9 +179,8 @@ void TZuzAdirAdoPager::Update()
 
 void TZuzAdirAdoPager::SetParent(plat::TControl* AParent)
 {
-    if (ToolBarHostOf(AParent).HostKind() == TToolBarHostKind::DockPanel
-        || dynamic_cast<TDizCustomToolBar*>(AParent) || dynamic_cast<TZuzAdirAdoPager*>(AParent)
-        || dynamic_cast<TDizPage*>(AParent))
+    if (ToolBarHostOf(AParent).Policy().DocksInRows || dynamic_cast<TDizCustomToolBar*>(AParent)
+        || dynamic_cast<TZuzAdirAdoPager*>(AParent) || dynamic_cast<TDizPage*>(AParent))
         throw plat::Exception("Invalid Parent");
     if (IsAeroVista() && !ComponentState().csDesigning && AParent && !AsRibbonForm(AParent))
         FTones.LeaveAeroVista();

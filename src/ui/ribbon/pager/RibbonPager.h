@@ -141,7 +141,7 @@ public:
     IPagerQuickAccess* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
     bool ShowQATBelow() const;
     int GetQATHeight() const;
-    plat::TRect GetSystemButtonsRect() { return FCaptionBand.SystemButtonsRect(); }
+    plat::TRect GetSystemButtonsRect();
     bool UseGlassTabs(bool CheckForm) const;
     int GetBorderMargin() const;
     plat::TWindowState GetParentFormWindowState() const;
@@ -193,11 +193,12 @@ public:
     int DownPageIndex() const { return FTabRow.State().FDownPageIndex; }
     void SetDownPageIndex(int Value) { FTabRow.SetDownPageIndex(Value); }
 
-    // The caption band's buttons (its part, PagerCaptionBand.h).
-    void UpdateCaptionButtons(bool Redraw) { FCaptionBand.UpdateCaptionButtons(Redraw); }
-    TDizGlowButton* CaptionCloseButton() const { return FCaptionBand.State().FCaptionCloseBtn; }
-    TDizGlowButton* CaptionMinButton() const { return FCaptionBand.State().FCaptionMinBtn; }
-    TDizGlowButton* CaptionMaxButton() const { return FCaptionBand.State().FCaptionMaxBtn; }
+    // The caption band's buttons: the band keeps the set, the form side makes, places, paints and
+    // clicks them (form/PagerCaptionButtons.h); null while not made.
+    void UpdateCaptionButtons(bool Redraw);
+    TDizGlowButton* CaptionCloseButton() const;
+    TDizGlowButton* CaptionMinButton() const;
+    TDizGlowButton* CaptionMaxButton() const;
     TCaptionButtons CaptionButtons() const { return FCaptionBand.State().FCaptionButtons; }
     void SetCaptionButtons(TCaptionButtons Value) { FCaptionBand.SetCaptionButtons(Value); }
 

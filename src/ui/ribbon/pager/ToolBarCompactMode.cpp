@@ -121,7 +121,7 @@ void TToolBarCompactMode::MoveControl(plat::TControl* Control, TDizCustomToolBar
 int TToolBarCompactMode::GetCompactWidth() const
 {
     const TToolBarCompactState& c = FState;
-    if (FBar.Host().HostKind() != TToolBarHostKind::RibbonPage)
+    if (!FBar.Host().Policy().LetsGroupsCollapse)
         return FBar.Width();
     if (!c.FCompactBtn || c.FCompactCaption.empty())
         return c.FCompactMinWidth;
@@ -133,7 +133,7 @@ int TToolBarCompactMode::GetCompactWidth() const
 int TToolBarCompactMode::GetExpandedWidth()
 {
     TToolBarCompactState& c = FState;
-    if (!c.FCompact || FBar.Host().HostKind() != TToolBarHostKind::RibbonPage || !c.FSelfClone)
+    if (!c.FCompact || !FBar.Host().Policy().LetsGroupsCollapse || !c.FSelfClone)
         return FBar.Width();
     // Once per collapse: the clone measured at its smallest is the width the page must find.
     if (c.FOldAutoPosition && c.FOldAutoSize && !c.FCompactSmallest) {
@@ -145,8 +145,8 @@ int TToolBarCompactMode::GetExpandedWidth()
 
 void TToolBarCompactMode::SetCompactState(bool Value)
 {
-    if (Value == FState.FCompact || FBar.Host().HostKind() != TToolBarHostKind::RibbonPage
-        || !FBar.PropertiesLoaded() || FState.FCompactMode)
+    if (Value == FState.FCompact || !FBar.Host().Policy().LetsGroupsCollapse || !FBar.PropertiesLoaded()
+        || FState.FCompactMode)
         return;
     NoteToolBarCall(&FBar, TToolBarCall::SetCompactState);
     if (Value)
@@ -408,7 +408,7 @@ void TToolBarCompactMode::ShowCompactWindow(plat::TObject* Sender)
     IToolBarCompactSite& cloneSite = cloneMode.FSite;
     window->Scaled = false;
     window->SetPixelsPerInch(ToolBarUnit().ScreenPixelsPerInch);
-    const bool onPage = FBar.Host().HostKind() == TToolBarHostKind::RibbonPage;
+    const bool onPage = FBar.Host().Policy().LetsGroupsCollapse;
     const bool autoLayout = c.FOldAutoPosition && c.FOldAutoSize && onPage;
     if (c.FCompactSmallest && autoLayout) {
         // The page measured the clone at its smallest; the window shows it at its largest.
@@ -572,7 +572,7 @@ void TToolBarCompactMode::SetCompactImageIndex(int Value)
     c.FCompactImageIndex = Value;
     const auto state = FBar.ComponentState();
     TDizGlowButton* button = c.FCompactBtn;
-    if (!c.FCompact || !button || FBar.Host().HostKind() != TToolBarHostKind::RibbonPage || state.csLoading
+    if (!c.FCompact || !button || !FBar.Host().Policy().LetsGroupsCollapse || state.csLoading
         || state.csDesigning)
         return;
     if (!c.FICompactPicture->Empty() || !FBar.Images() || Value < 0) {

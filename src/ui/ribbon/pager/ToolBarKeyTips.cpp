@@ -72,8 +72,7 @@ bool IsFocusCandidate(const plat::TControl* Control, bool CanFocus)
 {
     const auto* custom = dynamic_cast<const plat::TCustomControl*>(Control);
     if (!custom || dynamic_cast<const plat::THintWindow*>(Control)
-        || ToolBarHostOf(Control).HostKind() == TToolBarHostKind::CompactWindow
-        || dynamic_cast<const TDizCustomToolBar*>(Control))
+        || ToolBarHostOf(Control).Policy().IsDropDownForm || dynamic_cast<const TDizCustomToolBar*>(Control))
         return false;
     return !CanFocus || custom->CanFocus();
 }
@@ -93,8 +92,7 @@ TMinimizedRibbonWindow* RibbonWindowOf(const TDizCustomToolBar& Bar)
 // For a clone in a compact window: the collapsed toolbar it stands for.
 TDizCustomToolBar* CollapsedGroup(const TDizCustomToolBar& Bar)
 {
-    return Bar.Host().HostKind() == TToolBarHostKind::CompactWindow ? TToolBarCompactMode::Of(Bar).SelfClone()
-                                                                    : nullptr;
+    return Bar.Host().Policy().HoldsGroupClone ? TToolBarCompactMode::Of(Bar).SelfClone() : nullptr;
 }
 
 // A page showing the pager's page: on the pager itself, or its copy on the floating ribbon.
@@ -183,17 +181,35 @@ std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar)
 
 } // namespace toolbarparts
 
+namespace {
+
+// The toolbar whose keys and rows a button of Bar counts: while Bar's group is compact its buttons
+// sit on the clone, and the clone's count.
+TDizCustomToolBar& KeyTipsHost(TDizCustomToolBar& Bar, plat::TObject* Sender)
+{
+    const auto* control = dynamic_cast<const plat::TControl*>(Sender);
+    TDizCustomToolBar* clone = TToolBarCompactMode::Of(Bar).SelfClone();
+    return clone && control && control->Parent() == clone ? *clone : Bar;
+}
+
+// The one place a glow button takes the ribbon's key handler, whichever holder of the toolbar it
+// sits in; it does nothing once the toolbar is gone.
+void InstallRibbonKeyDown(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button)
+{
+    const plat::TAliveToken alive = Bar.AliveToken();
+    TDizCustomToolBar* bar = &Bar;
+    Button.OnInternalKeyDown = [alive, bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
+        if (alive)
+            ToolBarKeyTips(KeyTipsHost(*bar, Sender)).RibbonKeyDown(Sender, Key);
+    };
+}
+
+} // namespace
+
 void TToolBarKeyTips::HookKeyDown(plat::TControl* Control)
 {
-    auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
-    if (!glow)
-        return;
-    const plat::TAliveToken alive = FBar.AliveToken();
-    TDizCustomToolBar* bar = &FBar;
-    glow->OnInternalKeyDown = [alive, bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
-        if (alive)
-            bar->KeyTips().RibbonKeyDown(Sender, Key);
-    };
+    if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control))
+        InstallRibbonKeyDown(FBar, *glow);
 }
 
 TToolBarKeyTips& ToolBarKeyTips(TDizCustomToolBar& Bar)
@@ -624,7 +640,7 @@ void TToolBarKeyTips::FocusChanged(const plat::TControl* Focused)
     // In a compact window and on the floating ribbon the toolbar keeps the focus itself: its keys
     // steer the key tips there.
     const plat::TControl* parent = FBar.Parent();
-    if (!parent || ToolBarHostOf(parent).HostKind() == TToolBarHostKind::CompactWindow || !parent->Parent()
+    if (!parent || ToolBarHostOf(parent).Policy().IsDropDownForm || !parent->Parent()
         || dynamic_cast<const TMinimizedRibbonWindow*>(parent->Parent()))
         return;
     if (plat::TCustomControl* first = FirstFocusableControl(true))
@@ -717,16 +733,7 @@ void TToolBarKeyTips::HookButton(TDizCustomGlowButton& Button)
 {
     const plat::TAliveToken alive = FBar.AliveToken();
     TDizCustomToolBar* bar = &FBar;
-    // While the group is compact its buttons sit on the clone: the clone's keys and rows count.
-    const auto host = [bar](plat::TObject* Sender) {
-        const auto* control = dynamic_cast<const plat::TControl*>(Sender);
-        TDizCustomToolBar* clone = TToolBarCompactMode::Of(*bar).SelfClone();
-        return clone && control && control->Parent() == clone ? clone : bar;
-    };
-    Button.OnInternalKeyDown = [alive, host](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
-        if (alive)
-            ToolBarKeyTips(*host(Sender)).RibbonKeyDown(Sender, Key);
-    };
+    InstallRibbonKeyDown(FBar, Button);
     // A command clicked on the floating ribbon closes it, as one run by its key tip does; once the
     // click is over, since the close gives the toolbars back to the page.
     Button.OnInternalClick = [alive, bar](plat::TObject* Sender) {
@@ -741,8 +748,8 @@ void TToolBarKeyTips::HookButton(TDizCustomGlowButton& Button)
             });
     };
     Button.OnGetShortCutHintPos
-        = [alive, host](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
+        = [alive, bar](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
               if (alive)
-                  ToolBarKeyTips(*host(Sender)).KeyTipPosition(Sender, Pos);
+                  ToolBarKeyTips(KeyTipsHost(*bar, Sender)).KeyTipPosition(Sender, Pos);
           };
 }

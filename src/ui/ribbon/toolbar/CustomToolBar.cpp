@@ -46,7 +46,7 @@ TDizCustomToolBar::~TDizCustomToolBar()
 {
     MarkDestroying();
     // Its buttons outlive it (the form owns them): their key tips must not stay on the screen.
-    if (IsColumnHostKind(Host().HostKind()))
+    if (Host().Policy().SteersKeyTips)
         FKeyTips->HideKeyTips();
     if (FCompactMode->CompactWindow() && FCompactMode->SelfClone())
         FCompactMode->SelfClone()->KeyTips().HideKeyTips();
@@ -114,7 +114,7 @@ void TDizCustomToolBar::Loaded()
         SetParentStyler(FParentStyler);
     // A group built in code inside its form's loading bracket got its buttons then, unhooked:
     // without the hook their keys (a key tip's letters, the arrows, Escape) would do nothing.
-    if (Host().HostKind() == TToolBarHostKind::RibbonPage && !ComponentState().csDesigning)
+    if (Host().Policy().HooksRibbonButtons && !ComponentState().csDesigning)
         HookRibbonButtonEvents();
     FKeyTips->UpdateButtonRows();
     // The page fitted its groups when it was loaded, before this one could take a step: it fits
@@ -315,8 +315,7 @@ void TDizCustomToolBar::SetAutoPositionControls(bool Value)
 {
     if (Value == FAutoPositionControls)
         return;
-    if (!Value
-        && (FToolBarState != TToolBarState::tsFixed || Host().HostKind() == TToolBarHostKind::DockPanel))
+    if (!Value && (FToolBarState != TToolBarState::tsFixed || Host().Policy().KeepsToolBarsArranged))
         return;
     FAutoPositionControls = Value;
     if (Value)

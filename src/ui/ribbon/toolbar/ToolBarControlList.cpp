@@ -22,7 +22,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     if (FDocking->DockingMessage(Message, true))
         return;
     plat::TAliveGuard alive(this);
-    if (Message.Msg == plat::WM_KEYDOWN && IsColumnHostKind(Host().HostKind())) {
+    if (Message.Msg == plat::WM_KEYDOWN && Host().Policy().SteersKeyTips) {
         FKeyTips->KeyDown(static_cast<unsigned short>(Message.WParam));
         if (!alive.Alive())
             return;
@@ -30,7 +30,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     plat::TCustomControl::WndProc(Message);
     if (!alive.Alive())
         return;
-    if (Message.Msg == plat::CM_FOCUSCHANGED && IsColumnHostKind(Host().HostKind()))
+    if (Message.Msg == plat::CM_FOCUSCHANGED && Host().Policy().SteersKeyTips)
         FKeyTips->FocusChanged(reinterpret_cast<const plat::TControl*>(Message.LParam));
     if (FMenuBar)
         FMenuBar->AfterMessage(Message);
@@ -58,7 +58,7 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
         InsertControlInList(Control);
         // A glow button joining a group on a ribbon page at run time takes the large height.
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
-        if (glow && Host().HostKind() == TToolBarHostKind::RibbonPage && !ComponentState().csLoading
+        if (glow && Host().Policy().HooksRibbonButtons && !ComponentState().csLoading
             && !ComponentState().csDesigning) {
             FSizeSteps.HookLargeButtonHeight(*glow);
             FKeyTips->HookButton(*glow);
@@ -129,7 +129,7 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
             glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
     }
     // On a dock panel a glow button's click closes the option drop-down.
-    if (glow && !ComponentState().csDesigning && Host().HostKind() == TToolBarHostKind::DockPanel)
+    if (glow && !ComponentState().csDesigning && Host().Policy().ClickClosesOptionDropDown)
         glow->OnInternalClick = [this, alive = AliveToken()](plat::TObject*) {
             if (alive)
                 HideOptionWindow();

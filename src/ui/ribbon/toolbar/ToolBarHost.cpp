@@ -4,6 +4,12 @@
 
 #include "platform/forms/Control.h"
 
+const TToolBarHostPolicy& TNoToolBarHost::Policy() const
+{
+    static constexpr TToolBarHostPolicy none {};
+    return none;
+}
+
 IToolBarHost& NoToolBarHost()
 {
     static TNoToolBarHost none;
@@ -26,5 +32,5 @@ void TToolBarHostLink::Find(const plat::TControl* Parent)
 bool IsToolBarDropDownForm(const plat::TControl* Control)
 {
     return dynamic_cast<const TOptionSelectorWindow*>(Control) != nullptr
-        || ToolBarHostOf(Control).HostKind() == TToolBarHostKind::CompactWindow;
+        || ToolBarHostOf(Control).Policy().IsDropDownForm;
 }

@@ -3,7 +3,8 @@
 // window, a group's compact window and the floating ribbon (for the pages it shows) implement
 // IToolBarHost in their own files; the toolbar finds its host through ToolBarHostOf(Parent()) once
 // for each parent (TToolBarHostLink), and a parent that is no host (or none) answers as
-// NoToolBarHost(): nothing to lend, nothing to do.
+// NoToolBarHost(): nothing to lend, nothing to do. The toolbar never asks which host it has: it
+// asks the host's policy what the host does with it.
 
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/Types.h"
@@ -21,14 +22,64 @@ class TGroupAppearance;
 class TToolBarAppearance;
 class TZuzAdirAdoPager;
 
-enum class TToolBarHostKind {
-    None,
-    DockPanel,
-    FloatingWindow,
-    RibbonPage,
-    CompactWindow,
-    // The floating ribbon of a collapsed pager; it holds a page, never a toolbar.
-    FloatingRibbon,
+// What a host does with the toolbars it holds, as the toolbar asks it. Each host answers with its
+// own set, in its own file; the defaults are the answers for a toolbar with no host.
+struct TToolBarHostPolicy {
+    // The controls stand in columns of up to three small buttons (a ribbon group): the toolbar is
+    // as long as its columns, and its buttons step between their sizes to fit a width.
+    bool LaysOutInColumns = false;
+    // AutoPositionMultiRow wraps the controls into rows while AutoSize is off.
+    bool ArrangesMultiRow = false;
+    // The control list runs by left, then top, whatever the orientation.
+    bool ListsControlsLeftThenTop = false;
+    // The controls are arranged as the toolbar first shows, and as it is resized in the designer.
+    bool ArrangesOnFirstShow = false;
+    bool ArrangesOnDesignResize = false;
+    // A toolbar with HideOnEmpty and no control to show takes no room.
+    bool HidesEmptyToolBar = false;
+    // The caption band lies inside the controls' height: separators and the client area of a
+    // toolbar that places no controls itself stop short of it.
+    bool KeepsControlsOffCaption = false;
+    // A glow button stretched to the toolbar's thickness leaves its caption band free even when
+    // it has no caption of its own.
+    bool SizesButtonsBelowCaption = false;
+    // Toolbars here keep placing and sizing their controls themselves in any state: they never
+    // turn AutoPositionControls off, and AutoSize off re-arranges nothing.
+    bool KeepsToolBarsArranged = false;
+    // The host docks its toolbars in rows, which may give a toolbar more length than it had: the
+    // first paint of a docked one brings back the controls that now fit. A pager or a page is no
+    // toolbar for a row and refuses it as its parent.
+    bool DocksInRows = false;
+    // A click on a glow button of a toolbar here closes the toolbar's option drop-down.
+    bool ClickClosesOptionDropDown = false;
+    // The host holds the clone of a collapsed group: as thick as the group, its rounded corners
+    // cut out of the styler's colour, its key tips those of the group.
+    bool HoldsGroupClone = false;
+    // The host is a drop-down window of a toolbar: never one of its controls, never a focus
+    // candidate, and the toolbar it holds keeps the focus itself.
+    bool IsDropDownForm = false;
+
+    // The drag grip shows (with a grip style); the caption band's text makes room for it.
+    bool ShowsGrip = true;
+    bool IndentsCaptionForGrip = true;
+    // The background takes the styler's mirror (upper) colours, as a ribbon group's face.
+    bool PaintsMirrorFace = false;
+    // The toolbar's buttons show key tips, and its keys and focus steer them.
+    bool SteersKeyTips = false;
+    // The toolbar glows as the pointer comes over it.
+    bool GlowsOnHover = false;
+    // The toolbar may be torn off into a floating window.
+    bool LetsToolBarFloat = true;
+    // The toolbar's glow buttons take the ribbon's key handling and large height, also those
+    // joining it at run time.
+    bool HooksRibbonButtons = false;
+    // The host's styler comes before the toolbar's own.
+    bool OverridesStyler = false;
+    // A group here may collapse to its compact button.
+    bool LetsGroupsCollapse = false;
+    // A page held here stands for its pager's page: it counts as on the pager and takes the
+    // host's styler.
+    bool ShowsPagerPage = false;
 };
 
 class IToolBarHost {
@@ -42,7 +93,8 @@ public:
     // detaching of its children): a toolbar keeping this host asks it no more from then on.
     std::weak_ptr<const void> HostLife() const { return FLife; }
 
-    virtual TToolBarHostKind HostKind() const = 0;
+    // What the host does with its toolbars.
+    virtual const TToolBarHostPolicy& Policy() const = 0;
     // A ribbon page held by a pager or by the floating ribbon (a loose page is no pager's).
     virtual bool OnPager() const = 0;
     // The styler the host lends a toolbar with ParentStyler, before the toolbar's own: null
@@ -95,7 +147,7 @@ private:
 // The answers of a parent that is no host.
 class TNoToolBarHost : public IToolBarHost {
 public:
-    TToolBarHostKind HostKind() const override { return TToolBarHostKind::None; }
+    const TToolBarHostPolicy& Policy() const override;
     bool OnPager() const override { return false; }
     TCustomZuzAdirAdoStyler* HostStyler() const override { return nullptr; }
     plat::TColor HostBackgroundPixel(plat::TPoint) const override { return plat::clNone; }
@@ -118,12 +170,6 @@ public:
     void RefreshToolBarRows() override { }
     void ToolBarShownOrHidden(TDizCustomToolBar&) override { }
 };
-
-// A ribbon page or a group's compact window: the toolbar lays its controls out in columns.
-inline bool IsColumnHostKind(TToolBarHostKind Kind)
-{
-    return Kind == TToolBarHostKind::RibbonPage || Kind == TToolBarHostKind::CompactWindow;
-}
 
 IToolBarHost& NoToolBarHost();
 // The host a control is (NoToolBarHost() for any other control and for null).

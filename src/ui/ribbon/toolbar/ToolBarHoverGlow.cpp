@@ -13,7 +13,7 @@ TToolBarHoverGlow::TToolBarHoverGlow(TDizCustomToolBar& Bar)
 
 bool TToolBarHoverGlow::Glows() const
 {
-    return !FBar.ComponentState().csDesigning && (IsColumnHostKind(FBar.Host().HostKind()));
+    return !FBar.ComponentState().csDesigning && FBar.Host().Policy().GlowsOnHover;
 }
 
 void TToolBarHoverGlow::StartTimer()

@@ -53,7 +53,7 @@ void PlaceAt(plat::TControl* C, int X, int Y)
 
 bool TDizCustomToolBar::HasGrip() const
 {
-    return !IsColumnHostKind(Host().HostKind()) && DragGripStyle() != TDragGripStyle::dsNone;
+    return Host().Policy().ShowsGrip && DragGripStyle() != TDragGripStyle::dsNone;
 }
 
 int TDizCustomToolBar::GripStart() const
@@ -81,7 +81,7 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
     if (ComponentState().csLoading || FUpdateCount > 0 || !FZADControls)
         return;
     if (!FAutoPositionControls && FToolBarState == TToolBarState::tsFixed
-        && Host().HostKind() != TToolBarHostKind::DockPanel)
+        && !Host().Policy().KeepsToolBarsArranged)
         return;
     NoteToolBarCall(this, TToolBarCall::ArrangeControls);
     if (Resize)
@@ -98,9 +98,10 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
             UpdateToolBarSize();
         return;
     }
-    if (Host().HostKind() == TToolBarHostKind::RibbonPage && !FAutoSize && FAutoPositionMultiRow)
+    const TToolBarHostPolicy& policy = Host().Policy();
+    if (policy.ArrangesMultiRow && !FAutoSize && FAutoPositionMultiRow)
         ArrangeMultiRow();
-    else if (Horizontal() && IsColumnHostKind(Host().HostKind()))
+    else if (Horizontal() && policy.LaysOutInColumns)
         ArrangeColumns();
     else
         ArrangeInLine();
@@ -270,6 +271,7 @@ int TDizCustomToolBar::TrailingColumnEdge(int MinL) const
 void TDizCustomToolBar::FitHorizontal()
 {
     const bool designing = ComponentState().csDesigning;
+    const TToolBarHostPolicy& policy = Host().Policy();
     const int count = FZADControls->Count();
     int minL = FMinLength;
     if (count > 0) {
@@ -279,7 +281,7 @@ void TDizCustomToolBar::FitHorizontal()
                 last = c;
         if (!last)
             minL = 15;
-        else if (IsColumnHostKind(Host().HostKind()))
+        else if (policy.LaysOutInColumns)
             minL = TrailingColumnEdge(FMinLength);
         else
             minL = last->Left() + last->Width();
@@ -299,9 +301,8 @@ void TDizCustomToolBar::FitHorizontal()
             }
     if (FShowPopupIndicator)
         maxL += FPopupIndicatorWidth;
-    maxL = IsColumnHostKind(Host().HostKind()) ? minL : std::max(maxL, minL);
-    if (!Visible()
-        || (Host().HostKind() == TToolBarHostKind::RibbonPage && !designing && HideOnEmpty && !anyVisible))
+    maxL = policy.LaysOutInColumns ? minL : std::max(maxL, minL);
+    if (!Visible() || (policy.HidesEmptyToolBar && !designing && HideOnEmpty && !anyVisible))
         minL = maxL = 0;
     FMaxLength = maxL;
     if (!FAutoSize)
@@ -326,8 +327,7 @@ void TDizCustomToolBar::FitHorizontal()
     if (FShowCaption)
         thickness += FCaptionHeight;
     // A compact window's clone is as thick as its group on the page.
-    if (Host().HostKind() == TToolBarHostKind::CompactWindow && FCompactMode->SelfClone()
-        && !ComponentState().csDesigning)
+    if (Host().Policy().HoldsGroupClone && FCompactMode->SelfClone() && !ComponentState().csDesigning)
         thickness = FCompactMode->SelfClone()->Height();
     if (Height() != thickness)
         SetHeight(thickness);
@@ -398,13 +398,13 @@ void TDizCustomToolBar::BuildControlList()
     if (!FZADControls)
         FZADControls.reset(new TDbgList<plat::TControl>);
     FZADControls->Clear();
-    const bool page = Host().HostKind() == TToolBarHostKind::RibbonPage;
+    const bool leftThenTop = Host().Policy().ListsControlsLeftThenTop;
     const bool horizontal = Horizontal();
     for (int i = 0; i < ControlCount(); ++i) {
         plat::TControl* c = Controls(i);
         if (IsToolBarDropDownForm(c))
             continue;
-        if (page)
+        if (leftThenTop)
             InsertSorted(*FZADControls, c, ByLeftThenTop);
         else
             InsertSorted(*FZADControls, c, [horizontal](const plat::TControl* a, const plat::TControl* e) {
@@ -625,7 +625,7 @@ void TDizCustomToolBar::AdjustClientRect(plat::TRect& Rect)
 {
     plat::TCustomControl::AdjustClientRect(Rect);
     if (Horizontal() && !FAutoPositionControls && FToolBarState != TToolBarState::tsFloating && FShowCaption
-        && Host().HostKind() == TToolBarHostKind::RibbonPage)
+        && Host().Policy().KeepsControlsOffCaption)
         Rect = GetControlsAreaRect();
     if (FAutoPositionControls)
         UpdateSeparatorsVisibility();
@@ -634,8 +634,7 @@ void TDizCustomToolBar::AdjustClientRect(plat::TRect& Rect)
 void TDizCustomToolBar::Resize()
 {
     plat::TCustomControl::Resize();
-    if (ComponentState().csDesigning && Host().HostKind() == TToolBarHostKind::RibbonPage
-        && FAutoPositionControls)
+    if (ComponentState().csDesigning && Host().Policy().ArrangesOnDesignResize && FAutoPositionControls)
         ArrangeControls(false);
 }
 

@@ -6,8 +6,7 @@ void TDizCustomToolBar::SetAutoSize(bool Value)
     if (Value == FAutoSize)
         return;
     FAutoSize = Value;
-    const bool fixedFree
-        = FToolBarState == TToolBarState::tsFixed && Host().HostKind() != TToolBarHostKind::DockPanel;
+    const bool fixedFree = FToolBarState == TToolBarState::tsFixed && !Host().Policy().KeepsToolBarsArranged;
     if (!Value && !fixedFree)
         return;
     ArrangeControls(true);
@@ -42,8 +41,7 @@ void TDizCustomToolBar::SetCaptionAlignment(plat::TAlignment Value)
 
 void TDizCustomToolBar::ShowingChanged()
 {
-    // The first showing on a ribbon page arranges the controls.
-    if (FFirstShowing && Host().HostKind() == TToolBarHostKind::RibbonPage)
+    if (FFirstShowing && Host().Policy().ArrangesOnFirstShow)
         ArrangeControls(true);
     FFirstShowing = false;
 }

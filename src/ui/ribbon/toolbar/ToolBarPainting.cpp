@@ -172,7 +172,7 @@ void TToolBarParts::Paint(TCanvas& Canvas)
     if (!styler)
         return;
     if (FState.FFirstRun && FBar.ToolBarState() == TToolBarState::tsDocked
-        && FBar.Host().HostKind() == TToolBarHostKind::DockPanel) {
+        && FBar.Host().Policy().DocksInRows) {
         FState.FFirstRun = false;
         // Re-parenting children while painting is not allowed: the check runs right after it.
         auto* later = new plat::TTimer(&FBar);
@@ -289,8 +289,8 @@ void TToolBarParts::PaintCaptionBand(TCanvas& Canvas, TCustomZuzAdirAdoStyler& S
         return;
     const bool horizontal = Horizontal(FBar);
     TRect T = CR;
-    const bool grip = FBar.Host().HostKind() != TToolBarHostKind::RibbonPage
-        && FBar.DragGripStyle() != TDragGripStyle::dsNone;
+    const bool grip
+        = FBar.Host().Policy().IndentsCaptionForGrip && FBar.DragGripStyle() != TDragGripStyle::dsNone;
     (horizontal ? T.Left : T.Top) += grip ? ToolBarDragGripWidth + 3 : 3;
     if (FBar.ShowPopupIndicator() && FBar.ShowRightHandle() && !FBar.FullSize())
         (horizontal ? T.Right : T.Bottom) -= FBar.PopupIndicatorWidth() + 2;
@@ -350,7 +350,7 @@ void TToolBarParts::PaintBackground(TCanvas& Canvas, TCustomZuzAdirAdoStyler& St
     if (!Horizontal(FBar) && !FBar.ParentStyler())
         HG = !HG;
     int steps = color.Steps();
-    const bool pageParent = IsColumnHostKind(FBar.Host().HostKind());
+    const bool pageParent = FBar.Host().Policy().PaintsMirrorFace;
     TColor C = pageParent ? color.Mirror().Color() : color.Color();
     TColor CTo = pageParent ? color.Mirror().ColorTo() : color.ColorTo();
     TColor hotC = pageParent ? hot.Mirror().Color() : hot.Color();
@@ -499,7 +499,7 @@ void TToolBarParts::PaintCornersAndBorder(TCanvas& Canvas, TCustomZuzAdirAdoStyl
     if (cornersOwn && FBar.Host().PaintsForPage(FBar)) {
         // A page's pixels just outside (the right side one further out), or a compact window's
         // background colour; both come with those hosts.
-        const bool compact = FBar.Host().HostKind() == TToolBarHostKind::CompactWindow;
+        const bool compact = FBar.Host().Policy().HoldsGroupClone;
         const int L = FBar.Left(), T = FBar.Top(), W = FBar.Width(), H = FBar.Height();
         auto outside = [&](int X, int Y) {
             return compact ? Styler.Color().Color() : FBar.Host().HostBackgroundPixel({ X, Y });
@@ -534,7 +534,7 @@ void TToolBarParts::DrawDragGrip(TCanvas& Canvas)
     if (!styler || FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
     const TDragGripStyle style
-        = IsColumnHostKind(FBar.Host().HostKind()) ? TDragGripStyle::dsNone : styler->DragGripStyle();
+        = FBar.Host().Policy().ShowsGrip ? styler->DragGripStyle() : TDragGripStyle::dsNone;
     if (style == TDragGripStyle::dsNone)
         return;
     const bool horizontal = Horizontal(FBar);

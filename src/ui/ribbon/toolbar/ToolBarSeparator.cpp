@@ -20,8 +20,8 @@ void TZuzAdirAdoSeparator::AdjustSize()
     if (Position() == TDockAlign::daTop || Position() == TDockAlign::daBottom) {
         int height = Height();
         if (bar && bar->AutoPositionControls())
-            height = bar->Height()
-                - (bar->Host().HostKind() == TToolBarHostKind::RibbonPage ? bar->CaptionHeight() : 0) - 4;
+            height = bar->Height() - (bar->Host().Policy().KeepsControlsOffCaption ? bar->CaptionHeight() : 0)
+                - 4;
         SetBounds(Left(), Top(), 10, height);
     } else {
         SetBounds(Left(), Top(), bar ? bar->Width() - 4 : Width(), 10);

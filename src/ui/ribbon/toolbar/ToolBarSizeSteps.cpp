@@ -39,6 +39,26 @@ int WidthIn(TDizCustomGlowButton& Button, TButtonSizeState State, bool Apply)
     return size.X;
 }
 
+// Size changes must neither reorder the control list nor re-lay the toolbar under us: the
+// toolbar's own positioning is held while they are made. Answers the flags to give back.
+TToolBarLayoutFlags HoldLayout(IToolBarSizeStepsSite& Site)
+{
+    const TToolBarLayoutFlags old = Site.LayoutFlags();
+    TToolBarLayoutFlags held = old;
+    held.InternalPositioning = true;
+    held.InternalUpdation = true;
+    Site.SetLayoutFlags(held);
+    return old;
+}
+
+void ReleaseLayout(IToolBarSizeStepsSite& Site, const TToolBarLayoutFlags& Old)
+{
+    TToolBarLayoutFlags after = Site.LayoutFlags();
+    after.InternalPositioning = Old.InternalPositioning;
+    after.InternalUpdation = Old.InternalUpdation;
+    Site.SetLayoutFlags(after);
+}
+
 } // namespace
 
 bool TToolBarSizeSteps::CanShrinkButton(const plat::TControl* Control, TButtonSizeState State)
@@ -66,7 +86,7 @@ bool TToolBarSizeSteps::CanGrowButton(const plat::TControl* Control, TButtonSize
 
 bool TToolBarSizeSteps::CanStep() const
 {
-    const bool columnHost = IsColumnHostKind(FBar.Host().HostKind());
+    const bool columnHost = FBar.Host().Policy().LaysOutInColumns;
     return FBar.AutoPositionControls() && FBar.AutoSize() && columnHost && !FBar.Compact();
 }
 
@@ -113,12 +133,7 @@ int TToolBarSizeSteps::Step(bool Apply, bool Shrink, TButtonSizeState& NewState)
 {
     if (!CanStep())
         return 0;
-    // The size changes must neither reorder the control list nor re-lay the toolbar under us.
-    const TToolBarLayoutFlags old = FSite.LayoutFlags();
-    TToolBarLayoutFlags held = old;
-    held.InternalPositioning = true;
-    held.InternalUpdation = true;
-    FSite.SetLayoutFlags(held);
+    const TToolBarLayoutFlags old = HoldLayout(FSite);
     FSite.RefillSequenceList();
     const TButtonSizeState first = Shrink ? TButtonSizeState::bsLarge : TButtonSizeState::bsGlyph;
     const TButtonSizeState second = TButtonSizeState::bsLabel;
@@ -129,10 +144,7 @@ int TToolBarSizeSteps::Step(bool Apply, bool Shrink, TButtonSizeState& NewState)
         diff = RunPhase(Apply, Shrink, second, found);
         reached = Shrink ? Below(second) : Above(second);
     }
-    TToolBarLayoutFlags after = FSite.LayoutFlags();
-    after.InternalPositioning = old.InternalPositioning;
-    after.InternalUpdation = old.InternalUpdation;
-    FSite.SetLayoutFlags(after);
+    ReleaseLayout(FSite, old);
     if (!found)
         return 0;
     NewState = reached;
@@ -161,6 +173,24 @@ void TToolBarSizeSteps::GrowAllButtons()
 {
     TButtonSizeState s {};
     while (GrowButtons(true, s) > 0) { }
+}
+
+void TToolBarSizeSteps::GrowFromSmallest()
+{
+    ShrinkAllButtons();
+    GrowAllButtons();
+}
+
+void TToolBarSizeSteps::SetButtonStates(const std::vector<TButtonSizeState>& States)
+{
+    const TToolBarLayoutFlags old = HoldLayout(FSite);
+    FSite.RefillSequenceList();
+    const int n = std::min(FBar.GetToolBarControlCount(), static_cast<int>(States.size()));
+    for (int i = 0; i < n; ++i)
+        if (TDizCustomGlowButton* b = Glow(FBar.GetToolBarControls(i)))
+            b->SetButtonSizeState(States[static_cast<size_t>(i)]);
+    ReleaseLayout(FSite, old);
+    FSite.ArrangeControls(true);
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "platform/forms/Control.h"
 
+#include <vector>
+
 class TDizCustomToolBar;
 
 class TToolBarSizeSteps {
@@ -27,6 +29,13 @@ public:
     int ProbeGrowButtons(TButtonSizeState& NewState) { return GrowButtons(false, NewState); }
     void ShrinkAllButtons();
     void GrowAllButtons();
+    // The largest buttons, reached the same way from any state: not every shrink step has a grow
+    // step undoing it (a column's lone button shrinks alone, and growing starts only at two
+    // neighbours), so the buttons grow from their smallest.
+    void GrowFromSmallest();
+    // Puts the toolbar's glow buttons (its controls in order, others skipped) into the given states
+    // at once and arranges it: where a recorded run of steps left them, without taking the steps.
+    void SetButtonStates(const std::vector<TButtonSizeState>& States);
     static bool CanShrinkButton(const plat::TControl* Control, TButtonSizeState State);
     // A picture of its own or from its image list: what the glyph state would show.
     static bool ShowsPicture(TDizCustomGlowButton& Button);

@@ -115,8 +115,8 @@ void TDizCustomToolBarButton::AdjustSize()
             if (FCanRotate)
                 thickness = std::max(thickness, bar->SizeAtDock() - 4);
         } else if (FCanRotate || !verticalPlace) {
-            const bool onDock = bar->Host().HostKind() == TToolBarHostKind::DockPanel;
-            const bool lessCaption = bar->ShowCaption() && (onDock || !Caption().empty());
+            const bool lessCaption
+                = bar->ShowCaption() && (bar->Host().Policy().SizesButtonsBelowCaption || !Caption().empty());
             thickness = std::max(thickness, bar->Height() - (lessCaption ? bar->CaptionHeight() : 0) - 4);
         }
         fitHeight = bar->AutoPositionControls() || bar->ToolBarState() == TToolBarState::tsFloating;

@@ -19,9 +19,8 @@ TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyl
         result = dock;
     // A ribbon page lends its pager's.
     const IToolBarHost& host = Host();
-    TCustomZuzAdirAdoStyler* pager
-        = host.HostKind() == TToolBarHostKind::RibbonPage ? host.HostStyler() : nullptr;
-    return pager ? pager : result;
+    TCustomZuzAdirAdoStyler* lent = host.Policy().OverridesStyler ? host.HostStyler() : nullptr;
+    return lent ? lent : result;
 }
 
 void TDizCustomToolBar::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)

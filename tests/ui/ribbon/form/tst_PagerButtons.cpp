@@ -98,19 +98,19 @@ TEST(PagerButtons, TheMaximizeButtonShowsTheRestoreGlyphWhileMaximized)
     TDizGlowButton* max = f.pager->CaptionMaxButton();
     std::string normal;
     max->Picture()->SaveToStream(normal);
-    EXPECT_FALSE(FormSideOf(*f.pager).MaxGlyphIsRestore());
+    EXPECT_FALSE(FormSideOf(*f.pager).CaptionButtons().MaxGlyphIsRestore());
     QTest::mouseClick(max->Widget(), Qt::LeftButton);
     EXPECT_EQ(f.form.WindowState(), TWindowState::wsMaximized);
-    EXPECT_TRUE(FormSideOf(*f.pager).MaxGlyphIsRestore());
+    EXPECT_TRUE(FormSideOf(*f.pager).CaptionButtons().MaxGlyphIsRestore());
     std::string restore;
     max->Picture()->SaveToStream(restore);
     EXPECT_NE(restore, normal);
     QTest::mouseClick(max->Widget(), Qt::LeftButton);
     EXPECT_EQ(f.form.WindowState(), TWindowState::wsNormal);
-    EXPECT_FALSE(FormSideOf(*f.pager).MaxGlyphIsRestore());
+    EXPECT_FALSE(FormSideOf(*f.pager).CaptionButtons().MaxGlyphIsRestore());
     // A window-state change from elsewhere brings the glyph along too.
     f.form.SetWindowState(TWindowState::wsMaximized);
-    EXPECT_TRUE(FormSideOf(*f.pager).MaxGlyphIsRestore());
+    EXPECT_TRUE(FormSideOf(*f.pager).CaptionButtons().MaxGlyphIsRestore());
     f.form.SetWindowState(TWindowState::wsNormal);
 }
 
@@ -128,9 +128,10 @@ TEST(PagerButtons, APaintBringsTheGlyphAlongWhenTheFormChangedUnheard)
     for (const TWindowState state : { TWindowState::wsMaximized, TWindowState::wsNormal }) {
         const bool restore = state == TWindowState::wsMaximized;
         other.SetWindowState(state);
-        ASSERT_NE(FormSideOf(*f.pager).MaxGlyphIsRestore(), restore) << "heard before a paint";
+        ASSERT_NE(FormSideOf(*f.pager).CaptionButtons().MaxGlyphIsRestore(), restore)
+            << "heard before a paint";
         f.pager->Widget()->grab();
-        EXPECT_EQ(FormSideOf(*f.pager).MaxGlyphIsRestore(), restore);
+        EXPECT_EQ(FormSideOf(*f.pager).CaptionButtons().MaxGlyphIsRestore(), restore);
     }
 }
 
@@ -146,7 +147,7 @@ TEST(PagerButtons, MinimizeMinimizesTheApplicationsWindows)
     EXPECT_EQ(f.form.WindowState(), TWindowState::wsNormal);
     // An OnMinButtonClick takes the click instead.
     int handled = 0;
-    FormSideOf(*f.pager).OnMinButtonClick = [&](plat::TObject*) { ++handled; };
+    FormSideOf(*f.pager).CaptionButtons().OnMinButtonClick = [&](plat::TObject*) { ++handled; };
     QTest::mouseClick(f.pager->CaptionMinButton()->Widget(), Qt::LeftButton);
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(f.form.WindowState(), TWindowState::wsNormal);

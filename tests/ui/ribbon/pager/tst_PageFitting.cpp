@@ -5,11 +5,13 @@
 #include "ChildRun.h"
 #include "GallerySheet.h"
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 #include "ToolBarCallCounter.h"
 
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/PageScrollButton.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/ToolBarLadders.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
@@ -637,4 +639,97 @@ TEST(PageFitting, GroupsTurnCompactBeforeTheHideStateAndNoButtonIsEverBlank)
         }
     }
     EXPECT_GE(firstCompact, 300) << "no group turned compact before the hide state";
+}
+
+namespace {
+
+// The page's layout in full: each toolbar's place and compact state, each control's size state
+// and place.
+std::string FullLayout(const Page& P)
+{
+    std::string s;
+    for (auto* bar : P.bars) {
+        s += std::to_string(bar->Left()) + "+" + std::to_string(bar->Width()) + (bar->Compact() ? "c" : "")
+            + "[";
+        for (int i = 0; i < bar->ToolBarControlCount(); ++i) {
+            const plat::TControl* c = bar->ToolBarControls(i);
+            if (!c->Visible())
+                continue;
+            if (const auto* b = dynamic_cast<const TDizCustomGlowButton*>(c))
+                s += b->ButtonSizeState() == S::bsLarge  ? 'L'
+                    : b->ButtonSizeState() == S::bsLabel ? 'M'
+                                                         : 'G';
+            s += std::to_string(c->Left()) + "," + std::to_string(c->Top()) + ":" + std::to_string(c->Width())
+                + "x" + std::to_string(c->Height()) + " ";
+        }
+        s += "] ";
+    }
+    return s;
+}
+
+TDizGlowButton* FirstButton(Page& P)
+{
+    return dynamic_cast<TDizGlowButton*>(P.bars[1]->ToolBarControls(0));
+}
+
+struct LadderChange {
+    const char* name;
+    std::function<void(Page&)> setup; // on both pages as they are built
+    std::function<void(Page&)> change; // on the fitted page after its sweep, on the fresh one at once
+};
+
+} // namespace
+
+// The page fits on what it remembers of its toolbars' steps: every change of what a toolbar
+// measures must make it measure again. After each change a sweep of widths gives the layout a
+// fresh page with the change gives at those widths, and no toolbar misses its remembered place.
+TEST(PageFitting, WhatThePageRemembersOfItsToolBarsFollowsEveryChangeOfTheirMeasures)
+{
+    const LadderChange changes[] = {
+        { "caption", nullptr, [](Page& P) { FirstButton(P)->SetCaption("Format painter"); } },
+        { "picture", nullptr, [](Page& P) { FirstButton(P)->Picture()->Assign(nullptr); } },
+        { "scale", nullptr, [](Page& P) { P.r.pager->ChangeScale(5, 4); } },
+        { "hidden", nullptr, [](Page& P) { FirstButton(P)->SetVisible(false); } },
+        { "shown", [](Page& P) { FirstButton(P)->SetVisible(false); },
+            [](Page& P) { FirstButton(P)->SetVisible(true); } },
+        { "added", nullptr,
+            [](Page& P) {
+                auto* b = new TDizGlowButton(&P.r.form);
+                b->SetCaption("Paste");
+                b->Picture()->LoadFromResourceName("ZADHELP_BTN");
+                b->SetParent(P.bars[1]);
+                b->SetAutoSize(true);
+            } },
+        { "removed", nullptr, [](Page& P) { FirstButton(P)->SetParent(nullptr); } },
+        { "freed", nullptr, [](Page& P) { plat::Free(FirstButton(P)); } },
+    };
+    for (const LadderChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        TRibbonSettingsGuard settings;
+        const TRibbonSettings before;
+        Page fitted(3);
+        if (c.setup)
+            c.setup(fitted);
+        const int full = fitted.Right() + 3;
+        // Narrowing and widening again: the widening remembers the toolbars' steps.
+        for (int w : { full, full * 2 / 3, full - 20, full * 3 / 4 })
+            fitted.SetWidth(w);
+        const unsigned long long misses = ToolBarLadderMisses();
+        c.change(fitted);
+        // The fresh page starts from the same process-wide settings.
+        const TRibbonSettings after;
+        before.Apply();
+        Page fresh(3);
+        if (c.setup)
+            c.setup(fresh);
+        c.change(fresh);
+        after.Apply();
+        for (int w :
+            { full * 3 / 4 + 15, full * 2 / 3, full - 10, full / 2, full / 3, full + 40, full * 3 / 4 }) {
+            fitted.SetWidth(w);
+            fresh.SetWidth(w);
+            EXPECT_EQ(FullLayout(fitted), FullLayout(fresh)) << "at " << w;
+        }
+        EXPECT_EQ(ToolBarLadderMisses(), misses) << "a toolbar came out otherwise than remembered";
+    }
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using pagertest::Ribbon;
 
@@ -294,6 +295,45 @@ TEST(ToolBarOnPage, OptionPicturesComeFromThePagerOfThePage)
     EXPECT_TRUE(bar->UsesColorTones());
 }
 
+namespace {
+
+// The policy questions a host answers unlike a toolbar with no host, "-" before a no.
+std::string PolicyAnswers(const TToolBarHostPolicy& P)
+{
+    const TToolBarHostPolicy none {};
+    const struct {
+        bool TToolBarHostPolicy::*field;
+        const char* name;
+    } questions[] = { { &TToolBarHostPolicy::LaysOutInColumns, "columns" },
+        { &TToolBarHostPolicy::ArrangesMultiRow, "multirow" },
+        { &TToolBarHostPolicy::ListsControlsLeftThenTop, "lefttop" },
+        { &TToolBarHostPolicy::ArrangesOnFirstShow, "firstshow" },
+        { &TToolBarHostPolicy::ArrangesOnDesignResize, "designresize" },
+        { &TToolBarHostPolicy::HidesEmptyToolBar, "hidesempty" },
+        { &TToolBarHostPolicy::KeepsControlsOffCaption, "offcaption" },
+        { &TToolBarHostPolicy::SizesButtonsBelowCaption, "belowcaption" },
+        { &TToolBarHostPolicy::KeepsToolBarsArranged, "arranged" },
+        { &TToolBarHostPolicy::DocksInRows, "rows" },
+        { &TToolBarHostPolicy::ClickClosesOptionDropDown, "clickcloses" },
+        { &TToolBarHostPolicy::HoldsGroupClone, "clone" },
+        { &TToolBarHostPolicy::IsDropDownForm, "dropdown" }, { &TToolBarHostPolicy::ShowsGrip, "grip" },
+        { &TToolBarHostPolicy::IndentsCaptionForGrip, "gripindent" },
+        { &TToolBarHostPolicy::PaintsMirrorFace, "mirror" },
+        { &TToolBarHostPolicy::SteersKeyTips, "keytips" }, { &TToolBarHostPolicy::GlowsOnHover, "glow" },
+        { &TToolBarHostPolicy::LetsToolBarFloat, "floats" },
+        { &TToolBarHostPolicy::HooksRibbonButtons, "hooks" },
+        { &TToolBarHostPolicy::OverridesStyler, "styler" },
+        { &TToolBarHostPolicy::LetsGroupsCollapse, "collapse" },
+        { &TToolBarHostPolicy::ShowsPagerPage, "pagerpage" } };
+    std::string answers;
+    for (const auto& q : questions)
+        if (P.*q.field != none.*q.field)
+            answers += std::string(answers.empty() ? "" : " ") + (P.*q.field ? "" : "-") + q.name;
+    return answers;
+}
+
+} // namespace
+
 // Each host answers for itself, by its parent alone; any other parent, and none, gives the
 // no-host answers, and a toolbar there lends, asks and moves nothing.
 TEST(ToolBarHost, TheToolBarsHostIsItsParentOrNone)
@@ -308,18 +348,26 @@ TEST(ToolBarHost, TheToolBarsHostIsItsParentOrNone)
     auto* compact = new TCompactWindow(&r.form);
     auto* window = new TMinimizedRibbonWindow(&r.form);
     window->ZuzAdirAdoPager = r.pager;
-    using K = TToolBarHostKind;
+    // A group on a page stands in columns with key tips and collapses; its clone in the compact
+    // window is laid out and painted the same but collapses nothing (and its caption keeps the
+    // room of a grip); a dock panel keeps its toolbars arranged in rows.
+    const std::string pageAnswers
+        = "columns multirow lefttop firstshow designresize hidesempty offcaption -grip "
+          "-gripindent mirror keytips glow -floats hooks styler collapse";
     const struct {
         const plat::TControl* parent;
-        K kind;
+        const IToolBarHost* host;
+        std::string answers;
         bool onPager;
-    } cases[] = { { page, K::RibbonPage, true }, { loosePage, K::RibbonPage, false },
-        { dock, K::DockPanel, false }, { floating, K::FloatingWindow, false },
-        { compact, K::CompactWindow, false }, { window, K::FloatingRibbon, false },
-        { &r.form, K::None, false }, { nullptr, K::None, false } };
+    } cases[] = { { page, page, pageAnswers, true }, { loosePage, loosePage, pageAnswers, false },
+        { dock, dock, "belowcaption arranged rows clickcloses", false }, { floating, floating, "", false },
+        { compact, compact, "columns clone dropdown -grip mirror keytips glow -floats", false },
+        { window, window, "pagerpage", false }, { &r.form, &NoToolBarHost(), "", false },
+        { nullptr, &NoToolBarHost(), "", false } };
     for (const auto& c : cases) {
         const IToolBarHost& host = ToolBarHostOf(c.parent);
-        EXPECT_EQ(host.HostKind(), c.kind);
+        EXPECT_EQ(&host, c.host);
+        EXPECT_EQ(PolicyAnswers(host.Policy()), c.answers);
         EXPECT_EQ(host.OnPager(), c.onPager);
     }
 
@@ -357,7 +405,7 @@ TEST(ToolBarHost, TheKeptHostFollowsParentChangesAndGoesWithItsHost)
     bar->SetParent(dock);
     ASSERT_EQ(bar->Parent(), dock);
     EXPECT_EQ(&bar->Host(), static_cast<IToolBarHost*>(dock));
-    EXPECT_EQ(bar->Host().HostKind(), TToolBarHostKind::DockPanel);
+    EXPECT_TRUE(bar->Host().Policy().DocksInRows);
     EXPECT_EQ(bar->GetPager(), nullptr);
 
     const std::weak_ptr<const void> dockLife = dock->HostLife();

@@ -302,6 +302,59 @@ TEST(ToolBarKeyTips, GlowButtonsInAContainerTakeTheToolBarsKeysAndTips)
     EXPECT_EQ(plat::FocusedControl(), k.edit);
 }
 
+namespace {
+
+// Where a glow button of a page's toolbar sits, and so which hook gave it the ribbon's keys.
+enum class Holder { TheToolBar, AContainerParentedAfter, AContainerParentedBefore };
+
+struct HolderCase {
+    const char* name;
+    Holder holder;
+};
+
+} // namespace
+
+class GlowButtonKeys : public ::testing::TestWithParam<HolderCase> { };
+
+// Each holder's button, the toolbar's last control, takes the same handler: Right goes round to
+// the toolbar's first control, Escape hands the focus to the pager.
+TEST_P(GlowButtonKeys, TheRibbonsKeysActTheSameInEachHolder)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    TZuzAdirAdo* bar = k.AddToolBar(page, { "A", "B" });
+    TDizGlowButton* button = k.buttons.at("B");
+    if (GetParam().holder != Holder::TheToolBar) {
+        auto* box = new TZuzAdirAdoContainer(&k.r.form);
+        button = new TDizGlowButton(&k.r.form);
+        button->SetCaption("Inner");
+        if (GetParam().holder == Holder::AContainerParentedAfter) {
+            box->SetParent(bar);
+            button->SetParent(box);
+        } else {
+            button->SetParent(box);
+            box->SetParent(bar);
+        }
+        box->SetBounds(200, 5, 120, 60);
+        button->SetBounds(5, 5, 60, 22);
+    }
+    k.Start();
+    button->SetFocus();
+    ASSERT_EQ(plat::FocusedControl(), button);
+    k.Click(Qt::Key_Right);
+    EXPECT_EQ(plat::FocusedControl(), k.buttons.at("A"));
+    button->SetFocus();
+    ASSERT_EQ(plat::FocusedControl(), button);
+    k.Click(Qt::Key_Escape);
+    EXPECT_TRUE(k.r.pager->Focused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GlowButtonKeys,
+    ::testing::Values(HolderCase { "TheToolBar", Holder::TheToolBar },
+        HolderCase { "AContainerParentedAfter", Holder::AContainerParentedAfter },
+        HolderCase { "AContainerParentedBefore", Holder::AContainerParentedBefore }),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST(ToolBarKeyTips, ButtonsAlreadyOnAToolBarAddedToAPageAreHookedToo)
 {
     KeyTipRibbon k;
