@@ -5,7 +5,7 @@
 - a class (or struct) declares at most 100 members and names at most 2 friends, but for the classes
   of ALLOWED_CLASSES, each at its own ceiling, which is its exact figures: the size of a class is the
   size of its concern, and a part split off into a friend still reads and writes the class's state,
-  so it counts against it;
+  so it counts against it; an entry whose header no longer declares its class fails too;
 - only src/platform includes Qt, POSIX and Linux headers, termios, sockets, libudev, libftdi,
   libcurl or libmspack (zlib.h also in src/zip);
 - no #define and no conditional compilation (#if, #ifdef, #ifndef, #elif) in src outside
@@ -237,7 +237,9 @@ def classes(code):
 
 
 def check_classes(rel, code, problems):
+    found = set()
     for name, line, members, friends in classes(code):
+        found.add(name)
         most_members, most_friends = ALLOWED_CLASSES.get((rel, name), (MAX_CLASS_MEMBERS, MAX_CLASS_FRIENDS))
         if members > most_members:
             problems.append(f"{rel}:{line}: class {name} declares {members} members; at most {most_members}")
@@ -248,6 +250,10 @@ def check_classes(rel, code, problems):
                             f"under its ceiling ({most_members}, {most_friends}) in ALLOWED_CLASSES of "
                             "scripts/check_sources.py; lower the ceiling to its figures, or drop the entry "
                             "once the class fits the limits")
+    for listed_rel, listed_name in ALLOWED_CLASSES:
+        if listed_rel == rel and listed_name not in found:
+            problems.append(f"{rel}:1: declares no class {listed_name}, which ALLOWED_CLASSES of "
+                            "scripts/check_sources.py lists for it; move the entry with the class, or drop it")
 
 
 def check_file(top, rel, problems):

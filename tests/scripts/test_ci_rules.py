@@ -122,6 +122,13 @@ class SourceRules(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stdout)
                 self.assertIn(expected, result.stdout)
 
+    def test_a_listed_class_gone_from_its_header_fails(self):
+        # Renamed or moved away: the entry would otherwise wait there for any class of that name.
+        result = self.check({"src/ui/ribbon/pager/RibbonPage.h": "class TDizRibbonPage {\n    int F0;\n};\n"})
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("src/ui/ribbon/pager/RibbonPage.h:1: declares no class TDizPage, which ALLOWED_CLASSES",
+                      result.stdout)
+
     def test_a_cohesive_class_and_a_listed_class_at_its_ceiling_pass(self):
         lines = "".join(f"    // Why member {i} is there.\n    int F{i} = 0;\n" for i in range(100))
         ctor = "    TBig() : F0(1), F1{2} {}\n    using TBase::TBase;\n    static_assert(true);\n"
