@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 
 namespace testenv {
+
+namespace {
+
+// Freed memory stays with the process from here on, however large the block: otherwise the
+// allocator maps a large block afresh at every turn, and the kernel's first touch of each page (dear
+// on a virtual machine: some 15 microseconds a page on ours) falls on one size and not the other,
+// which made linear work look 10 to 25 times as dear at four times the size.
+void keepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest the allocator takes
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        return true;
+    }();
+    (void)kept;
+}
+
+} // namespace
 
 std::chrono::nanoseconds threadCpuTime()
 {
@@ -47,6 +66,7 @@ std::string CpuGrowth::text() const
 
 CpuGrowth cpuGrowth(const std::function<void(int scale)>& work, int turns, CpuClock clock)
 {
+    keepFreedMemory();
     CpuGrowth g { std::chrono::nanoseconds::max(), std::chrono::nanoseconds::max() };
     for (int i = 0; i < std::max(turns, 1); ++i) {
         g.once = std::min(g.once, cpuTimeOf([&] { work(1); }, clock));

@@ -31,7 +31,8 @@ enum class CpuClock { Thread, Process };
 std::chrono::nanoseconds cpuTimeOf(const std::function<void()>& work, CpuClock clock = CpuClock::Thread);
 
 // The least processor time work(1) and work(4) took in a few turns each (taken alternately, so a
-// spell of load falls on both sizes), work(scale) doing the same work at scale times the size.
+// spell of load falls on both sizes), work(scale) doing the same work at scale times the size. From
+// the first call on, the process keeps the memory it frees, so that turns after the first reuse it.
 struct CpuGrowth {
     std::chrono::nanoseconds once; // at the size
     std::chrono::nanoseconds fourTimes; // at four times the size

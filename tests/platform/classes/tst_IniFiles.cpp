@@ -294,39 +294,43 @@ INSTANTIATE_TEST_SUITE_P(Classes, IniCommonTest,
     [](const auto& i) { return i.index == 0 ? std::string("TIniFile") : std::string("TMemIniFile"); });
 
 // A file of many sections or of one long one is read, listed and looked up in time that grows with
-// its length: a lookup costs no more than its own section. Files of 1 and 4 MiB: the larger costs
-// about four times the smaller, sixteen times if a lookup walked the sections before it.
+// its length: a lookup costs no more than its own section. Files of 64 and 256 KiB, every section
+// looked up: the larger costs about four times the smaller, sixteen times if a lookup walked the
+// sections before it. Both sizes stay within the processor's caches: at 1 and 4 MiB, linear work
+// grew 7 to 9 times on a virtual machine, from cache misses alone.
 TEST(IniFiles, ManySectionsOrKeysAreReadInTimeLinearInTheFilesLength)
 {
     testenv::TempDir dir;
     for (const int scale : { 1, 4 }) {
         std::string sections, keys = "[Only]\n";
-        for (int n = 0; sections.size() < (size_t(scale) << 20); ++n)
+        for (int n = 0; sections.size() < (size_t(scale) << 16); ++n)
             sections += "[s" + std::to_string(n) + "]\nkey=" + std::to_string(n) + "\n";
-        for (int n = 0; keys.size() < (size_t(scale) << 20); ++n)
+        for (int n = 0; keys.size() < (size_t(scale) << 16); ++n)
             keys += "k" + std::to_string(n) + "=" + std::to_string(n) + "\n";
         testenv::writeFile(
             dir.file("sections" + std::to_string(scale) + ".ini"), sections + "[S1]\nagain=1\n");
         testenv::writeFile(dir.file("keys" + std::to_string(scale) + ".ini"), keys);
     }
     int largest = 0;
-    const testenv::CpuGrowth growth = testenv::cpuGrowth([&](int scale) {
-        TMemIniFile many(dir.file("sections" + std::to_string(scale) + ".ini"));
-        TStringList names;
-        many.ReadSections(names);
-        int found = 0;
-        for (int i = 0; i < names.Count(); i += 97)
-            found += many.ReadString(names[i], "key", "").empty() ? 0 : 1;
-        EXPECT_EQ(found, (names.Count() + 96) / 97);
-        EXPECT_EQ(names[names.Count() - 1], "s" + std::to_string(names.Count() - 1)); // "S1" listed once
-        EXPECT_EQ(many.ReadString("s1", "again", "-"), "-"); // the first section of a name holds
-        TMemIniFile one(dir.file("keys" + std::to_string(scale) + ".ini"));
-        TStringList idents;
-        one.ReadSection("only", idents);
-        EXPECT_EQ(idents.Count(), one.ReadInteger("Only", idents[idents.Count() - 1], -1) + 1);
-        largest = std::max(largest, names.Count());
-    });
-    EXPECT_GT(largest, 200000);
+    const testenv::CpuGrowth growth = testenv::cpuGrowth(
+        [&](int scale) {
+            TMemIniFile many(dir.file("sections" + std::to_string(scale) + ".ini"));
+            TStringList names;
+            many.ReadSections(names);
+            int found = 0;
+            for (int i = 0; i < names.Count(); ++i)
+                found += many.ReadString(names[i], "key", "").empty() ? 0 : 1;
+            EXPECT_EQ(found, names.Count());
+            EXPECT_EQ(names[names.Count() - 1], "s" + std::to_string(names.Count() - 1)); // "S1" listed once
+            EXPECT_EQ(many.ReadString("s1", "again", "-"), "-"); // the first section of a name holds
+            TMemIniFile one(dir.file("keys" + std::to_string(scale) + ".ini"));
+            TStringList idents;
+            one.ReadSection("only", idents);
+            EXPECT_EQ(idents.Count(), one.ReadInteger("Only", idents[idents.Count() - 1], -1) + 1);
+            largest = std::max(largest, names.Count());
+        },
+        5);
+    EXPECT_GT(largest, 12000);
     RecordProperty("cpu_growth", growth.text());
     EXPECT_LT(growth.ratio(), testenv::kLinearGrowthBound) << growth.text();
 }
