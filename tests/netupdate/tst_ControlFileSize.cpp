@@ -55,7 +55,7 @@ std::string OneLongSection(size_t size, const std::string& values)
 
 // Read at a sixteenth and a quarter of the cap, the time grows with the length; the file at the cap
 // itself is read whole. At a quarter and the whole cap, linear reading grew about 8 times on a
-// virtual machine, from cache misses alone, against 16 for quadratic work.
+// virtual machine, too near the bound, where quadratic work grows 16 times.
 TEST(ControlFileSize, AFileUpToTheCapIsReadInTimeLinearInItsLength)
 {
     struct Case {

@@ -10,13 +10,13 @@ namespace testenv {
 namespace {
 
 // Freed memory stays with the process from here on, however large the block: otherwise the
-// allocator maps a large block afresh at every turn, and the kernel's first touch of each page (dear
-// on a virtual machine: some 15 microseconds a page on ours) falls on one size and not the other,
-// which made linear work look 10 to 25 times as dear at four times the size.
+// allocator maps each large block afresh and gives it back when it is freed, and the kernel's first
+// touch of every page (dear on a virtual machine: some 15 microseconds a page on ours) falls on
+// every turn at the larger size and not at the smaller, which had linear work grow 6 to 50 times.
 void keepFreedMemory()
 {
     static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest the allocator takes
+        mallopt(M_MMAP_MAX, 0); // no block mapped on its own
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
         return true;
     }();

@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, IniCommonTest,
 // its length: a lookup costs no more than its own section. Files of 64 and 256 KiB, every section
 // looked up: the larger costs about four times the smaller, sixteen times if a lookup walked the
 // sections before it. Both sizes stay within the processor's caches: at 1 and 4 MiB, linear work
-// grew 7 to 9 times on a virtual machine, from cache misses alone.
+// grew 7 to 9 times on a virtual machine, too near the bound.
 TEST(IniFiles, ManySectionsOrKeysAreReadInTimeLinearInTheFilesLength)
 {
     testenv::TempDir dir;
