@@ -108,7 +108,7 @@ TEST_P(WindowShots, EveryTabOfTheMainWindowIsReadable)
 }
 
 // The glass buttons draw their own captions and panel 2 its own mark-up: each is read on its own,
-// the notice in both looks of its blinking.
+// the notice in the look of its blinking that shows it.
 TEST_P(WindowShots, GlassButtonCaptionsAndTheUpdateNoticeAreReadable)
 {
     TESSALY_PREFER_PRIVATE_NETWORK();
@@ -146,12 +146,15 @@ TEST_P(WindowShots, GlassButtonCaptionsAndTheUpdateNoticeAreReadable)
     }
     QWidget* bar = Form1->StatusBar1->Widget();
     const QRect notice(230, 4, 290, bar->height() - 8);
+    // One look lasts 600 ms and the other 500 (on time): read until the readable one shows, for
+    // several blinks. Two reads 600 ms apart could both fall on one look, more so on a slow build.
     double best = 0;
-    for (int look = 0; look < 2; ++look) {
-        const contrast::Reading r = contrast::Read(bar->grab().toImage(), notice);
-        best = std::max(best, r.ratio);
-        testenv::staysQuiet([] { return true; }, 600ms); // the other look of the blinking
-    }
+    testenv::waitUntil(
+        [&] {
+            best = std::max(best, contrast::Read(bar->grab().toImage(), notice).ratio);
+            return best >= 4.5;
+        },
+        5s);
     EXPECT_GE(best, 4.5) << "Click & get update";
 }
 
