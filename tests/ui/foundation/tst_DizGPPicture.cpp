@@ -196,6 +196,14 @@ TEST_F(DizGPPictureTest, SizesAreReadFromTheHeaderAlone)
         { "whole TIFF", file("magenta.tif"), 8, 4, TImageBytesFormat::Tiff },
         { "whole animation", file("anim.gif"), 10, 10, TImageBytesFormat::Gif },
     };
+    // Once untimed: the first probe of a format loads its image plugin, which on a virtual machine
+    // with dear page faults took up to the whole bound.
+    for (const Row& row : rows) {
+        TDizGPPicture picture;
+        picture.ReadData(row.bytes);
+        picture.GetImageSizes();
+        ImageBytesInfo(row.bytes);
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::uint64_t made = ImagePixelsMade();
