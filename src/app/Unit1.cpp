@@ -3,6 +3,7 @@
 #include "app/AppPictures.h"
 #include "app/AppTexts.h"
 #include "app/ClockProtocol.h"
+#include "app/LinkPortRetry.h"
 #include "app/MainButtonLooks.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
@@ -44,6 +45,7 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr TColor LampActive = 0xFFFF00;
+constexpr int kLinkPanelWidth = 85;
 constexpr TColor LampError = 0x0000FF;
 
 TColor hueColor(int hue)
@@ -143,6 +145,7 @@ TForm1::TForm1(TComponent* AOwner)
     QxUDPS1->OnUDPStatus = [this](TObject*, bool active, int error, const std::string& desc) {
         QxUDPS1UDPStatus(active, error, desc);
     };
+    LinkRetry = new TLinkPortRetry(this, QxUDPS1);
 
     QxFormSR1 = new TQxFormSR(this);
     QxFormSR1->SetName("QxFormSR1");
@@ -251,6 +254,7 @@ void TForm1::BuildHeader()
     edIP->OnChange = [this](TObject*) {
         Timer2->SetEnabled(false);
         Timer2->SetEnabled(true);
+        LinkRetry->TryNow();
     };
     edPort->OnChange = edIP->OnChange;
     // After the address in the tab order: the window still opens with the address to type.
@@ -273,7 +277,10 @@ void TForm1::BuildHeader()
     Label9->SetVisible(false);
 
     DizGlassButton1 = MakeButton(address, "GET DATA", 220, 12);
-    DizGlassButton1->OnClick = [this](TObject*) { SendCommand(cp::StateQuery); };
+    DizGlassButton1->OnClick = [this](TObject*) {
+        LinkRetry->TryNow(); // the query waits for the bind in the link's queue
+        SendCommand(cp::StateQuery);
+    };
     DizGlassButton2 = MakeButton(address, "PC time SYNC", 305, 12);
     DizGlassButton2->OnClick = [this](TObject*) {
         int year, month, day, hour, minute, second, ms;
@@ -783,13 +790,17 @@ void TForm1::QxUDPS1UDPStatus(bool Active, int Error, const std::string&)
     if (Error != 0) {
         pnlSrv->SetColor(LampError);
         // Without its port the link hears no clock: say why instead of leaving the fields empty.
-        if (!Active && IsAddressInUse(Error))
+        if (!Active && IsAddressInUse(Error)) {
             ShowLinkState(at::LinkPortInUse);
+            LinkRetry->PortTaken();
+        }
     } else if (Active) {
+        LinkRetry->Stop();
         Label9->SetCaption("active");
         if (StatusBar1->Panels().Items(0)->Text() == at::LinkPortInUse)
             ShowLinkState(at::LinkDisconnected);
     } else {
+        LinkRetry->Stop();
         Label9->SetCaption("OFF");
         pnlSrv->SetColor(clNavy);
         pnlSrv->SetCaption("");

@@ -26,6 +26,7 @@ class TQxBootload;
 struct TWIFIitem;
 class TDizGlassButton;
 class TDizOfficeStatusBar;
+class TLinkPortRetry;
 namespace clock_protocol {
 struct StateReport;
 }
@@ -37,6 +38,7 @@ public:
 
     // Components and controls, named as the handlers and the other windows know them.
     TQxUDPS* QxUDPS1 = nullptr;
+    TLinkPortRetry* LinkRetry = nullptr; // binds the link's port again while another program holds it
     TQxFormSR* QxFormSR1 = nullptr;
     TQxBootload* QxBootload1 = nullptr; // only its WiFi-module search is used
     TDizOfficeStatusBar* StatusBar1 = nullptr;
@@ -167,7 +169,6 @@ private:
     void QxUDPS1UDPStatus(bool Active, int Error, const std::string& ErrorDesc);
     // Status panel 0: the link's state, or why it has none.
     void ShowLinkState(const std::string& Text);
-    static constexpr int kLinkPanelWidth = 85;
     void ApplyState(const clock_protocol::StateReport& state);
     void ShowColorHue(int hue);
     void ShowTemperature(const std::string& text);

@@ -9,6 +9,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Font.h"
 #include "platform/canvas/ImageList.h"
+#include "platform/forms/KeyWatch.h"
 #include "ui/controls/DizWiiProgressBar.h"
 
 using namespace plat;
@@ -67,11 +68,14 @@ TfrmWiFiList::TfrmWiFiList(TComponent* AOwner)
 
     QxFormSR1 = new TQxFormSR(this);
     QxFormSR1->SetName("QxFormSR1");
+    FKeys = std::make_unique<TKeyWatch>(
+        [this](const TKeyWatchInfo& Key, bool& Handled) { KeyPressed(Key, Handled); });
     EndLoading();
 }
 
 TfrmWiFiList::~TfrmWiFiList()
 {
+    FKeys.reset();
     // The main window may still hear from a search while the program ends (another window's end can run
     // the loop): it finds no list window rather than a freed one.
     if (frmWiFiList == this)
@@ -97,6 +101,23 @@ void TfrmWiFiList::ListView1DblClick()
     Form1->QxUDPS1->SetUDPActive(false);
     Form1->Timer2->SetEnabled(true);
     Form1->QxUDPS1->SetUDPActive(true);
+}
+
+void TfrmWiFiList::KeyPressed(const TKeyWatchInfo& Key, bool& Handled)
+{
+    if (!Key.Down || Key.Window != this || Key.Shift != TShiftState {})
+        return;
+    if (Key.Key == VK_ESCAPE) {
+        Handled = true;
+        Close();
+        return;
+    }
+    // The list's own Space would only select the row again, and its Return does nothing.
+    if ((Key.Key == VK_RETURN || Key.Key == VK_SPACE) && ListView1->Visible() && ListView1->Focused()
+        && ListView1->SelectedIndex() >= 0) {
+        Handled = true;
+        ListView1DblClick();
+    }
 }
 
 void TfrmWiFiList::ShowSearching(bool Searching)

@@ -20,6 +20,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/OwnedName.h"
 #include "platform/serial/SerialPorts.h"
 #include "platform/win/ChildProcess.h"
 #include "ui/controls/DizGlassButton.h"
@@ -209,8 +210,9 @@ void TfrmFirmwareUpload::FinishProgrammerTool()
     const std::unique_ptr<TForm> notice = QxAvrDude1->Running() ? ShowWaitNotice() : nullptr;
     QxAvrDude1->FinishAtExit();
     std::error_code ec;
-    if (!FPrivateFolder.empty())
-        std::filesystem::remove_all(FPrivateFolder, ec);
+    if (FPrivateFolder)
+        std::filesystem::remove_all(FPrivateFolder->Path(), ec);
+    FPrivateFolder.reset();
 }
 
 std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
@@ -279,6 +281,7 @@ void TfrmFirmwareUpload::BuildChipPanel()
     ComboBox3 = Place<TComboBox>(this, this, 8, 164, 140, 21);
     ComboBox3->SetStyle(TComboBoxStyle::csDropDownList);
     ComboBox3->Font().SetStyle({ TFontStyle::fsItalic });
+    ComboBox3->SetAccessibleName("Programmer");
 }
 
 void TfrmFirmwareUpload::BuildUploadPanel()
@@ -316,6 +319,7 @@ void TfrmFirmwareUpload::BuildUploadPanel()
     cbComPort = Place<TComboBox>(this, this, 168, 64, 120, 22);
     cbComPort->SetStyle(TComboBoxStyle::csDropDown);
     cbComPort->OnDropDown = [this](TObject*) { cbComPortDropDown(); };
+    cbComPort->SetAccessibleName("Serial port");
 
     pbarUpload = Place<TDizProgressBar>(this, this, 168, 94, 248, 18);
     pbarUpload->SetStacked(true);
@@ -325,9 +329,11 @@ void TfrmFirmwareUpload::BuildUploadPanel()
     SetProgressColor(ProgressIdleColor);
     pbarUpload->SetLevel0ColorTo(clWhite);
     lbUploadStat1 = label(this, "status", 168, 114, 248);
+    lbUploadStat1->SetEllipsisPosition(TEllipsisPosition::epWordEllipsis);
 
     Memo3 = Place<TMemo>(this, this, 168, 132, 248, 62);
     Memo3->SetReadOnly(true);
+    Memo3->SetAccessibleName("Upload log");
 }
 
 void TfrmFirmwareUpload::HookBootloader()
@@ -394,9 +400,12 @@ void TfrmFirmwareUpload::FormCreate()
     const std::string temp = GetTempFolder(&noTemp);
     if (temp.empty())
         UnpackFailed("no temporary folder can be made: " + noTemp);
+    // The folders of runs that are gone go (another running copy's stays).
+    if (!temp.empty())
+        RemoveOrphanedNames(temp, "avrdude-");
     RemoveLeftoverUnpacking(temp);
-    FPrivateFolder = temp.empty() ? std::string() : CreateUniqueFolder(temp, "avrdude-");
-    avrdude_path = FPrivateFolder.empty() ? temp : FPrivateFolder + "/";
+    FPrivateFolder = temp.empty() ? nullptr : TOwnedName::MakeFolder(temp, "avrdude-");
+    avrdude_path = FPrivateFolder ? FPrivateFolder->Path() + "/" : temp;
     UnpackProgrammerTool();
     lbver->SetCaption(GetFirmwareVersion());
     QxBootload1->SetLocalIP(QxUDPS1->pcIP());

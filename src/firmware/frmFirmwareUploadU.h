@@ -22,6 +22,7 @@ class TComboBox;
 class TImage;
 class TLabel;
 class TMemo;
+class TOwnedName;
 class TRadioButton;
 } // namespace plat
 class IFT232Reset;
@@ -200,7 +201,7 @@ private:
     TFirmwareUploadEnd FUploadEnd;
 
     TMBaction FAction = _none;
-    std::string FPrivateFolder;
+    std::unique_ptr<plat::TOwnedName> FPrivateFolder; // marked as this run's while the run lives
     // The hardware path's question is open; what runs inside its message loop does not ask again.
     bool FAskingHW = false;
     // The programmer of the running hardware path.

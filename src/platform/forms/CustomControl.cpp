@@ -327,6 +327,11 @@ public:
     }
     TCustomControl* control() const { return control_; }
     void detach() { control_ = nullptr; }
+    bool hasAccessibleParts() const { return control_ && control_->FAccessibleParts; }
+    std::vector<TAccessiblePart> accessibleParts() const
+    {
+        return hasAccessibleParts() ? control_->FAccessibleParts() : std::vector<TAccessiblePart> {};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -543,10 +548,114 @@ public:
     }
 };
 
+// One part of a control with parts: it has no object of its own, so it lives in Qt's interface
+// cache under an id its control's interface keeps.
+class ControlPartAccessible : public QAccessibleInterface {
+public:
+    ControlPartAccessible(CustomControlWidget* w, int index)
+        : FWidget(w)
+        , FIndex(index)
+    {
+    }
+    bool isValid() const override { return FWidget && FIndex < static_cast<int>(Parts().size()); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FWidget ? FWidget->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FWidget); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        const std::vector<TAccessiblePart> parts = Parts();
+        if (t != QAccessible::Name || FIndex >= static_cast<int>(parts.size()))
+            return QString();
+        return QString::fromStdString(parts[static_cast<size_t>(FIndex)].Name);
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override
+    {
+        const std::vector<TAccessiblePart> parts = Parts();
+        if (!FWidget || FIndex >= static_cast<int>(parts.size()))
+            return QRect();
+        const TRect& b = parts[static_cast<size_t>(FIndex)].Bounds;
+        return QRect(FWidget->mapToGlobal(QPoint(b.Left, b.Top)), QSize(b.Width(), b.Height()));
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !FWidget || !FWidget->isVisible();
+        return s;
+    }
+
+private:
+    std::vector<TAccessiblePart> Parts() const
+    {
+        return FWidget ? FWidget->accessibleParts() : std::vector<TAccessiblePart> {};
+    }
+
+    QPointer<CustomControlWidget> FWidget;
+    int FIndex;
+};
+
+// A control with parts: its parts first, then its child controls.
+class CustomControlPartsAccessible : public QAccessibleWidget {
+public:
+    explicit CustomControlPartsAccessible(CustomControlWidget* w)
+        : QAccessibleWidget(w, QAccessible::StatusBar)
+    {
+    }
+    ~CustomControlPartsAccessible() override
+    {
+        for (QAccessible::Id id : FParts)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return PartCount() + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int parts = PartCount();
+        if (index < 0)
+            return nullptr;
+        if (index >= parts)
+            return QAccessibleWidget::child(index - parts);
+        if (FParts.size() <= static_cast<size_t>(index))
+            FParts.resize(static_cast<size_t>(index) + 1, 0);
+        QAccessible::Id& id = FParts[static_cast<size_t>(index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(
+                new ControlPartAccessible(static_cast<CustomControlWidget*>(widget()), index));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (size_t i = 0; i < FParts.size(); ++i)
+            if (FParts[i] && QAccessible::accessibleInterface(FParts[i]) == child)
+                return static_cast<int>(i);
+        const int own = QAccessibleWidget::indexOfChild(child);
+        return own < 0 ? -1 : own + PartCount();
+    }
+
+private:
+    int PartCount() const
+    {
+        return static_cast<int>(static_cast<CustomControlWidget*>(widget())->accessibleParts().size());
+    }
+
+    mutable std::vector<QAccessible::Id> FParts;
+};
+
 QAccessibleInterface* customControlAccessible(const QString&, QObject* object)
 {
     auto* w = dynamic_cast<CustomControlWidget*>(object);
-    if (!w || !w->property(kAccessibleButton).toBool())
+    if (!w)
+        return nullptr;
+    if (w->hasAccessibleParts())
+        return new CustomControlPartsAccessible(w);
+    if (!w->property(kAccessibleButton).toBool())
         return nullptr;
     return new CustomControlButtonAccessible(w);
 }
@@ -573,6 +682,20 @@ TCustomControl::TCustomControl(TComponent* AOwner)
 void TCustomControl::SetAccessibleButton(bool value)
 {
     Widget()->setProperty(kAccessibleButton, value);
+}
+
+void TCustomControl::SetAccessibleStatusParts(TAccessibleParts Parts)
+{
+    FAccessibleParts = std::move(Parts);
+}
+
+void TCustomControl::AccessiblePartChanged(int Index)
+{
+    if (!FAccessibleParts)
+        return;
+    QAccessibleEvent event(Widget(), QAccessible::NameChanged);
+    event.setChild(Index);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TCustomControl::ApplyBackground()

@@ -10,12 +10,21 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/ControlMessages.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
 class CustomControlWidget;
+
+// One part of a control that draws several (a status bar's panels), as assistive technology reads it.
+struct TAccessiblePart {
+    std::string Name;
+    TRect Bounds; // in the control's client area
+};
+using TAccessibleParts = std::function<std::vector<TAccessiblePart>()>;
 
 // What CM_HINTSHOW hands over in LParam for an ordinary hint (WParam 0).
 struct THintInfo {
@@ -45,6 +54,11 @@ public:
     // Assistive technology sees the control as a push button named by its caption (unless given
     // a name of its own); otherwise as a plain area.
     void SetAccessibleButton(bool value);
+    // Assistive technology sees the control as a status bar whose parts, as Parts gives them each
+    // time they are read, are texts.
+    void SetAccessibleStatusParts(TAccessibleParts Parts);
+    // The text of part Index changed: assistive technology is told.
+    void AccessiblePartChanged(int Index);
     // Visible and enabled up to the top-level window.
     virtual bool CanFocus() const;
 
@@ -111,6 +125,7 @@ private:
     void FontChanged();
 
     std::unique_ptr<TCanvas> FCanvas;
+    TAccessibleParts FAccessibleParts;
     TFont FFont;
     TColor FColor = clBtnFace;
     bool FParentFont = true;

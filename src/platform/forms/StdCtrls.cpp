@@ -3,9 +3,13 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/OwnerDrawQt.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,12 +20,14 @@
 #include <QSignalBlocker>
 #include <QStylePainter>
 #include <QTextBlock>
+#include <QToolTip>
 
 namespace plat {
 
 namespace {
 
-// A label that may cut its text to its width with "…", fitted again when its font or width changes.
+// A label that may cut its text to its width with "…", fitted again when its font or width changes;
+// while it is cut, the whole text is its tool tip (unless the label has a hint of its own).
 class TElidingLabel : public QLabel {
 public:
     void SetFullText(const QString& text)
@@ -29,9 +35,9 @@ public:
         FFull = text;
         Refit();
     }
-    void SetEliding(bool on)
+    void SetEliding(TEllipsisPosition how)
     {
-        FEliding = on;
+        FEliding = how;
         Refit();
     }
 
@@ -47,18 +53,46 @@ protected:
         QLabel::resizeEvent(event);
         Refit();
     }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && text() != FFull) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), FFull, this);
+            return true;
+        }
+        return QLabel::event(event);
+    }
 
 private:
     void Refit()
     {
-        const QString shown
-            = FEliding ? fontMetrics().elidedText(FFull, Qt::ElideRight, contentsRect().width()) : FFull;
+        QString shown = FFull;
+        if (FEliding != TEllipsisPosition::epNone)
+            shown = fontMetrics().elidedText(FFull, Qt::ElideRight, contentsRect().width());
+        if (FEliding == TEllipsisPosition::epWordEllipsis && shown != FFull)
+            shown = WholeWords(shown);
         if (shown != text())
             setText(shown);
     }
+    // The cut moved back to the last blank before it, so that no word shows in part; a text
+    // without a blank there stays cut where it was.
+    QString WholeWords(const QString& cut) const
+    {
+        QString head = cut.chopped(1);
+        if (head.isEmpty() || head.size() >= FFull.size() || !FFull.startsWith(head))
+            return cut;
+        if (!FFull.at(head.size()).isSpace()) {
+            const qsizetype blank = head.lastIndexOf(QLatin1Char(' '));
+            if (blank <= 0)
+                return cut;
+            head.truncate(blank);
+        }
+        while (head.endsWith(QLatin1Char(' ')))
+            head.chop(1);
+        return head.isEmpty() ? cut : head + QChar(0x2026);
+    }
 
     QString FFull;
-    bool FEliding = false;
+    TEllipsisPosition FEliding = TEllipsisPosition::epNone;
 };
 
 } // namespace
@@ -108,7 +142,7 @@ void TLabel::CaptionChanged()
 void TLabel::SetEllipsisPosition(TEllipsisPosition value)
 {
     FEllipsisPosition = value;
-    static_cast<TElidingLabel*>(Widget())->SetEliding(value == TEllipsisPosition::epEndEllipsis);
+    static_cast<TElidingLabel*>(Widget())->SetEliding(value);
 }
 
 std::string TLabel::ShownCaption() const
@@ -323,11 +357,89 @@ private:
     TComboBox* FOwner;
 };
 
+// A combo box as assistive technology reads it: named by the name it was given (its label's words),
+// its current text as its value. Qt's own names it by its value on this system and leaves the label
+// to a relation, which a reader walking names never sees.
+class ComboAccessible : public QAccessibleWidget {
+public:
+    explicit ComboAccessible(QComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        const QString own = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? box()->currentText() : own;
+    }
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index != 1 || !box()->isEditable())
+            return nullptr;
+        // The edit field is the box itself to whoever types into it: it goes by the box's name.
+        QLineEdit* edit = box()->lineEdit();
+        if (edit->accessibleName() != widget()->accessibleName())
+            edit->setAccessibleName(widget()->accessibleName());
+        return QAccessible::queryAccessibleInterface(edit);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        return box()->isEditable() && child->object() == box()->lineEdit() ? 1 : -1;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        s.editable = box()->isEditable();
+        return s;
+    }
+    QStringList actionNames() const override { return { showMenuAction(), pressAction() }; }
+    QString localizedActionDescription(const QString& action) const override
+    {
+        return action == showMenuAction() || action == pressAction() ? QStringLiteral("Open the list")
+                                                                     : QString();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* comboAccessible(const QString&, QObject* object)
+{
+    auto* box = dynamic_cast<DropDownCombo*>(object);
+    return box ? new ComboAccessible(box) : nullptr;
+}
+
 } // namespace
 
 TComboBox::TComboBox(TComponent* AOwner)
     : TControl(AOwner, new DropDownCombo(this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(comboAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     QObject::connect(
         static_cast<QComboBox*>(Widget()), QOverload<int>::of(&QComboBox::activated), [this](int) {
             if (OnChange && !ComponentState().csLoading)

@@ -43,8 +43,10 @@ protected:
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // epEndEllipsis: a caption wider than the label is cut at its end with "…" (again whenever the
-// font or the width changes); Caption keeps the whole text.
-enum class TEllipsisPosition { epNone, epEndEllipsis };
+// font or the width changes); Caption keeps the whole text. epWordEllipsis cuts it after the last
+// whole word that fits (a single word too wide is cut within). While the caption is cut, a label
+// without a hint of its own shows the whole caption as its tool tip.
+enum class TEllipsisPosition { epNone, epEndEllipsis, epWordEllipsis };
 
 class TLabel : public TControl {
 public:

@@ -2,6 +2,7 @@
 
 #include "ui/controls/StatusPanelDrawing.h"
 #include "ui/foundation/DizPictureContainer.h"
+#include "ui/foundation/HTMLMarkup.h"
 #include "ui/support/RibbonForm.h"
 
 #include "platform/canvas/CanvasText.h"
@@ -68,6 +69,25 @@ TDummyHintControl::TDummyHintControl(TComponent* AOwner)
     SetVisible(false);
 }
 
+namespace {
+
+// A panel's words as a screen reader should say them: mark-up, entities and accelerator marks gone.
+std::string SpokenPanelText(const TDizOfficeStatusPanel& Panel)
+{
+    if (Panel.Style() != TDizOfficeStatusPanelStyle::psHTML)
+        return Panel.Text();
+    const std::string plain = ReplaceRunEntities(HTMLToPlainText(Panel.Text()));
+    std::string spoken;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == '&' && i + 1 < plain.size())
+            ++i; // "&&" is one '&'; a single one only underlines the next character
+        spoken += plain[i];
+    }
+    return spoken;
+}
+
+} // namespace
+
 TDizOfficeStatusBar::TDizOfficeStatusBar(TComponent* AOwner)
     : TCustomControl(AOwner)
     , FInternalOfficeStatusBarStyler(new TCustomDizOfficeStatusBarStyler(this))
@@ -88,6 +108,17 @@ TDizOfficeStatusBar::TDizOfficeStatusBar(TComponent* AOwner)
     FTimer->SetInterval(kTimerInterval);
     FTimer->SetOnTimer([this](TObject*) { Perform(WM_TIMER, kTimerId, 0); });
     UpdateTimerNeed();
+    // What the panels say (a link's state, a failed save) reaches a screen reader too.
+    SetAccessibleStatusParts([this] {
+        std::vector<TAccessiblePart> parts;
+        if (FSimplePanel) {
+            parts.push_back({ FSimpleText, ClientRect() });
+            return parts;
+        }
+        for (int i = 0; i < FPanels->Count(); ++i)
+            parts.push_back({ SpokenPanelText(*FPanels->Items(i)), FPanels->Items(i)->Rect() });
+        return parts;
+    });
 }
 
 TDizOfficeStatusBar::~TDizOfficeStatusBar()

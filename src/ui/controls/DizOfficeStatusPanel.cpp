@@ -247,6 +247,7 @@ void TDizOfficeStatusPanel::SetText(const std::string& Value)
     bar->Invalidate();
     if (FAutoSize)
         bar->AutoSizePanels();
+    bar->AccessiblePartChanged(Index());
 }
 
 void TDizOfficeStatusPanel::SetTimeFormat(const std::string& Value)

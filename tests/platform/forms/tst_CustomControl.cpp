@@ -7,6 +7,7 @@
 
 #include "TestEnv.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -576,4 +577,56 @@ TEST(CustomControl, KeyMessagesCarryAlt)
 {
     EXPECT_EQ(KeyDataToShiftState(0) & ssAlt, 0u);
     EXPECT_EQ(KeyDataToShiftState(KF_ALTDOWN_LPARAM) & ssAlt, TShiftState(ssAlt));
+}
+
+// A control that draws parts of its own (a status bar's panels) reads as a status bar whose parts
+// are texts: names and places as its provider gives them at each reading, its child controls after
+// them.
+TEST(CustomControl, StatusPartsReadAsTextsWithTheProvidersNames)
+{
+    TForm form(nullptr);
+    form.SetClientSize(300, 100);
+    auto* bar = new TCustomControl(&form);
+    bar->SetParent(&form);
+    bar->SetBounds(0, 70, 300, 30);
+    auto* inner = new TEdit(&form);
+    inner->SetParent(bar);
+    inner->SetBounds(250, 2, 40, 20);
+    std::vector<TAccessiblePart> parts
+        = { { "disconnected", TRect { 0, 0, 85, 30 } }, { "", TRect { 85, 0, 225, 30 } } };
+    bar->SetAccessibleStatusParts([&] { return parts; });
+    form.Show();
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar->Widget());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::StatusBar);
+    const auto read = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < a->childCount(); ++i) {
+            QAccessibleInterface* c = a->child(i);
+            EXPECT_EQ(a->indexOfChild(c), i);
+            EXPECT_EQ(c->parent(), a);
+            names.push_back(std::to_string(c->role()) + ":" + c->text(QAccessible::Name).toStdString());
+        }
+        return names;
+    };
+    const std::string text = std::to_string(QAccessible::StaticText) + ":";
+    const std::string edit = std::to_string(QAccessible::EditableText) + ":";
+    EXPECT_EQ(read(), (std::vector<std::string> { text + "disconnected", text, edit }));
+    const QPoint origin = bar->Widget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(a->child(1)->rect(), QRect(origin + QPoint(85, 0), QSize(140, 30)));
+
+    // Read again as the provider says now, one part more.
+    parts[1].Name = "Settings not saved";
+    parts.push_back({ "It's current ver. of Tessaly", TRect { 225, 0, 300, 30 } });
+    bar->AccessiblePartChanged(1);
+    EXPECT_EQ(read(),
+        (std::vector<std::string> { text + "disconnected", text + "Settings not saved",
+            text + "It's current ver. of Tessaly", edit }));
+
+    // A part that is gone reads as no longer valid.
+    QAccessibleInterface* last = a->child(2);
+    parts.pop_back();
+    EXPECT_FALSE(last->isValid());
+    EXPECT_EQ(a->childCount(), 3);
 }
