@@ -179,9 +179,10 @@ TEST_F(InstallRoutes, NoProgramRunsAFileOfTheUpdateWhileAnyEntryTakesAnUntrusted
             EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(ran); }));
             continue;
         }
-        ASSERT_EQ(refusals.size(), 1u) << testing::PrintToString(refusals);
-        EXPECT_EQ(refusals[0].rfind("Refused: " + std::string(c.refusedKey) + " ", 0), 0u) << refusals[0];
-        EXPECT_NE(refusals[0].find(c.named), std::string::npos) << refusals[0];
+        EXPECT_EQ(refusals.size(), 1u) << testing::PrintToString(refusals);
+        const std::string refusal = refusals.empty() ? std::string() : refusals[0];
+        EXPECT_EQ(refusal.rfind("Refused: " + std::string(c.refusedKey) + " ", 0), 0u) << refusal;
+        EXPECT_NE(refusal.find(c.named), std::string::npos) << refusal;
         EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(ran); }));
     }
 }

@@ -936,13 +936,12 @@ TEST(Restarter, AProgramFileThatThisMachineCannotStartIsRefused)
 
         const pid_t restarter
             = Spawn(w.command(EndedProcess(), "X", w.app("prog"), "-x", { "prog", "data.txt" }));
+        EXPECT_EQ(WaitExit(restarter, Seconds(10)), c.why ? 1 : 0);
         if (!c.why) {
-            ASSERT_EQ(WaitExit(restarter, Seconds(10)), 0);
             EXPECT_EQ(testenv::readFile(w.app("data.txt")), page);
             EXPECT_NE(testenv::readFile(w.app("prog")), oldProgram);
             continue;
         }
-        ASSERT_EQ(WaitExit(restarter, Seconds(10)), 1);
         EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
         EXPECT_EQ(testenv::readFile(w.app("data.txt")), "old data");
         EXPECT_TRUE(Leftovers(w.appDir()).empty());
