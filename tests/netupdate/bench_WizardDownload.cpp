@@ -55,8 +55,8 @@ struct World {
         std::ofstream(root.file("update.ini"))
             << "[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" << app.file("prog.bin")
             << "\nappcomps=prog.bin\n[files]\ncount=2\n[file1]\nurl=" << url("prog.bin")
-            << "\nhidden=1\n[file2]\nurl=" << url("data.bin") << "\ntargetdir=" << app.path()
-            << "\nhidden=1\n";
+            << "\nhidden=1\nnewsize=" << kProgramSize << "\n[file2]\nurl=" << url("data.bin")
+            << "\ntargetdir=" << app.path() << "\nhidden=1\n";
     }
     std::string url(const std::string& name) const { return https->base("https") + "/files/" + name; }
 };

@@ -148,7 +148,7 @@ TEST_F(Actions, ProgramsOnlyFromATrustedControlFile)
         const std::string mark = world.home() + "/ran.txt";
         fs::remove(mark);
         const std::string control = world.writeControl(
-            ControlWithFiles({ { world.source("a.txt"), app }, { world.source("a.exe"), app } },
+            ControlWithFiles({ { world.source("a.txt"), app }, { world.source("a.exe"), app, "newsize=11" } },
                 "[action]\nrunbefore=" + tool + "\nrunbeforeparam=" + mark
                     + " yes\n[application]\nappupdate=1\n"
                       "appname="

@@ -69,12 +69,12 @@ protected:
             testenv::writeFile(sPeers->root.file(name), data);
             return row.source == Source::LocalFolder ? world.source(name) : base + name;
         };
-        const std::string control
-            = ControlWithFiles({ { put("a.txt", "A"), app }, { put("a.exe", "new program"), app } },
-                "[action]\nhtmldlg=file:///etc/passwd\nshowURL=ftp://127.0.0.1/page\nupdateURL="
-                    + sPeers->https->base("https") + "/files/next.ini\nrunbefore=" + tool
-                    + "\nrunbeforeparam=" + before + " yes\nrunafter=" + tool + "\nrunafterparam=" + after
-                    + " yes\n[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps=a.exe\n");
+        const std::string control = ControlWithFiles(
+            { { put("a.txt", "A"), app }, { put("a.exe", "new program"), app, "newsize=11" } },
+            "[action]\nhtmldlg=file:///etc/passwd\nshowURL=ftp://127.0.0.1/page\nupdateURL="
+                + sPeers->https->base("https") + "/files/next.ini\nrunbefore=" + tool
+                + "\nrunbeforeparam=" + before + " yes\nrunafter=" + tool + "\nrunafterparam=" + after
+                + " yes\n[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps=a.exe\n");
         testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
         update.LastURLEntry().Key = "\\Software\\NuTest";
         update.LastURLEntry().Section = "Update";
@@ -234,7 +234,8 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
             : std::string();
         if (*c.runs)
             more += "[action]\n" + std::string(c.runs) + "={TMP}/b.exe\n";
-        testenv::writeFile(sPeers->root.file("update.ini"), ControlWithFiles({ { url, target } }, more));
+        testenv::writeFile(sPeers->root.file("update.ini"),
+            ControlWithFiles({ { url, target, c.component ? "newsize=11" : "" } }, more));
         testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
         update.URL = sPeers->https->base("https") + "/files/update.ini";
         update.UpdateType = httpUpdate;
@@ -254,7 +255,8 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
         EXPECT_EQ(refusals,
             allowed ? std::vector<std::string>() : std::vector<std::string>({ "Refused: " + expected }));
         EXPECT_EQ(update.AppNeedsRestart(), allowed && c.component);
-        const bool inWork = allowed && (c.component || c.place == Place::WorkingFolder);
+        // What came over plain HTTP into the working folder leaves it with the file step.
+        const bool inWork = allowed && c.https && (c.component || c.place == Place::WorkingFolder);
         EXPECT_EQ(fs::exists(world.work("b.exe")), inWork);
         if (inWork) {
             EXPECT_EQ(testenv::readFile(world.work("b.exe")), "new program");
@@ -464,9 +466,11 @@ TEST_F(InstallNet, AnAnnouncedSizeBoundsTheDownload)
         update.StopConnection();
         EXPECT_LE(received, c.mostBytes);
         EXPECT_LT(took, std::chrono::seconds(20) * testenv::timeFactor()); // a hang guard
-        const std::string name = update.URLtoFile(url);
-        EXPECT_EQ(
-            world.workListing(), c.arrives ? std::vector<std::string>({ name }) : std::vector<std::string>());
+        // Whole when it arrives; over plain HTTP it leaves the working folder with the file step.
+        if (c.arrives) {
+            EXPECT_EQ(received, kSize);
+        }
+        EXPECT_EQ(world.workListing(), std::vector<std::string>());
         if (!c.arrives) {
             const std::vector<int> ids = update.Ids();
             EXPECT_NE(std::find(ids.begin(), ids.end(), 908), ids.end());
@@ -505,6 +509,10 @@ TEST_F(InstallNet, AFileEntrysDownloadHasOneDeadlineForTheWholeRequest)
         RecordingUpdate& update = world.update();
         update.UpdateUpdate = nuuSilent;
         update.TimeOut = kTimeOut;
+        // Over plain HTTP the file leaves the working folder with the file step: it is read on arrival.
+        std::string arrived;
+        update.OnFileDownloaded
+            = [&](plat::TObject*, const std::string& file) { arrived = testenv::readFile(file); };
         testenv::writeFile(sPeers->root.file("update.ini"),
             ControlWithFiles({ { sPeers->http->base("http") + c.path, world.workDir() } }));
         update.URL = sPeers->http->base("http") + "/files/update.ini";
@@ -516,9 +524,8 @@ TEST_F(InstallNet, AFileEntrysDownloadHasOneDeadlineForTheWholeRequest)
         EXPECT_EQ(update.GetFileUpdates(), c.arrives ? 0 : -1);
         const auto took = std::chrono::steady_clock::now() - start;
         update.StopConnection();
-        const std::string name = update.URLtoFile(c.path);
         if (c.arrives) {
-            EXPECT_TRUE(testenv::readFile(world.work(name)) == pattern(3 << 20, 5));
+            EXPECT_TRUE(arrived == pattern(3 << 20, 5));
         } else {
             EXPECT_GE(took, std::chrono::milliseconds(kTimeOut - 100));
             // A hang guard, far short of the minute the trickles would go on.
@@ -554,11 +561,13 @@ TEST_F(InstallNet, AnActionParameterNamingAFileOfTheUpdateNeedsItsTrustedRoute)
         = "Refused: runafter names <work>/evil.sh, which did not come from a local folder or HTTPS";
     const std::string beforeRefused
         = "Refused: runbefore names <work>/evil.sh, which did not come from a local folder or HTTPS";
+    const std::string beforeComing = "Refused: runbefore gives " + fs::canonical("/bin/sh").string()
+        + " a command line while <url> of this update will not come from a local folder or HTTPS";
     const std::vector<Case> cases = {
         { "runafterparam, plain http", false, "runafter=/bin/sh\nrunafterparam=<work>/evil.sh\n", false,
             { fetchRefused, actionRefused }, false },
         { "runbeforeparam, plain http", false, "runbefore=/bin/sh\nrunbeforeparam=<work>/evil.sh\n", false,
-            { fetchRefused }, false },
+            { beforeComing, fetchRefused }, false },
         { "runafter itself, plain http", false, "runafter=<work>/evil.sh\n", false,
             { fetchRefused,
                 "Refused: runafter names <work>/evil.sh, which did not come from a local folder or HTTPS" },
@@ -651,7 +660,7 @@ TEST_F(InstallNet, AnActionParameterNamingAFileOfTheUpdateNeedsItsTrustedRoute)
 // strings joined by the interpreter). While this update brought a file over plain HTTP, or the working
 // folder holds a file an earlier run left, such a program is refused, told by the file that runs
 // (through PATH, links and env), and nothing runs. An update whose files all came over HTTPS still runs
-// a shell's command line, and a program that is no shell runs either way.
+// a shell's command line, and a program that is no shell, given no arguments, runs either way.
 TEST_F(InstallNet, AShellGivenACommandLineIsRefusedWhileAFileCameOverPlainHttp)
 {
     enum class Setting { PlainHttp, Leftover, Https };
@@ -693,8 +702,8 @@ TEST_F(InstallNet, AShellGivenACommandLineIsRefusedWhileAFileCameOverPlainHttp)
             "runbefore=/bin/sh\nrunbeforeparam=-c \"sh <work>/e*.sh\"\n", "/bin/sh", "runbefore" },
         { "https: a shell's command line", Setting::Https, sh + "\"sh <work>/evi?.sh\"\n", "" },
         { "https: a plain runafter", Setting::Https, "runafter=<home>/mark.sh\n", "" },
-        { "plain http: a program that is no shell", Setting::PlainHttp,
-            "runafter=<home>/mark.sh\nrunafterparam=x\n", "" },
+        { "plain http: a program that is no shell, without arguments", Setting::PlainHttp,
+            "runafter=<home>/mark.sh\n", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

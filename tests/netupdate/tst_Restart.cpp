@@ -60,9 +60,10 @@ protected:
     // Fetches an application update of "tessaly" and "tessaly.dat" into the working folder.
     void Fetch(const std::string& application)
     {
-        const std::string control
-            = ControlWithFiles({ { world.source("tessaly"), app }, { world.source("tessaly.dat"), app } },
-                "[application]\nappupdate=1\n" + application);
+        const std::string control = ControlWithFiles(
+            { { world.source("tessaly"), app, sizeOf(world.source("tessaly")) },
+                { world.source("tessaly.dat"), app, sizeOf(world.source("tessaly.dat")) } },
+            "[application]\nappupdate=1\n" + application);
         testenv::writeFile(world.source("update.ini"), control);
         update.URL = world.source("update.ini");
         ASSERT_EQ(InstallAll(update), 0);
@@ -392,7 +393,8 @@ TEST(RestarterResource, ARunningProgramIsReplacedAndStartedAgain)
     writeScript(world.source("prog"), "printf '%s|' \"$PWD\" \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");
     testenv::writeFile(world.source("prog.dat"), "new data");
     const std::string control = world.writeControl(
-        ControlWithFiles({ { world.source("prog"), app }, { world.source("prog.dat"), app } },
+        ControlWithFiles({ { world.source("prog"), app, sizeOf(world.source("prog")) },
+                             { world.source("prog.dat"), app, sizeOf(world.source("prog.dat")) } },
             "[application]\nappupdate=1\nsilentrestart=1\nappname=" + app
                 + "/prog\nappparam=-a \"b c\"\n"
                   "appcomps=prog,prog.dat\n"));

@@ -525,7 +525,7 @@ protected:
         testenv::writeFile(world.source("a.exe"), "new program");
         world.writeControl("[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" + app
             + "/a.exe\nappcomps=a.exe\n" + more + "[files]\ncount=1\n[file1]\nurl=" + world.source("a.exe")
-            + "\ntargetdir=" + app + "\nhidden=1\n");
+            + "\ntargetdir=" + app + "\nhidden=1\nnewsize=11\n");
         update().UpdateType = fileUpdate;
     }
 };
@@ -587,7 +587,7 @@ TEST_F(WizardRestart, AnApplicationUpdateOverPlainHttpIsRefusedWithTheReason)
         peers().put(prefix + "update.ini",
             "[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps="
                 + prefix + "a.exe\n[files]\ncount=1\n[file1]\nurl=" + urlOf(transport, prefix + "a.exe")
-                + "\ntargetdir=" + app + "\nhidden=1\n");
+                + "\ntargetdir=" + app + "\nhidden=1\nnewsize=11\n");
         update().UpdateType = httpUpdate;
         update().URL = urlOf(transport, prefix + "update.ini");
         TWUWIZ& f = Started();

@@ -1,8 +1,9 @@
 #include "netupdate/NUpdate/NuCommandLines.h"
 
+#include "platform/win/Process.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string_view>
@@ -41,41 +42,14 @@ std::string Bare(std::string name)
     return name;
 }
 
-bool IsRunFile(const fs::path& path)
-{
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    return !ec && fs::is_regular_file(st)
-        && (st.permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec))
-        != fs::perms::none;
-}
-
 } // namespace
 
 std::string NuProgramFile(const std::string& Program)
 {
-    if (Program.empty())
-        return std::string();
+    const std::string found = plat::FindProgram(Program);
     std::error_code ec;
-    if (Program.find('/') != std::string::npos) {
-        const fs::path real = fs::canonical(Program, ec);
-        return ec ? std::string() : real.string();
-    }
-    const char* path = std::getenv("PATH");
-    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const size_t colon = dirs.find(':');
-        const std::string dir(dirs.substr(0, colon));
-        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / Program;
-        if (IsRunFile(candidate)) {
-            const fs::path real = fs::canonical(candidate, ec);
-            if (!ec)
-                return real.string();
-        }
-        if (colon == std::string_view::npos)
-            return std::string();
-        dirs.remove_prefix(colon + 1);
-    }
+    const fs::path real = found.empty() ? fs::path() : fs::canonical(found, ec);
+    return ec ? std::string() : real.string();
 }
 
 bool NuRunsCommandLines(const std::string& File)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// The file a program name runs: a name with '/' as it stands, a bare one from PATH, followed through
+// The file a program name runs, as the process starter finds it (plat::FindProgram), followed through
 // symbolic links; empty when none is found.
 std::string NuProgramFile(const std::string& Program);
 

@@ -1,6 +1,7 @@
 // The control file's actions: what is shown, asked, opened and started before the files are
 // fetched, and after them. Programs start only for a control file from a local folder or fetched
-// over HTTPS with the certificate check on; web pages open only for http and https addresses.
+// over HTTPS with the certificate check on, and are given arguments only while every file of the
+// update comes by such a route; web pages open only for http and https addresses.
 
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
@@ -32,25 +33,27 @@ void TNuInstall::StartActionProgram(
         U.DoStatus(kNuRefusedId, Key + " needs a control file from a local folder or HTTPS", 0, 0);
         return;
     }
+    // Judged and started as the one file the process starter finds for the name.
+    const std::string found = plat::FindProgram(Program);
+    const std::string file = found.empty() ? Program : found;
     // A file of this update is held to the rule of a program whichever argument names it.
-    if (const std::string named = UntrustedFileNamed(Program, Params); !named.empty()) {
+    if (const std::string named = UntrustedFileNamed(file, Params); !named.empty()) {
         U.DoStatus(kNuRefusedId,
             Key + " names " + named + ", which did not come from a local folder or HTTPS", 0, 0);
         return;
     }
-    // Beyond the names it holds, what a shell or interpreter would make of its command line.
     std::vector<std::string> params = plat::SplitCommandLine(Params);
-    if (const std::string why = CommandLineRefusal(Program, params); !why.empty()) {
+    if (const std::string why = ActionRefusal(file, params); !why.empty()) {
         U.DoStatus(kNuRefusedId, Key + " " + why, 0, 0);
         return;
     }
-    if (!plat::IsExecutableFile(Program)) {
+    if (!plat::IsExecutableFile(file)) {
         // A document: the desktop opens it with its program.
-        if (!plat::ShellExecuteOpen(Program))
-            U.DoStatus(976, Program + " cannot be opened", 1, 0);
+        if (!plat::ShellExecuteOpen(file))
+            U.DoStatus(976, file + " cannot be opened", 1, 0);
         return;
     }
-    std::vector<std::string> args { Program };
+    std::vector<std::string> args { file };
     for (std::string& arg : params)
         args.push_back(std::move(arg));
     std::string error;

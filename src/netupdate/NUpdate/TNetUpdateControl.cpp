@@ -161,6 +161,7 @@ int TNetUpdate::GetControlFile()
     FUpdateRefusal.clear();
     FInstall->FUntrustedPlaces.clear();
     FInstall->FTrustedPlaces.clear();
+    FInstall->FFilesFetched = false;
     // What a killed earlier run left in the working folder (its control file's copy, a partial
     // download, a staging folder) goes first.
     std::string work;

@@ -54,6 +54,22 @@ private:
     std::unique_ptr<plat::TOwnedName> FName;
 };
 
+// Whether a file is a web page by its name; an HTML answer for any other file is an error page.
+bool IsPageName(const std::string& Name)
+{
+    const std::string ext = plat::UpperCase(plat::ExtractFileExt(Name));
+    return ext == ".HTM" || ext == ".HTML" || ext == ".XHTML" || ext == ".SHTML" || ext == ".MHT"
+        || ext == ".MHTML";
+}
+
+// The file a path ends at, links followed; the path itself when it cannot be resolved.
+std::string RealFile(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    return ec ? path : real.string();
+}
+
 bool SamePath(const std::string& a, const std::string& b)
 {
     return !a.empty() && !b.empty() && plat::ExpandFileName(a) == plat::ExpandFileName(b);
@@ -135,6 +151,17 @@ std::vector<std::string> RemoveNamed(const std::string& Work, const std::vector<
             && !plat::DeleteFile(Work + entry.Name))
             kept.push_back(Work + entry.Name);
     }
+    return kept;
+}
+
+// Removes the regular files of places that lie in the folder; the ones that could not be removed.
+std::vector<std::string> RemoveFromFolder(const std::string& Folder, const std::vector<std::string>& places)
+{
+    std::vector<std::string> kept;
+    for (const std::string& place : places)
+        if (SameFolder(plat::ExtractFilePath(place), Folder) && plat::FileExists(place)
+            && !plat::IsSymLink(place) && !plat::DeleteFile(place))
+            kept.push_back(place);
     return kept;
 }
 
@@ -329,6 +356,9 @@ std::string TNuInstall::CommandLineRisk() const
 {
     if (!FUntrustedPlaces.empty())
         return FUntrustedPlaces.front() + " of this update did not come from a local folder or HTTPS";
+    if (!FFilesFetched)
+        if (const std::string coming = UntrustedEntryComing(); !coming.empty())
+            return coming + " of this update will not come from a local folder or HTTPS";
     // The program's folders hold what was installed and what came by a trusted route: a file another
     // run left lies in the working folder (which may be one of them).
     namespace fs = std::filesystem;
@@ -341,16 +371,34 @@ std::string TNuInstall::CommandLineRisk() const
          it.increment(ec)) {
         if (++entries > kMostEntries)
             return "the working folder holds more than " + std::to_string(kMostEntries) + " entries";
+        // What the engine holds now (the control file's copy, the staging folder); a name of its
+        // prefix that no live mark holds is somebody else's.
+        if (it.depth() == 0 && plat::OwnedNow(work, U.kTempPrefix, it->path().filename().string())) {
+            it.disable_recursion_pending();
+            continue;
+        }
         std::error_code type;
         if (fs::is_directory(it->symlink_status(type)))
             continue;
-        // The update's own working names: those a killed run left went when the control file came.
         const std::string path = it->path().string();
-        if (it->path().filename().string().rfind(U.kTempPrefix, 0) == 0
-            || std::any_of(FTrustedPlaces.begin(), FTrustedPlaces.end(),
+        if (std::any_of(FTrustedPlaces.begin(), FTrustedPlaces.end(),
                 [&](const std::string& place) { return SameFile(path, place); }))
             continue;
         return "the working folder holds " + path + ", which this update did not bring";
+    }
+    return std::string();
+}
+
+std::string TNuInstall::UntrustedEntryComing() const
+{
+    if (U.UpdateType == fileUpdate)
+        return std::string();
+    const auto ini = U.OpenControlFile();
+    const int count = std::min(ini->ReadInteger("files", "count", 0), TNetUpdate::kMaxFileEntries);
+    for (int n = 1; n <= count; ++n) {
+        const std::string url = ini->ReadString("file" + std::to_string(n), "url", "");
+        if (!U.FTransfer->CheckedHttps(url))
+            return U.HideURLInLogFile ? plat::ExtractFileName(url) : url;
     }
     return std::string();
 }
@@ -360,9 +408,32 @@ std::string TNuInstall::CommandLineRefusal(
 {
     const std::string runner = NuCommandLineRunner(Program, Args);
     if (runner.empty())
-        return std::string();
+        return BroughtRefusal(Program);
     const std::string risk = CommandLineRisk();
     return risk.empty() ? std::string() : "gives " + runner + " a command line while " + risk;
+}
+
+std::string TNuInstall::BroughtRefusal(const std::string& File) const
+{
+    std::error_code ec;
+    const auto brought
+        = [&](const std::string& place) { return std::filesystem::equivalent(File, place, ec); };
+    if (std::none_of(FTrustedPlaces.begin(), FTrustedPlaces.end(), brought)
+        && std::none_of(FUntrustedPlaces.begin(), FUntrustedPlaces.end(), brought))
+        return std::string();
+    const std::string risk = CommandLineRisk();
+    return risk.empty() ? std::string()
+                        : "starts " + RealFile(File) + ", which this update brought, while " + risk;
+}
+
+std::string TNuInstall::ActionRefusal(const std::string& File, const std::vector<std::string>& Args) const
+{
+    // Told by the route its files came by, not by what the program is: any program given arguments
+    // may run a file of the update, whatever it is called.
+    if (const std::string why = CommandLineRefusal(File, Args); !why.empty() || Args.empty())
+        return why;
+    const std::string risk = CommandLineRisk();
+    return risk.empty() ? std::string() : "gives " + RealFile(File) + " arguments while " + risk;
 }
 
 bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const
@@ -380,7 +451,8 @@ bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, s
     return false;
 }
 
-int64_t TNuInstall::DownloadBound(const TFileDescription& Entry, const std::string& Name) const
+int64_t TNuInstall::DownloadBound(
+    const TFileDescription& Entry, const std::string& Name, const std::string& Folder, bool& Ceiling) const
 {
     // The announced size is the download's own unless the download is unpacked or patched into the
     // file it describes.
@@ -388,7 +460,25 @@ int64_t TNuInstall::DownloadBound(const TFileDescription& Entry, const std::stri
     const bool reshaped = !IsAppComponent(Name)
         && ((U.ExtractCAB && Entry.FCompressed)
             || (ext == ".PAT" && U.ApplyPatch && !Entry.FLocalVersion.empty()));
-    return !reshaped && Entry.FNewSize > 0 ? Entry.FNewSize : 0;
+    Ceiling = reshaped || Entry.FNewSize <= 0;
+    if (!Ceiling)
+        return Entry.FNewSize;
+    // Without one the server decides how much comes: a ceiling keeps an endless answer from filling
+    // the disk the program and its staging share.
+    const int64_t free = plat::DiskFree(Folder);
+    return free < 0 ? kUnsizedCeiling : std::min(kUnsizedCeiling, free - kDiskReserve);
+}
+
+std::string TNuInstall::UncheckedRefusal(
+    const TFileDescription& Entry, const std::string& Name, int64_t Bound) const
+{
+    // A program file is checked against what the control file says of it, or not taken at all.
+    if (IsAppComponent(Name) && Entry.FNewSize <= 0 && Entry.FNewCheckSum == -1)
+        return Name + " is a program file without a size or a checksum to check it by";
+    if (Bound <= 0)
+        return Name + " has no announced size and the disk keeps less than "
+            + std::to_string(kDiskReserve >> 20) + " MiB free";
+    return std::string();
 }
 
 bool TNuInstall::VerifyEntryFile(
@@ -547,10 +637,16 @@ int TNetUpdate::GetFileUpdates()
     FInstall->FArrivedComponents.clear();
     FInstall->FUntrustedPlaces.clear();
     FInstall->FTrustedPlaces.clear();
+    FInstall->FFilesFetched = true;
     for (const std::string& kept : RemoveNamed(work, FInstall->AppComponentNames()))
         LogFailure("Unable to delete file " + kept);
     TNuFilePlacement placement(plat::UserDocumentsFolder());
     bool failed = false;
+    // What lands in the working folder only for this step: files that came by an untrusted route, and
+    // cabinets that a set read (told apart once a set was unpacked); left there, they would count
+    // against every later update's programs.
+    std::vector<std::string> passing, cabinets;
+    bool setUnpacked = false;
     for (int i = 0; i < count; ++i) {
         TFileDescription& entry = FFileList.Items(i);
         std::string url = entry.FURL;
@@ -573,6 +669,10 @@ int TNetUpdate::GetFileUpdates()
         std::string refusal = entry.FRefusal;
         if (refusal.empty() && trusted && !trustedRoute)
             refusal = untrusted;
+        bool ceiling = false;
+        const int64_t bound = FInstall->DownloadBound(entry, name, folder, ceiling);
+        if (refusal.empty())
+            refusal = FInstall->UncheckedRefusal(entry, name, bound);
         if (!refusal.empty()) {
             // Refused before a byte is fetched; reported as a download that failed.
             DoStatus(kNuRefusedId, refusal, 2, 9);
@@ -583,9 +683,14 @@ int TNetUpdate::GetFileUpdates()
                 ForceFolders(entry.FTargetDir);
             const plat::TScopedRestore secure(FTransfer->FRequireSecureRoute, trusted);
             const plat::TScopedRestore hashed(FTransfer->FHashArrival, FInstall->IsAppComponent(name));
-            const bool arrived
-                = FTransfer->FetchEntry(FHintConnect, url, folder, FInstall->DownloadBound(entry, name));
+            const plat::TScopedRestore notPage(FTransfer->FRefuseHtml, !IsPageName(name));
+            const bool arrived = FTransfer->FetchEntry(FHintConnect, url, folder, bound);
             const int staged = placement.Count();
+            if (!arrived && ceiling && FTransfer->FLengthFault == TNuLengthFault::TooLarge)
+                DoStatus(kNuRefusedId,
+                    name + " has no announced size and ran past the " + std::to_string(bound)
+                        + " bytes it may bring",
+                    2, 9);
             if (arrived && trusted && FTransfer->FDeliveredByHandler) {
                 DoStatus(kNuRefusedId, name + " was delivered by a handler, not a trusted route", 2, 9);
                 failed = true;
@@ -594,12 +699,21 @@ int TNetUpdate::GetFileUpdates()
                 failed = true;
             } else if (!FInstall->StageEntry(entry, folder, name, url, placement)) {
                 failed = true;
-            } else if (!FTransfer->FDeliveredByHandler && trustedRoute
-                && (UpdateType == fileUpdate || FTransfer->ArrivedOverHttps())) {
-                // It came by a trusted route: what it puts in place may run.
-                FInstall->FUntrustedPlaces.pop_back();
-                for (const std::string& place : placement.TargetsFrom(staged))
-                    FInstall->FTrustedPlaces.push_back(place);
+            } else {
+                const std::vector<std::string> targets = placement.TargetsFrom(staged);
+                if (!FTransfer->FDeliveredByHandler && trustedRoute
+                    && (UpdateType == fileUpdate || FTransfer->ArrivedOverHttps())) {
+                    // It came by a trusted route: what it puts in place may run.
+                    FInstall->FUntrustedPlaces.pop_back();
+                    FInstall->FTrustedPlaces.insert(
+                        FInstall->FTrustedPlaces.end(), targets.begin(), targets.end());
+                } else {
+                    passing.insert(passing.end(), targets.begin(), targets.end());
+                }
+                if (plat::UpperCase(plat::ExtractFileExt(name)) == ".CAB" && ExtractCAB && entry.FCompressed)
+                    setUnpacked = true;
+                else if (plat::IsCabinetFile(folder + name))
+                    cabinets.insert(cabinets.end(), targets.begin(), targets.end());
             }
         }
         if (mode == nuuPromptOnce)
@@ -619,5 +733,9 @@ int TNetUpdate::GetFileUpdates()
     }
     for (const std::string& line : placement.Leftovers())
         LogFailure(line);
+    if (setUnpacked)
+        passing.insert(passing.end(), cabinets.begin(), cabinets.end());
+    for (const std::string& kept : RemoveFromFolder(work, passing))
+        LogFailure("Unable to delete file " + kept);
     return 0;
 }

@@ -14,6 +14,8 @@
 #include "platform/net/InetErrors.h"
 #include "platform/restarter/Sha256.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -111,6 +113,19 @@ TNuLengthFault LengthFaultOf(
     if (Request.EndedShort() || (Expected > 0 && Total < Expected))
         return TNuLengthFault::CutShort;
     return TNuLengthFault::None;
+}
+
+// The answer is an HTML page: sent as one, or (whatever the type said) a body that opens as one.
+constexpr size_t kSniffBytes = 64;
+bool IsHtmlAnswer(const std::string& ContentType, const std::string& Opening)
+{
+    if (StartsWithNoCase(ContentType, "text/html") || StartsWithNoCase(ContentType, "application/xhtml"))
+        return true;
+    size_t at = Opening.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (at < Opening.size() && std::isspace(static_cast<unsigned char>(Opening[at])))
+        ++at;
+    const std::string rest = Opening.substr(at);
+    return StartsWithNoCase(rest, "<!doctype html") || StartsWithNoCase(rest, "<html");
 }
 
 std::string Trimmed(const std::string& text)
@@ -448,6 +463,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         throw plat::Exception("Cannot create file \"" + (temp.Path().empty() ? folder : temp.Path()) + "\"");
 
     TRunWriter run(*out, FHashArrival);
+    std::string opening; // the body's first bytes, for the page check
     int64_t total = 0;
     bool cancel = false;
     bool failed = false;
@@ -462,7 +478,11 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
             failed = true;
             break;
         }
+        const uint8_t* const block = run.Free();
         const int64_t n = request->Read(run.Free(), kNetBlock);
+        if (n > 0 && opening.size() < kSniffBytes)
+            opening.append(reinterpret_cast<const char*>(block),
+                std::min<size_t>(size_t(n), kSniffBytes - opening.size()));
         if (n < 0) {
             // A closed root handle ends the transfer the way a cancel does.
             cancel = plat::InternetLastError() == plat::inetOperationCancelled;
@@ -487,6 +507,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     failed = failed || (!cancel && !tooLong && !run.Write());
     FLengthFault
         = failed || cancel ? TNuLengthFault::None : LengthFaultOf(tooLong, *request, expected, total);
+    const std::string contentType = request->ContentType();
     request.reset();
     failed = !out->FlushBuffers() || failed;
     out.reset();
@@ -499,7 +520,11 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     }
     if (FLengthFault != TNuLengthFault::None)
         U.DoStatus(908, url, 20, 10);
-    if (cancel || failed || FLengthFault != TNuLengthFault::None || total == 0) {
+    // An error page of a server that answers 200 to everything is no file of the update.
+    const bool page = FRefuseHtml && !cancel && !failed && IsHtmlAnswer(contentType, opening);
+    if (page)
+        U.DoStatus(kNuRefusedId, name + " came as an HTML page, which it is not", 2, 9);
+    if (cancel || failed || page || FLengthFault != TNuLengthFault::None || total == 0) {
         const std::string path = temp.Path();
         if (!temp.Remove())
             U.LogFailure("Unable to delete file " + path);

@@ -24,9 +24,18 @@ public:
     // Run or placed outside the working folder: trusted control file and route (false with the reason).
     bool NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name);
     bool TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const;
-    // The most bytes a file entry's download may bring: its announced size where that describes the
-    // download itself; 0 (no bound) otherwise.
-    int64_t DownloadBound(const TFileDescription& Entry, const std::string& Name) const;
+    // The most bytes a download without an announced size of its own may bring, and the free space it
+    // leaves on the disk at least.
+    static constexpr int64_t kUnsizedCeiling = int64_t(256) << 20;
+    static constexpr int64_t kDiskReserve = int64_t(64) << 20;
+    // The most bytes a file entry's download into Folder may bring: its announced size where that
+    // describes the download itself; otherwise (Ceiling set) kUnsizedCeiling, less where the disk
+    // would keep less than kDiskReserve free (0 or below: no room at all).
+    int64_t DownloadBound(const TFileDescription& Entry, const std::string& Name, const std::string& Folder,
+        bool& Ceiling) const;
+    // Why an entry is refused before it is fetched although its route is right: a program file with
+    // nothing to check it by, or no room for a download without an announced size; empty otherwise.
+    std::string UncheckedRefusal(const TFileDescription& Entry, const std::string& Name, int64_t Bound) const;
     // The component names of "appcomps" (blanks, tabs, commas or semicolons between them), without
     // folder parts.
     std::vector<std::string> AppComponentNames() const;
@@ -49,12 +58,15 @@ public:
     // that reaches a place of FUntrustedPlaces, or a file in the working folder or the program's
     // folder that is not among FTrustedPlaces; empty when none does.
     std::string UntrustedFileNamed(const std::string& Program, const std::string& Params) const;
-    // Why a program the update starts may not be given its arguments: it runs command lines (a shell,
-    // an interpreter, a program that starts another, see NuCommandLines.h), while this update has a
-    // file that did not come from a local folder or HTTPS or the working folder holds one this update
-    // did not bring: a command line reaches those by spellings no word check sees (a pattern, quotes,
-    // a variable, a folder changed to). Empty when it may run.
+    // Why a program the update starts may not run as asked while this update has a file that did not,
+    // or will not, come from a local folder or HTTPS, or the working folder holds one this update did
+    // not bring: it runs command lines (a shell, an interpreter, a program that starts another, see
+    // NuCommandLines.h), which reach those files by spellings no word check sees (a pattern, quotes, a
+    // variable, a folder changed to); or it is a file this update brought. Empty when it may run.
     std::string CommandLineRefusal(const std::string& Program, const std::vector<std::string>& Args) const;
+    // The same for an action's program File (as plat::FindProgram found it): beyond that, no program
+    // is given arguments at all while that holds, whatever it is.
+    std::string ActionRefusal(const std::string& File, const std::vector<std::string>& Args) const;
 
     std::vector<TNuCheckedFile> FArrivedComponents; // as checked: the restarter's list
     // Places of the current update's files that did not come from a local folder or over HTTPS with
@@ -63,6 +75,9 @@ public:
     // Places of the files the current update brought from a local folder or over HTTPS with the
     // certificate check; nothing an earlier run left counts.
     std::vector<std::string> FTrustedPlaces;
+    // Set once this update's files are fetched: until then every entry of the control file counts by
+    // the route its address will take.
+    bool FFilesFetched = false;
 
 private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
@@ -76,5 +91,10 @@ private:
     std::vector<std::string> GuardedFolders() const;
     // Why a command line may not run now (see CommandLineRefusal); empty when nothing stands against it.
     std::string CommandLineRisk() const;
+    // The address of the control file's first entry that will not come from a local folder or over
+    // HTTPS with the certificate check; empty when there is none.
+    std::string UntrustedEntryComing() const;
+    // Refuses File when it is a place of this update's files while CommandLineRisk holds.
+    std::string BroughtRefusal(const std::string& File) const;
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
 };

@@ -52,6 +52,7 @@ public:
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
     bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
+    bool FRefuseHtml = false; // the file being fetched is no page: an HTML answer is refused
     // The address the last network download's answer came from, after its redirects (empty for a
     // local copy, a handler's delivery, and a download that failed).
     std::string FArrivedFrom;

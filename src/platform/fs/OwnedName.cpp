@@ -132,6 +132,17 @@ void RemoveEntry(const std::string& Path)
 
 } // namespace
 
+bool OwnedNow(const std::string& Folder, const std::string& Prefix, const std::string& Name)
+{
+    bool isMark = false;
+    const std::string id = MarkOf(Name, Prefix, isMark);
+    if (id.empty())
+        return false;
+    std::lock_guard guard(MarksLock());
+    const auto it = Marks().find(WithSlash(Folder) + Prefix);
+    return it != Marks().end() && it->second.Users > 0 && it->second.Id == id;
+}
+
 TOwnedName::TOwnedName(std::string Key, std::string Path)
     : FKey(std::move(Key))
     , FPath(std::move(Path))

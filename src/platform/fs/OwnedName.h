@@ -37,6 +37,10 @@ private:
     std::string FPath;
 };
 
+// Whether the entry Name of Folder belongs to a mark of Prefix that this process holds now: the mark's
+// lock file or a name made under it while that mark lives.
+bool OwnedNow(const std::string& Folder, const std::string& Prefix, const std::string& Name);
+
 // Removes the files and folders of Folder named with Prefix whose owner holds no mark any more,
 // and the owners' unheld lock files; only entries of this user, never through a link. Failures are
 // ignored.

@@ -350,6 +350,14 @@ std::string TInternetRequest::EffectiveUrl() const
     return url;
 }
 
+std::string TInternetRequest::ContentType() const
+{
+    char* type = nullptr;
+    if (Curl()->easy_getinfo(Easy(FEasy), CURLINFO_CONTENT_TYPE, &type) != CURLE_OK || !type)
+        return std::string();
+    return type;
+}
+
 int64_t TInternetRequest::ContentLength() const
 {
     curl_off_t length = -1;

@@ -71,6 +71,8 @@ public:
     int StatusCode() const;
     // The announced length; -1 when none was announced.
     int64_t ContentLength() const;
+    // The final answer's Content-Type as sent; empty when it sent none (and for FTP).
+    std::string ContentType() const;
     // Count bytes, fewer only at the end of the body; 0 at the end, -1 on failure (the last error
     // set).
     int64_t Read(void* Buffer, int64_t Count);

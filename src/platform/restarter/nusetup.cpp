@@ -31,11 +31,13 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -1177,6 +1179,54 @@ int RollBackAndRestart(std::vector<Item>& items, const std::string& folder, cons
     return 1;
 }
 
+// Why the file cannot be the program this machine starts; empty when it can. The kernel runs two
+// kinds: an ELF file of its own class, byte order and architecture, and a script whose first line
+// names its interpreter. A script is taken only when that interpreter is a runnable file here, so
+// that what is put in place of the program always starts; an error page, a cut file or a program
+// built for another machine would leave nothing to start.
+std::string NotRunnableHere(const std::string& path)
+{
+    const auto head = [](const std::string& file, char* into, size_t size) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t n = fd < 0 ? -1 : ::read(fd, into, size);
+        if (fd >= 0)
+            ::close(fd);
+        return n;
+    };
+    char file[256] = {};
+    const ssize_t n = head(path, file, sizeof file);
+    if (n >= 2 && file[0] == '#' && file[1] == '!') {
+        const char* const end = static_cast<const char*>(std::memchr(file, '\n', size_t(n)));
+        if (!end)
+            return "its first line names no interpreter";
+        const std::string line(file + 2, static_cast<size_t>(end - file - 2));
+        const size_t from = line.find_first_not_of(" \t");
+        const std::string interpreter = from == std::string::npos
+            ? std::string()
+            : line.substr(from, line.find_first_of(" \t\r", from) - from);
+        struct stat st { };
+        if (interpreter.empty() || interpreter[0] != '/' || ::stat(interpreter.c_str(), &st) != 0
+            || !S_ISREG(st.st_mode) || ::access(interpreter.c_str(), X_OK) != 0)
+            return "its interpreter " + (interpreter.empty() ? std::string("(none)") : interpreter)
+                + " is no program here";
+        return std::string();
+    }
+    char own[sizeof(Elf64_Ehdr)] = {};
+    const ssize_t ownSize = head("/proc/self/exe", own, sizeof own);
+    const size_t header = own[EI_CLASS] == ELFCLASS64 ? sizeof(Elf64_Ehdr) : sizeof(Elf32_Ehdr);
+    if (n < ssize_t(header) || ownSize < ssize_t(header) || std::memcmp(file, ELFMAG, SELFMAG) != 0)
+        return "it is neither a program nor a script";
+    // e_type and e_machine lie at the same offsets in both classes, in the file's byte order.
+    uint16_t type = 0;
+    std::memcpy(&type, file + offsetof(Elf64_Ehdr, e_type), sizeof type);
+    if (file[EI_CLASS] != own[EI_CLASS] || file[EI_DATA] != own[EI_DATA]
+        || std::memcmp(file + offsetof(Elf64_Ehdr, e_machine), own + offsetof(Elf64_Ehdr, e_machine), 2) != 0)
+        return "it is a program for another kind of machine";
+    if (type != ET_EXEC && type != ET_DYN)
+        return "it is no program but a part of one";
+    return std::string();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1258,6 +1308,14 @@ int main(int argc, char** argv)
         Fail(listRefusal + "; nothing was replaced");
     std::vector<Item> items
         = refused ? std::vector<Item>() : Components(names, work, folder, list, &checks, refused, &arrival);
+    const std::string programName = program.substr(program.rfind('/') + 1);
+    for (const Item& item : items)
+        if (!refused && !program.empty()
+            && ::strcasecmp(item.Target.substr(folder.size()).c_str(), programName.c_str()) == 0)
+            if (const std::string why = NotRunnableHere(item.Source); !why.empty()) {
+                Fail("Refused " + item.Source + " as the program: " + why + "; nothing was replaced");
+                refused = true;
+            }
     if (refused || !Place(items, program, folder, drafted))
         return RollBackAndRestart(items, folder, program, parameters, lock);
     Log("Update placed: " + std::to_string(items.size()) + " file(s)");

@@ -1,6 +1,8 @@
 #include "platform/win/Process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -35,6 +37,11 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outputFile,
         error = "no program was named";
         return -1;
     }
+    const std::string file = FindProgram(args[0]);
+    if (file.empty()) {
+        error = args[0] + ": " + std::strerror(ENOENT);
+        return -1;
+    }
     SpawnActions actions;
     ::posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
     const char* out = outputFile.empty() ? "/dev/null" : outputFile.c_str();
@@ -45,7 +52,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outputFile,
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, argv[0], actions.Get(), nullptr, argv.data(), environ);
+    const int rc = ::posix_spawn(&pid, file.c_str(), actions.Get(), nullptr, argv.data(), environ);
     if (rc != 0) {
         error = args[0] + ": " + std::strerror(rc);
         return -1;
@@ -104,8 +111,8 @@ TProcessResult RunAndWaitProcess(const std::vector<std::string>& args, const std
     if (pid < 0)
         return result;
     result.ExitCode = WaitExit(pid);
-    // posix_spawnp reports a program it could not run only through the child's exit code 127.
-    result.Started = result.ExitCode != 127 || IsExecutableFile(args[0]);
+    // posix_spawn reports a program it could not run only through the child's exit code 127.
+    result.Started = result.ExitCode != 127 || IsExecutableFile(FindProgram(args[0]));
     if (!result.Started)
         result.Error = args[0] + ": cannot be run";
     return result;
@@ -132,6 +139,24 @@ void SetLastError(uint32_t value)
 uint32_t GetLastError()
 {
     return lastError;
+}
+
+std::string FindProgram(const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (size_t start = 0;;) {
+        const size_t colon = std::min(dirs.find(':', start), dirs.size());
+        const std::string dir = colon > start ? dirs.substr(start, colon - start) : std::string(".");
+        const std::string candidate = dir + "/" + name;
+        if (IsExecutableFile(candidate))
+            return candidate;
+        if (colon == dirs.size())
+            return std::string();
+        start = colon + 1;
+    }
 }
 
 bool IsExecutableFile(const std::string& path)

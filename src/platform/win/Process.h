@@ -20,7 +20,12 @@ struct TProcessResult {
     std::string Error;
 };
 
-// Runs the program args[0] (searched on PATH when it holds no '/') with the arguments and waits
+// The file a program name starts: a name with '/' as it stands, a bare one the first runnable file of
+// that name in PATH's folders (an empty entry is the current folder); empty when there is none. The
+// starters below run exactly this file, so what a caller judged by it is what runs.
+std::string FindProgram(const std::string& name);
+
+// Runs the program args[0] (found as FindProgram finds it) with the arguments and waits
 // until it ends. With outputFile its standard output and error are appended to that file,
 // otherwise they go nowhere. Standard input reads nothing.
 TProcessResult RunAndWaitProcess(const std::vector<std::string>& args, const std::string& outputFile = "");

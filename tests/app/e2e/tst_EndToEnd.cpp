@@ -158,7 +158,8 @@ public:
         std::string control = "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
             + "/tessaly\n[application]\nappupdate=1\nappname=" + app + "/tessaly\nappcomps=tessaly"
             + (dataFile ? " tessaly.dat" : "") + "\n[files]\ncount=" + std::to_string(count)
-            + "\n[file1]\nurl=" + programUrl + "\ntargetdir=" + app + "\nhidden=1\n" + offer.entryExtra;
+            + "\n[file1]\nurl=" + programUrl + "\ntargetdir=" + app + "\nhidden=1\nnewsize="
+            + std::to_string(fs::file_size(srv + "/tessaly")) + "\n" + offer.entryExtra;
         if (offer.autostart) {
             testenv::writeFile(srv + "/run-me.desktop", "[Desktop Entry]\nExec=/bin/true\n");
             control = "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
@@ -168,7 +169,7 @@ public:
         if (dataFile) {
             testenv::writeFile(app + "/tessaly.dat", "old data");
             testenv::writeFile(srv + "/tessaly.dat", "new data");
-            control += "[file2]\nurl=" + base + "tessaly.dat\ntargetdir=" + app + "\nhidden=1\n";
+            control += "[file2]\nurl=" + base + "tessaly.dat\ntargetdir=" + app + "\nhidden=1\nnewsize=8\n";
         }
         testenv::writeFile(srv + "/tessaly.ini", control);
         original = testenv::readFile(app + "/tessaly");

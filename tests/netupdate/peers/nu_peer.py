@@ -94,6 +94,12 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             self.connection.sendfile(f)
 
+    def route_page(self, name):
+        # A file's bytes sent as a web page, as a server that answers everything with one does.
+        data = self.body_of(name)
+        self.head(200, len(data), [("Content-Type", "text/html; charset=utf-8")])
+        self.raw(data)
+
     def route_auth(self, name):
         expected = "Basic " + base64.b64encode(
             (self.server.user + ":" + self.server.password).encode("latin-1")).decode()

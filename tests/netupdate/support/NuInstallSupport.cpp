@@ -60,6 +60,11 @@ std::string ControlWithFiles(const std::vector<FileEntry>& files, const std::str
     return text;
 }
 
+std::string sizeOf(const std::string& path)
+{
+    return "newsize=" + std::to_string(std::filesystem::file_size(path)) + "\n";
+}
+
 int InstallAll(TNetUpdate& update)
 {
     if (const int got = update.GetControlFile(); got != 0)

@@ -79,6 +79,9 @@ struct FileEntry {
 // A control file announcing an unconditional update with these entries; more goes before [files].
 std::string ControlWithFiles(const std::vector<FileEntry>& files, const std::string& more = "");
 
+// An entry's "newsize" line for the file at path, as it is now.
+std::string sizeOf(const std::string& path);
+
 // Fetches the control file, reads its entries and installs them; the result of GetFileUpdates
 // (or 100 + the failing step's result).
 int InstallAll(TNetUpdate& update);

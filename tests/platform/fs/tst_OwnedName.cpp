@@ -98,3 +98,35 @@ TEST(TOwnedName, AMarkAnotherProcessHoldsKeepsItsNames)
         return !fs::exists(dir.file("NUPDlive01-a1b2c3")) && !fs::exists(dir.file("NUPDlive01"));
     }));
 }
+
+// What this process owns now is told by its live marks, not by the prefix: a name of a mark it holds
+// in that folder is its own while the mark lives; a name of another mark (one another run left, or a
+// mark made up to look like one), a name of its mark in another folder and any other name are not.
+TEST(TOwnedName, OwnedNowAnswersOnlyForALiveMarkOfThisProcessInThatFolder)
+{
+    testenv::TempDir dir;
+    testenv::TempDir other;
+    auto file = TOwnedName::MakeFile(dir.path(), "NUPD");
+    auto folder = TOwnedName::MakeFolder(dir.path(), "NUPD", "-stage-");
+    ASSERT_TRUE(file && folder);
+    const std::string mark = nameOf(*file).substr(0, 10);
+    testenv::writeFile(dir.file("NUPDzz99zz-a1b2c3"), "another run's");
+    const std::vector<std::pair<std::string, bool>> cases = {
+        { nameOf(*file), true },
+        { nameOf(*folder), true },
+        { mark, true },
+        { mark + "-anything", true },
+        { "NUPDzz99zz-a1b2c3", false },
+        { "NUPDevil.sh", false },
+        { mark + "x", false },
+        { "other.bin", false },
+    };
+    for (const auto& [name, owned] : cases)
+        EXPECT_EQ(OwnedNow(dir.path(), "NUPD", name), owned) << name;
+    EXPECT_FALSE(OwnedNow(other.path(), "NUPD", nameOf(*file)));
+    fs::remove(file->Path());
+    fs::remove(folder->Path());
+    file.reset();
+    folder.reset();
+    EXPECT_FALSE(OwnedNow(dir.path(), "NUPD", mark + "-anything"));
+}

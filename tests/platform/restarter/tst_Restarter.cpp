@@ -881,6 +881,78 @@ TEST(Sha256Chunks, ThePiecesDoNotDependOnHowTheBytesArrive)
 
 // A file the restarter puts where there was none gets what a file created now gets: 0666 (0777 for
 // the program) less the umask; a replaced file keeps its own mode.
+// The program file is put in place only when this machine can start it: an ELF program of its own
+// class, byte order and architecture, or a script whose interpreter is here. Anything else (an error
+// page, a cut file, a program for another machine, a piece of one) is refused, nothing is replaced and
+// the old program starts again; a data file is no program and is placed whatever it holds.
+TEST(Restarter, AProgramFileThatThisMachineCannotStartIsRefused)
+{
+    const std::string elf = testenv::readFile("/bin/true");
+    ASSERT_EQ(elf.compare(0, 4,
+                  "\x7f"
+                  "ELF"),
+        0);
+    const auto changed = [&](size_t at, char value) {
+        std::string bytes = elf;
+        bytes[at] = value;
+        return bytes;
+    };
+    const std::string page = "<!DOCTYPE html>\n<html><body>502 Bad Gateway</body></html>\n";
+    struct Case {
+        const char* name;
+        std::string program; // the new program file; "" for a script that notes its start
+        const char* why; // in the roll-back note; nullptr when it is placed
+    };
+    const std::vector<Case> cases = {
+        { "an error page", page, "it is neither a program nor a script" },
+        { "a cut program", elf.substr(0, 40), "it is neither a program nor a script" },
+        { "a program for another architecture", changed(18, static_cast<char>(elf[18] ^ 0x5a)),
+            "it is a program for another kind of machine" },
+        { "a program of the other class", changed(4, static_cast<char>(elf[4] == 1 ? 2 : 1)),
+            "it is a program for another kind of machine" },
+        { "a program of the other byte order", changed(5, static_cast<char>(elf[5] == 1 ? 2 : 1)),
+            "it is a program for another kind of machine" },
+        { "an object file", changed(16, 1), "it is no program but a part of one" },
+        { "a script whose interpreter is not here", "#!/nonexistent/sh\necho new\n",
+            "its interpreter /nonexistent/sh is no program here" },
+        { "a script with a relative interpreter", "#!sh\necho new\n",
+            "its interpreter sh is no program here" },
+        { "a first line without an end", "#!/bin/sh" + std::string(300, ' '),
+            "its first line names no interpreter" },
+        { "a program of this machine", elf, nullptr },
+        { "a script", "", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestarterWorld w;
+        RestarterWorld::program(w.app("prog"), "old");
+        RestarterWorld::put(w.app("data.txt"), "old data", 0644);
+        if (c.program.empty())
+            RestarterWorld::program(w.work("prog"), "new");
+        else
+            RestarterWorld::put(w.work("prog"), c.program, 0755);
+        RestarterWorld::put(w.work("data.txt"), page, 0644);
+        const std::string oldProgram = testenv::readFile(w.app("prog"));
+
+        const pid_t restarter
+            = Spawn(w.command(EndedProcess(), "X", w.app("prog"), "-x", { "prog", "data.txt" }));
+        EXPECT_EQ(WaitExit(restarter, Seconds(10)), c.why ? 1 : 0);
+        if (!c.why) {
+            EXPECT_EQ(testenv::readFile(w.app("data.txt")), page);
+            EXPECT_NE(testenv::readFile(w.app("prog")), oldProgram);
+            continue;
+        }
+        EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
+        EXPECT_EQ(testenv::readFile(w.app("data.txt")), "old data");
+        EXPECT_TRUE(Leftovers(w.appDir()).empty());
+        EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
+        EXPECT_EQ(testenv::readFile(w.app("ran.txt")), "old|" + w.appDir() + "|-x|");
+        EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""),
+            "\r\n[RESULT]\r\nROLLEDBACK=Refused " + w.work("prog") + " as the program: " + c.why
+                + "; nothing was replaced\r\n");
+    }
+}
+
 TEST(Restarter, ANewFileGetsTheUmasksModeAndAReplacedOneKeepsItsOwn)
 {
     for (const mode_t mask : { mode_t(022), mode_t(077), mode_t(002) }) {

@@ -5,6 +5,7 @@
 
 #include "TestEnv.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -76,6 +77,52 @@ TEST_F(Process, StartsWithoutWaiting)
     EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile(mark) == "ran\n"; }));
     EXPECT_FALSE(plat::StartDetachedProcess({ dir.file("missing") }, error));
     EXPECT_FALSE(error.empty());
+}
+
+// A bare name is the first runnable file of that name in PATH's folders (an empty entry is the current
+// folder), a name with '/' is taken as it stands; the starters run exactly the file found, so a caller
+// that judged it judged what runs.
+TEST_F(Process, FindsAProgramAsTheStartersRunIt)
+{
+    for (const char* folder : { "first", "second", "here" })
+        std::filesystem::create_directories(dir.file(folder));
+    const auto tool = [&](const std::string& folder, int code) {
+        const std::string path = dir.file(folder + "/tool");
+        testenv::writeFile(path, "#!/bin/sh\nexit " + std::to_string(code) + "\n");
+        ::chmod(path.c_str(), 0755);
+    };
+    tool("second", 4);
+    tool("here", 5);
+    testenv::writeFile(dir.file("first/tool"), "not runnable");
+    struct Case {
+        const char* name;
+        std::string path; // PATH
+        std::string program;
+        std::string found; // "" when none
+        int exitCode; // -1: does not start
+    };
+    const std::vector<Case> cases = {
+        { "a file that is not runnable is passed over", dir.file("first") + ":" + dir.file("second"), "tool",
+            dir.file("second/tool"), 4 },
+        { "the first runnable one wins", dir.file("here") + ":" + dir.file("second"), "tool",
+            dir.file("here/tool"), 5 },
+        { "an empty entry is the current folder", ":" + dir.file("second"), "tool", "./tool", 5 },
+        { "a name with a slash stands", dir.file("second"), "./tool", "./tool", 5 },
+        { "none of that name", dir.file("first"), "tool", "", -1 },
+    };
+    const std::string old = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.file("here"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ScopedEnv path("PATH", c.path);
+        EXPECT_EQ(plat::FindProgram(c.program), c.found);
+        const plat::TProcessResult result = plat::RunAndWaitProcess({ c.program });
+        EXPECT_EQ(result.Started, c.exitCode >= 0);
+        if (c.exitCode >= 0) {
+            EXPECT_EQ(result.ExitCode, c.exitCode);
+        }
+    }
+    std::filesystem::current_path(old);
 }
 
 } // namespace
