@@ -63,6 +63,14 @@ public:
     // Places of the files the current update brought from a local folder or over HTTPS with the
     // certificate check; nothing an earlier run left counts.
     std::vector<std::string> FTrustedPlaces;
+    // Each entry of the current update that arrived: its staging folder, where a cabinet set finds
+    // its other cabinets, and whether it came by a trusted route.
+    struct TStagedEntry {
+        std::string Folder;
+        std::string Url;
+        bool Trusted = false;
+    };
+    std::vector<TStagedEntry> FStagedEntries;
 
 private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
@@ -77,4 +85,7 @@ private:
     // Why a command line may not run now (see CommandLineRefusal); empty when nothing stands against it.
     std::string CommandLineRisk() const;
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
+    // Why a cabinet staged at Path may not feed the unpacking of another cabinet's set: a set is as
+    // trusted as its least trusted cabinet. Empty when it came by a trusted route.
+    std::string UntrustedSetCabinet(const std::string& Path) const;
 };
