@@ -41,6 +41,9 @@ public:
     bool ComponentsReplaceable(
         const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const;
     void WriteHandOver(const std::string& InstallFolder) const;
+    // The note that this update is handed over (see HandOverList.h), left until the restarter
+    // commits its swap; false when it could not be written.
+    bool WritePendingNote(const std::string& InstallFolder) const;
 
     // The place a file entry's download lands in (the file that stays there when nothing unpacks
     // or patches it).
