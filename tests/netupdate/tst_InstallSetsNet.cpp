@@ -3,7 +3,7 @@
 // as trusted as its least trusted cabinet, and every half of a data block cut between two cabinets
 // is checked against its own checksum: a later cabinet fetched over plain HTTP, or a damaged half,
 // fails the update naming that cabinet, and nothing is placed. An installed set leaves none of its
-// later cabinets in the working folder.
+// later cabinets in the working folder. A trusted entry's redirect loop is told as a loop.
 
 #include "NuInstallSupport.h"
 #include "NuNetWorld.h"
@@ -144,3 +144,33 @@ TEST_F(InstallSetsNet, ASetIsAsTrustedAsItsLeastTrustedCabinetAndEveryCutBlockHa
 }
 
 } // namespace
+
+// An entry that must come over HTTPS caught in a redirect loop on its own server is told as the loop
+// it is, never as a redirect away from HTTPS nor as a file not found; nothing is placed.
+TEST_F(InstallSetsNet, ATrustedEntryInARedirectLoopIsToldAsALoop)
+{
+    UpdateWorld world;
+    ScriptedScreen screen;
+    RecordingUpdate& update = world.update();
+    update.UpdateUpdate = nuuSilent;
+    const std::string app = world.home() + "/app";
+    fs::create_directories(app);
+    testenv::writeFile(sPeers->root.file("update.ini"),
+        ControlWithFiles({ { sPeers->https->base("https") + "/loop/0", app } }));
+    testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+    update.URL = sPeers->https->base("https") + "/files/update.ini";
+    update.UpdateType = httpUpdate;
+    ASSERT_EQ(update.StartConnection(), 0);
+    ASSERT_EQ(update.GetControlFile(), 0);
+    ASSERT_EQ(update.GetFileDetails(), 1);
+    EXPECT_EQ(update.GetFileUpdates(), -1);
+    update.StopConnection();
+    std::vector<std::string> said;
+    for (const StatusReport& report : update.reports)
+        if (report.id == 976 || report.id == 980 || report.id == 917)
+            said.push_back(std::to_string(report.id) + " " + report.text);
+    EXPECT_EQ(said,
+        std::vector<std::string>(
+            { "976 System error : The server redirected the request too many times (a redirect loop)" }));
+    EXPECT_TRUE(fs::is_empty(app));
+}

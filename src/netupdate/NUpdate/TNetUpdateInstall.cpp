@@ -551,9 +551,9 @@ int TNetUpdate::GetFileUpdates()
 {
     TNetUpdateUpdate mode = UpdateUpdate;
     const int count = FFileList.Count();
-    std::string work;
-    WinTempDir(work);
-    const StagingFolder staging(plat::TOwnedName::MakeFolder(work, kTempPrefix, "-stage-"));
+    const std::string work = FTransfer->WorkFolder();
+    const StagingFolder staging(
+        work.empty() && UseWinTempDir ? nullptr : plat::TOwnedName::MakeFolder(work, kTempPrefix, "-stage-"));
     if (staging.Path().empty()) {
         DoStatus(946, work, 2, 9);
         FAppClose = false;

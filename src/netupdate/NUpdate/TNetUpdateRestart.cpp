@@ -215,8 +215,11 @@ void TNetUpdate::DoRestart()
         FRestartFailure = NuFormatStatus(kNuRefusedId, why);
         return;
     }
-    std::string work;
-    WinTempDir(work);
+    const std::string work = FTransfer->WorkFolder();
+    if (work.empty() && UseWinTempDir) {
+        FRestartFailure = NuFormatStatus(976, "There is no private working folder");
+        return;
+    }
     const std::string installFolder = plat::ExtractFilePath(FInstall->RestartApplication());
     std::string blocked;
     if (!FInstall->ComponentsReplaceable(work, installFolder, blocked)) {
