@@ -333,7 +333,8 @@ TEST_F(MsCompressed, EveryFileOfASetIsPlacedWhereverItsDataLie)
 // A data block cut between two cabinets carries a checksum in each; both halves are checked while
 // the set is joined (the joined block can carry neither). A damaged byte in either half fails the
 // unpacking naming the cabinet that holds it, with nothing written, and cabextract finds the same
-// damage; the intact set (checksums as cabextract -t checks them) unpacks whole.
+// damage; so does one in a block within one cabinet, whose checksum the joined cabinet keeps. The
+// intact set (checksums as cabextract -t checks them) unpacks whole.
 TEST_F(MsCompressed, EachHalfOfABlockCutBetweenCabinetsIsCheckedAgainstItsOwnChecksum)
 {
     const testenv::CabFile a { "a.txt", Pattern(11, 3000) }, s { "s.dat", Pattern(12, 6000) },
@@ -365,6 +366,9 @@ TEST_F(MsCompressed, EachHalfOfABlockCutBetweenCabinetsIsCheckedAgainstItsOwnChe
             "<dir>s1.cab is damaged: its part of a block cut between two cabinets fails its checksum" },
         { "the second half damaged", 1, secondHalf + 7,
             "<dir>s2.cab is damaged: its part of a block cut between two cabinets fails its checksum" },
+        // A block within one cabinet keeps its own checksum in the joined cabinet, for the library to check.
+        { "a whole block damaged", 1, cabinets[1].rfind(c.Data.substr(4500, 64)) + 5,
+            "the entry \"c.txt\" fails its checksum" },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -391,7 +395,8 @@ TEST_F(MsCompressed, EachHalfOfABlockCutBetweenCabinetsIsCheckedAgainstItsOwnChe
         }
         EXPECT_NE(checked, 0) << "cabextract finds no damage";
         std::string error = "The cabinet " + first + " cannot be unpacked: " + row.error;
-        error.replace(error.find("<dir>"), 5, dir.file("set/"));
+        if (const size_t at = error.find("<dir>"); at != std::string::npos)
+            error.replace(at, 5, dir.file("set/"));
         EXPECT_FALSE(result.Ok);
         EXPECT_EQ(result.Error, error);
         ExpectNothingWritten();
