@@ -571,13 +571,13 @@ std::string UpdateLogLine(
 
 namespace {
 
-std::string gStartRecoveryNotes;
+TNuSwapRecovery gStartRecovery;
 
 } // namespace
 
-void SetStartRecoveryNotes(const std::string& Notes)
+void SetStartRecovery(const TNuSwapRecovery& Recovery)
 {
-    gStartRecoveryNotes = Notes;
+    gStartRecovery = Recovery;
 }
 
 std::string TForm1::UpdateControlURL()
@@ -632,9 +632,9 @@ void TForm1::CheckForUpdate()
     FUpdateChecked = true;
     // An update cut short that this start finished, either way, and one that the restarter started
     // again had to put back: said once.
-    if (const std::string told = NuStartNotice(gStartRecoveryNotes, "tessaly: update: "); !told.empty())
+    if (const std::string told = NuStartNotice(gStartRecovery, "tessaly: update: "); !told.empty())
         ShowAppMessageBox(told, NetUpdateWizard1->Caption, MB_ICONWARNING);
-    gStartRecoveryNotes.clear();
+    gStartRecovery = TNuSwapRecovery();
     NetUpdate1->URL = UpdateControlURL();
     FControlFileRead = false;
     FUpdateErrorLogged = false;

@@ -3,6 +3,7 @@
 // and the tab that receives the firmware window.
 
 #include "netupdate/NUpdate/NUpdateTypes.h"
+#include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/ExtCtrls.h"
@@ -193,6 +194,6 @@ std::string UpdateLogLine(
 
 // What the program's start finished of an update that was cut short (NuFinishInterruptedSwap), set
 // before the main window shows: told once, in a box and in the logs, when it has been shown.
-void SetStartRecoveryNotes(const std::string& Notes);
+void SetStartRecovery(const TNuSwapRecovery& Recovery);
 
 extern TForm1* Form1;

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     SetNUDialogs(std::make_shared<TNuFormDialogs>()); // the update's questions and windows
     app.MainFormOnTaskBar = true;
     app.Title = "Tessaly";
-    SetStartRecoveryNotes(recovery.Notes); // told once the main window has been shown
+    SetStartRecovery(recovery); // told once the main window has been shown
     app.CreateForm(Form1);
     app.CreateForm(frmFirmwareUpload);
     app.CreateForm(frmWiFiList);

@@ -203,8 +203,8 @@ TEST_F(UpdateNotice, NothingNewerShowsTheCurrentVersionTextAndChecksOnce)
     EXPECT_TRUE(boxes_.empty());
 }
 
-// Started again by a restarter that had to put the old files back: the check says so once and
-// takes the note out of the hand-over file.
+// Started again by a restarter that had to put the old files back: the check says so once, in one
+// sentence with the restarter's reason, and takes the note out of the hand-over file.
 TEST_F(UpdateNotice, ARolledBackUpdateIsToldOnceAtTheCheck)
 {
     ASSERT_TRUE(peer_.started());
@@ -217,8 +217,8 @@ TEST_F(UpdateNotice, ARolledBackUpdateIsToldOnceAtTheCheck)
     Serve("[update]\ndate=01/01/1970\n");
     Start(ControlURL());
     EXPECT_EQ(boxes_,
-        std::vector<std::string>({ "The update was not installed; this is the previous version. Cannot keep "
-                                   "the old /a/tessaly.dat" }));
+        std::vector<std::string>({ "The update was not installed (Cannot keep the old /a/tessaly.dat); the "
+                                   "previous version runs." }));
     EXPECT_EQ(Panel2(), "It's current ver. of Tessaly");
     EXPECT_EQ(testenv::readFile(handOver).find("RESULT"), std::string::npos) << testenv::readFile(handOver);
     EXPECT_NE(testenv::readFile(handOver).find("LOGFILENAME=upd.log"), std::string::npos);

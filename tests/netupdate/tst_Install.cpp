@@ -544,3 +544,40 @@ TEST_F(InstallFailure, APlacementThatFails)
 }
 
 } // namespace
+
+// The system's temporary folder gives no private working folder (TMPDIR names a folder that is not
+// there): the update fails with a status saying so, whether that shows when the control file is
+// fetched or when the files are, and nothing is written into the current folder in its place.
+TEST_F(Install, WithoutAPrivateWorkingFolderTheUpdateFailsWithAStatus)
+{
+    testenv::writeFile(app + "/readme.txt", "old readme");
+    world.writeControl(ControlWithFiles({ { Source("readme.txt", "new readme"), app } }));
+    const std::string current = world.home() + "/current";
+    fs::create_directories(current);
+    const ScopedCurrentFolder cwd(current);
+    for (const bool atTheControlFile : { true, false }) {
+        SCOPED_TRACE(atTheControlFile ? "at the control file" : "at the files");
+        world.update().ClearReports();
+        update().UseWinTempDir = false;
+        int result = 0;
+        {
+            testenv::ScopedEnv tmp("TMPDIR", world.home() + "/no-such-folder/tmp");
+            update().UseWinTempDir = atTheControlFile;
+            result = update().GetControlFile();
+            if (!atTheControlFile) {
+                ASSERT_EQ(result, 0);
+                ASSERT_EQ(update().GetFileDetails(), 1);
+                update().UseWinTempDir = true;
+                result = update().GetFileUpdates();
+            }
+        }
+        EXPECT_EQ(result, atTheControlFile ? 4 : -1);
+        std::string said;
+        for (const auto& r : world.update().reports)
+            if (r.id == 976)
+                said = r.text;
+        EXPECT_NE(said.find("There is no private working folder"), std::string::npos) << said;
+        EXPECT_TRUE(fs::is_empty(current)) << fs::directory_iterator(current)->path();
+        EXPECT_EQ(tree(app), (std::map<std::string, std::string>({ { "readme.txt", "old readme" } })));
+    }
+}

@@ -61,9 +61,9 @@ TEST(Macros, AppDataFollowsTheXdgDataHome)
     }
 }
 
-// {WIN} and {SYS} name no folder here, nor {PF} when ProgramFiles is unset or empty (as it is here
-// unless someone sets it): a value holding one is refused whole, with a status, never sent to "." or
-// left with the macro in it.
+// {WIN} and {SYS} name no folder here, nor {PF} when ProgramFiles is unset, empty (as it is here
+// unless someone sets it) or no full path: a value holding one is refused whole, with a status, never sent to
+// "." or left with the macro in it.
 TEST(Macros, WinSysAndPFWithoutProgramFilesRefuseTheirValue)
 {
     UpdateWorld world;
@@ -81,6 +81,10 @@ TEST(Macros, WinSysAndPFWithoutProgramFilesRefuseTheirValue)
         { "{PF}", "PF", std::nullopt },
         { "{pf}\\Tessaly\\tessaly", "PF", std::nullopt },
         { "{TMP}a{PF}b", "PF", "" },
+        // Not a full path: it would resolve under the current folder.
+        { "{PF}\\Tessaly", "PF", "Programs" },
+        { "{PF}", "PF", "C:\\Program Files" },
+        { "{PF}", "PF", "./opt" },
     };
     for (const auto& [text, name, programFiles] : rows) {
         SCOPED_TRACE(text);

@@ -69,6 +69,7 @@ struct Fault {
     std::vector<int> ids; // after 915
     int firstError; // error code of the report after 915 (-1: not checked)
     TNuLengthFault length = TNuLengthFault::None; // what the transfer says of a wrong length (908)
+    const char* told = ""; // in the text of the report after 915, when given
 };
 
 std::string httpPath(const NetPeers& p, const std::string& path)
@@ -115,30 +116,39 @@ std::vector<Fault> FaultTable()
         { "content_length_too_low", Transport::Http,
             [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cllow/s.bin"); }, { 908 }, 10,
             TNuLengthFault::TooLarge },
+        // No length was announced: the cut is told as the connection's end, not as a size that differs.
         { "https_without_length_cut_without_close_notify", Transport::Https,
             [](RecordingUpdate&, const NetPeers& p) { return p.https->base("https") + "/nolen-cut/f.bin"; },
-            { 908 }, 10, TNuLengthFault::CutShort },
+            { 976 }, 12030, TNuLengthFault::CutShort,
+            "The connection ended before the whole file came (the server announced no length)" },
         { "endless_headers", Transport::Http,
             [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/endless-headers/f.bin"); },
             { 976, 917 }, 12152 },
         { "redirect_loop", Transport::Http,
-            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/loop/0"); }, { 976, 917 }, 12156 },
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/loop/0"); }, { 976 }, 12156,
+            TNuLengthFault::None, "redirected the request too many times (a redirect loop)" },
+        { "https_redirect_loop", Transport::Https,
+            [](RecordingUpdate&, const NetPeers& p) { return p.https->base("https") + "/loop/0"; }, { 976 },
+            12156, TNuLengthFault::None, "redirected the request too many times (a redirect loop)" },
+        { "connection_reset", Transport::Http,
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/reset/f.bin"); }, { 976 }, 12031,
+            TNuLengthFault::None, "The connection with the server was reset" },
         { "https_to_http", Transport::Https,
             [](RecordingUpdate&, const NetPeers& p) {
                 return p.https->base("https") + "/to/" + p.http->base("http") + "/files/f.bin";
             },
-            { 976, 917 }, 12156 },
+            { 976 }, 12156 },
         // The transfer library skips a vertical tab or form feed before the address: so does the check.
         { "https_to_http_after_vertical_tab", Transport::Https,
             [](RecordingUpdate&, const NetPeers& p) {
                 return p.https->base("https") + "/moved/302/vt/" + p.http->base("http") + "/files/f.bin";
             },
-            { 976, 917 }, 12156 },
+            { 976 }, 12156 },
         { "https_to_http_after_form_feed", Transport::Https,
             [](RecordingUpdate&, const NetPeers& p) {
                 return p.https->base("https") + "/moved/308/ff/" + p.http->base("http") + "/files/f.bin";
             },
-            { 976, 917 }, 12156 },
+            { 976 }, 12156 },
         { "ftp_file_missing", Transport::FtpPassive,
             [](RecordingUpdate&, const NetPeers&) { return std::string("ftp://127.0.0.1/missing.bin"); },
             { 925, 946, 976, 917 }, 18 },
@@ -178,6 +188,10 @@ TEST_P(Faults, FalseReportsInOrderTargetKeptNothingLeft)
     EXPECT_EQ(update().Ids(), expected);
     if (fault.firstError >= 0 && update().reports.size() > 1) {
         EXPECT_EQ(update().reports[1].error, fault.firstError);
+    }
+    // Each failure is named as it was, never as a missing file.
+    if (*fault.told && update().reports.size() > 1) {
+        EXPECT_NE(update().reports[1].text.find(fault.told), std::string::npos) << update().reports[1].text;
     }
     EXPECT_EQ(update().LengthFault(), fault.length);
     EXPECT_TRUE(testenv::readFile(target(name)) == "old content");

@@ -169,31 +169,55 @@ TEST_F(UpdateLog, LogThatIsAFolderIsDropped)
     EXPECT_TRUE(world.update().NewVersionAvailable(false));
 }
 
-// What the program's start finished of an update cut short, forward or back, is told once: in the
-// box's text (with a restarter's roll-back note when it left one), each line in the program's log and
-// in the update log; with no hand-over file as well.
-TEST_F(UpdateLog, AnUpdateCutShortIsToldInTheBoxAndBothLogs)
+// What the program's start found of its last update is told once, in one sentence: whether the
+// update was installed and which version runs. The files the start touched go line by line to the
+// program's log and the update log, never into the box, and the restarter's roll-back reason joins
+// the sentence.
+TEST_F(UpdateLog, TheNextStartSaysInOneSentenceWhetherTheUpdateWasInstalled)
 {
+    const auto recovery = [](const std::string& notes, bool finished, bool back, bool pending, bool installed,
+                              const std::string& newVersion, const std::string& oldVersion) {
+        TNuSwapRecovery r;
+        r.Notes = notes;
+        r.SwapFinished = finished;
+        r.WentBack = back;
+        r.UpdatePending = pending;
+        r.UpdateInstalled = installed;
+        r.NewVersion = newVersion;
+        r.OldVersion = oldVersion;
+        return r;
+    };
     struct Case {
         const char* name;
-        std::string notes;
+        TNuSwapRecovery found;
         const char* rollBack; // what the restarter left in the hand-over file, if anything
         std::string box;
     };
-    const std::string back
-        = "Put the old files back after the interrupted swap in /a/\nRemoved the stale /a/x\n";
+    const std::string back = "Put the old files back after the interrupted swap in /a/\nRemoved the stale "
+                             "/a/x\nRemoved the stale /a/y\n";
     const std::string forward = "Completed the interrupted swap in /a/\n";
-    const std::string notInstalled
-        = "The update was not installed; this is the previous version. Cannot keep /a/b";
+    const std::string stale = "Removed the stale /a/.nusetup-new-1-x\n";
     const std::vector<Case> cases = {
-        { "rolled back, no hand-over file", back, nullptr,
-            "An update was cut short; this start finished it:\n" + back },
-        { "finished, no hand-over file", forward, nullptr,
-            "An update was cut short; this start finished it:\n" + forward },
-        { "finished, and a restarter's note", forward, "Cannot keep /a/b",
-            "An update was cut short; this start finished it:\n" + forward + "\n" + notInstalled },
-        { "only a restarter's note", "", "Cannot keep /a/b", notInstalled },
-        { "nothing", "", nullptr, "" },
+        { "pending, put back", recovery(back, true, true, true, false, "2.1.0.0", "2.0.0.0"), nullptr,
+            "The update to version 2.1.0.0 was not installed; version 2.0.0.0 runs." },
+        { "pending, completed", recovery(forward, true, false, true, true, "2.1.0.0", "2.0.0.0"), nullptr,
+            "The update to version 2.1.0.0 was installed; version 2.1.0.0 runs." },
+        { "pending, killed before the swap", recovery(stale, false, false, true, false, "2.1.0.0", "2.0.0.0"),
+            nullptr, "The update to version 2.1.0.0 was not installed; version 2.0.0.0 runs." },
+        { "pending, rolled back by the restarter", recovery("", false, false, true, false, "2.1.0.0", ""),
+            "Cannot keep /a/b",
+            "The update to version 2.1.0.0 was not installed (Cannot keep /a/b); the previous version "
+            "runs." },
+        { "pending, no versions known", recovery("", false, false, true, true, "", ""), nullptr,
+            "The update was installed; the new version runs." },
+        { "only a restarter's note", recovery("", false, false, false, false, "", ""), "Cannot keep /a/b",
+            "The update was not installed (Cannot keep /a/b); the previous version runs." },
+        { "the program's own placement put back", recovery(back, true, true, false, false, "", ""), nullptr,
+            "An update was cut short and was not installed; its files were put back as they were." },
+        { "the program's own placement completed", recovery(forward, true, false, false, false, "", ""),
+            nullptr, "An update was cut short; this start finished installing its files." },
+        { "only stale files removed", recovery(stale, false, false, false, false, "", ""), nullptr, "" },
+        { "nothing", recovery("", false, false, false, false, "", ""), nullptr, "" },
     };
     const std::string log = world.work("update.log");
     world.update().SetLogFileName(log);
@@ -205,26 +229,23 @@ TEST_F(UpdateLog, AnUpdateCutShortIsToldInTheBoxAndBothLogs)
             testenv::writeFile(world.documents() + "/NUPDATE.INI",
                 "[CONFIG]\r\nLOGFILENAME=x\r\n[RESULT]\r\nROLLEDBACK=" + std::string(c.rollBack) + "\r\n");
         testenv::LogCapture captured;
-        EXPECT_EQ(NuStartNotice(c.notes, "tessaly: update: "), c.box);
+        EXPECT_EQ(NuStartNotice(c.found, "tessaly: update: "), c.box);
         std::vector<std::string> said;
         for (const auto& [level, line] : captured.entries()) {
             EXPECT_EQ(level, plat::TLogLevel::Warning) << line;
             said.push_back(line);
         }
-        std::vector<std::string> lines;
-        std::istringstream in(c.notes);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
         std::vector<std::string> expected;
         std::string logged;
-        for (const std::string& line : lines) {
+        std::istringstream in(c.found.Notes + (c.box.empty() ? "" : c.box + "\n"));
+        for (std::string line; std::getline(in, line);) {
             expected.push_back("tessaly: update: " + line);
             logged += line + "\r\n";
         }
         EXPECT_EQ(said, expected);
         EXPECT_EQ(std::filesystem::exists(log) ? testenv::readFile(log) : "", logged);
         // Told once: the restarter's note is taken.
-        EXPECT_EQ(NuStartNotice("", "tessaly: update: "), "");
+        EXPECT_EQ(NuStartNotice(TNuSwapRecovery(), "tessaly: update: "), "");
     }
 }
 

@@ -186,6 +186,54 @@ TEST_F(Restart, TheListGivesEachComponentsSizeChecksumAndPieces)
     }
 }
 
+// Before the list is handed over the program leaves the pending note the next start tells by: the
+// version it goes to, and a component whose place holds something else, with the new file's size and
+// SHA-256. A restarter that does not start takes the note away again: this program says so itself.
+TEST_F(Restart, TheHandOverLeavesAPendingNoteNamingAFileTheUpdateChanges)
+{
+    struct Case {
+        const char* name;
+        const char* program; // in the program's folder before the restart
+        const char* data;
+        bool startable;
+        const char* tell; // "": no note left
+        const char* tellData;
+    };
+    const std::vector<Case> cases = {
+        { "the program differs", "old program", "new data", true, "tessaly", "new program" },
+        { "only the data differ", "new program", "old data", true, "tessaly.dat", "new data" },
+        { "the restarter does not start", "old program", "old data", false, "", "" },
+    };
+    const std::string note = world.documents() + "/" + plat::kPendingUpdateName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(note);
+        fs::remove(update.ArgsFile);
+        testenv::writeFile(app + "/tessaly", c.program);
+        testenv::writeFile(app + "/tessaly.dat", c.data);
+        update.Startable = c.startable;
+        Fetch(Default() + "silentrestart=1\n");
+        update.FNewVersionInfo = "2.1.0.0";
+        update.DoRestart();
+        if (!*c.tell) {
+            EXPECT_FALSE(update.RestartFailure().empty());
+            EXPECT_FALSE(fs::exists(note));
+            continue;
+        }
+        ASSERT_EQ(Arguments().size(), 7u);
+        plat::TPendingUpdate pending;
+        ASSERT_TRUE(plat::ParsePendingUpdate(testenv::readFile(note), pending)) << testenv::readFile(note);
+        EXPECT_EQ(pending.NewVersion, "2.1.0.0");
+        EXPECT_EQ(pending.Tell, app + "/" + c.tell);
+        EXPECT_EQ(pending.TellSize, static_cast<int64_t>(std::string(c.tellData).size()));
+        EXPECT_EQ(pending.TellSha256, plat::Sha256Hex(c.tellData));
+        // Not in place yet: the next start would say the update was not installed.
+        EXPECT_FALSE(plat::PendingUpdateInstalled(pending));
+        testenv::writeFile(app + "/" + c.tell, c.tellData);
+        EXPECT_TRUE(plat::PendingUpdateInstalled(pending));
+    }
+}
+
 TEST_F(Restart, WithoutOnAppDoCloseTheApplicationEnds)
 {
     plat::TApplication application;

@@ -1,6 +1,7 @@
 #pragma once
 // Cabinet sets written from the published cabinet format, stored (uncompressed) data: gcab
 // writes single cabinets only and lcab is not at hand, so the tests of cabinet sets make their own.
+// Data blocks carry no checksum unless asked (SetOptions::Checksums); cabextract -t checks those.
 // TwoCabinetSet: the first cabinet holds the files of `first` whole and the start of `spanning`; its folder
 // goes on in the second cabinet with the rest of `spanning` (the data block at the cut is split between the
 // two, as the format has it), and the second cabinet's own folder holds `second`.
@@ -54,9 +55,26 @@ inline std::string SetNames(const std::string& prev, const std::string& next)
     return names;
 }
 
+// A data block's checksum as the format gives it: the data XORed as little-endian 32-bit words, the
+// one to three bytes left over making one more word (first byte highest), then the block head's two
+// sizes as a word of their own.
+inline uint32_t BlockChecksum(const std::string& data, uint16_t uncompressed)
+{
+    uint32_t sum = 0;
+    size_t i = 0;
+    for (; i + 4 <= data.size(); i += 4)
+        sum ^= uint32_t(uint8_t(data[i])) | uint32_t(uint8_t(data[i + 1])) << 8
+            | uint32_t(uint8_t(data[i + 2])) << 16 | uint32_t(uint8_t(data[i + 3])) << 24;
+    uint32_t rest = 0;
+    for (; i < data.size(); ++i)
+        rest = rest << 8 | uint8_t(data[i]);
+    return sum ^ rest ^ (static_cast<uint32_t>(data.size()) | uint32_t(uncompressed) << 16);
+}
+
 // One cabinet: its header (with the names of the other cabinets), folders, files and data blocks.
 inline std::string Cabinet(uint16_t flags, uint16_t index, const std::string& names,
-    const std::vector<Folder>& folders, const std::vector<Listed>& files, uint16_t setId = 0x5E7)
+    const std::vector<Folder>& folders, const std::vector<Listed>& files, uint16_t setId = 0x5E7,
+    bool checksums = false)
 {
     const uint32_t headerSize = 36 + static_cast<uint32_t>(names.size());
     const uint32_t filesAt = headerSize + 8 * static_cast<uint32_t>(folders.size());
@@ -78,7 +96,7 @@ inline std::string Cabinet(uint16_t flags, uint16_t index, const std::string& na
         Put16(folderTable, static_cast<uint32_t>(folder.Blocks.size()));
         Put16(folderTable, 0); // stored
         for (const auto& [bytes, uncompressed] : folder.Blocks) {
-            Put32(data, 0); // no checksum
+            Put32(data, checksums ? BlockChecksum(bytes, uncompressed) : 0);
             Put16(data, static_cast<uint32_t>(bytes.size()));
             Put16(data, uncompressed);
             data += bytes;
@@ -164,6 +182,7 @@ struct SetOptions {
     uint16_t SetId = 0x5E7;
     // Per cabinet (by index) another set ID or number in its header, to make one that does not fit.
     std::vector<std::pair<size_t, uint16_t>> OtherSetId, OtherNumber;
+    bool Checksums = false;
 };
 
 // The cabinets of a set holding the folders, named names[0], names[1], ... (each names the one
@@ -236,7 +255,7 @@ inline std::vector<std::string> CabinetSetOf(const std::vector<SetFolder>& folde
                 number = value;
         out.push_back(Cabinet(flags, number,
             SetNames(c > 0 ? names[c - 1] : "", c + 1 < cabinets.size() ? names[c + 1] : ""), cabFolders,
-            listed, setId));
+            listed, setId, options.Checksums));
     }
     return out;
 }

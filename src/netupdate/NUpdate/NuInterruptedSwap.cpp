@@ -2,6 +2,7 @@
 
 #include "netupdate/NUpdate/TNuFilePlacement.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/restarter/HandOverList.h"
 #include "platform/restarter/SwapJournal.h"
 #include "platform/win/KnownFolders.h"
 #include "platform/win/ProcessInfo.h"
@@ -29,6 +30,8 @@ TNuSwapRecovery NuFinishInterruptedSwap()
     TNuSwapRecovery recovery;
     std::string& notes = recovery.Notes;
     notes = plat::TakeExecNotes();
+    // Only a start that put its own program file back hands notes across: it went back.
+    recovery.SwapFinished = recovery.WentBack = !notes.empty();
     bool startAgain = false;
     const std::string folder = plat::ExtractFilePath(program);
     const struct {
@@ -61,6 +64,10 @@ TNuSwapRecovery NuFinishInterruptedSwap()
         }
         // Put back under the running program: the old program starts again, to match its files.
         startAgain = startAgain || replay == plat::TSwapReplay::RolledBackRunning;
+        recovery.SwapFinished = recovery.SwapFinished || replay == plat::TSwapReplay::Completed
+            || replay == plat::TSwapReplay::RolledBack || replay == plat::TSwapReplay::RolledBackRunning;
+        recovery.WentBack = recovery.WentBack || replay == plat::TSwapReplay::RolledBack
+            || replay == plat::TSwapReplay::RolledBackRunning;
         notes += note.empty() ? note : note + "\n";
         note.clear();
         if (journal.Folder == folder && replay != plat::TSwapReplay::Failed)
@@ -69,5 +76,37 @@ TNuSwapRecovery NuFinishInterruptedSwap()
     }
     if (startAgain)
         plat::ExecAgain(program, notes);
+    // Taken by the start that runs on (its files now match it), after every swap was finished.
+    plat::TPendingUpdate pending;
+    if (const std::string documents = plat::UserDocumentsFolder();
+        !documents.empty() && plat::TakePendingUpdate(documents, pending)) {
+        recovery.UpdatePending = true;
+        recovery.UpdateInstalled = plat::PendingUpdateInstalled(pending);
+        recovery.NewVersion = pending.NewVersion;
+        recovery.OldVersion = pending.OldVersion;
+    }
     return recovery;
+}
+
+std::string NuUpdateOutcome(const TNuSwapRecovery& Recovery, const std::string& RollBackReason)
+{
+    const std::string why = RollBackReason.empty() ? std::string() : " (" + RollBackReason + ")";
+    if (Recovery.UpdatePending) {
+        const std::string to
+            = Recovery.NewVersion.empty() ? std::string() : " to version " + Recovery.NewVersion;
+        if (Recovery.UpdateInstalled)
+            return "The update" + to + " was installed; "
+                + (Recovery.NewVersion.empty() ? "the new version" : "version " + Recovery.NewVersion)
+                + " runs.";
+        return "The update" + to + " was not installed" + why + "; "
+            + (Recovery.OldVersion.empty() ? "the previous version" : "version " + Recovery.OldVersion)
+            + " runs.";
+    }
+    if (!RollBackReason.empty())
+        return "The update was not installed" + why + "; the previous version runs.";
+    if (Recovery.SwapFinished)
+        return Recovery.WentBack
+            ? "An update was cut short and was not installed; its files were put back as they were."
+            : "An update was cut short; this start finished installing its files.";
+    return std::string();
 }

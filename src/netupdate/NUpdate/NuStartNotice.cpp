@@ -6,20 +6,18 @@
 
 #include <sstream>
 
-std::string NuStartNotice(const std::string& RecoveryNotes, const std::string& LogPrefix)
+std::string NuStartNotice(const TNuSwapRecovery& Recovery, const std::string& LogPrefix)
 {
-    std::string told;
-    if (!RecoveryNotes.empty()) {
-        std::istringstream lines(RecoveryNotes);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) {
-                plat::LogWarning(LogPrefix + line);
-                WriteLogLine(line);
-            }
-        told = "An update was cut short; this start finished it:\n" + RecoveryNotes;
-    }
-    if (const std::string note = TNetUpdate::TakeRollBackNote(); !note.empty())
-        told += (told.empty() ? "" : "\n")
-            + std::string("The update was not installed; this is the previous version. ") + note;
+    const auto log = [&](const std::string& line) {
+        plat::LogWarning(LogPrefix + line);
+        WriteLogLine(line);
+    };
+    std::istringstream lines(Recovery.Notes);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            log(line);
+    const std::string told = NuUpdateOutcome(Recovery, TNetUpdate::TakeRollBackNote());
+    if (!told.empty())
+        log(told);
     return told;
 }

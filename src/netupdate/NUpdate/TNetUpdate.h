@@ -205,7 +205,7 @@ public:
     // 0 when entries remain after filtering, -1 when none does.
     virtual int ProcessFileDetails();
     // The folder of one macro name (upper case), normalised ("." for a name not in the table); empty
-    // for WIN and SYS, which name no folder here, and for PF when ProgramFiles is unset or empty.
+    // for WIN and SYS, which name no folder here, and for PF when ProgramFiles is no full path.
     virtual void ConvertPrefix(const std::string& Prefix, std::string& Folder);
     // The text with its macros replaced; empty, with a status and MacroRefusal() saying why, when a
     // macro names no folder here.

@@ -164,8 +164,11 @@ int TNetUpdate::GetControlFile()
     FInstall->FFilesFetched = false;
     // What a killed earlier run left in the working folder (its control file's copy, a partial
     // download, a staging folder) goes first.
-    std::string work;
-    WinTempDir(work);
+    const std::string work = FTransfer->WorkFolder();
+    if (work.empty() && UseWinTempDir) {
+        DoStatus(925, "", 2, 0);
+        return 4;
+    }
     plat::RemoveOrphanedNames(work, kTempPrefix);
     std::string url;
     GetControlFileURL(url);
@@ -429,9 +432,10 @@ void TNetUpdate::ConvertPrefix(const std::string& Prefix, std::string& Folder)
     } else if (Prefix == "DOC") {
         Folder = plat::UserDocumentsFolder();
     } else if (Prefix == "PF") {
-        // Only where the environment names a programs folder; without one this would be ".".
+        // Only where the environment names a programs folder by its full path: a relative one (or a
+        // drive letter's) would resolve under whatever the current folder is.
         const char* pf = std::getenv("ProgramFiles");
-        if (!pf || !*pf)
+        if (!pf || pf[0] != '/')
             return;
         Folder = pf;
     } else if (Prefix == "LAD") {

@@ -500,6 +500,19 @@ bool TNuInstall::VerifyEntryFile(
     return false;
 }
 
+std::string TNuInstall::UntrustedSetCabinet(const std::string& Path) const
+{
+    const std::string folder = plat::ExtractFilePath(Path);
+    const auto entry = std::find_if(FStagedEntries.begin(), FStagedEntries.end(),
+        [&](const TStagedEntry& e) { return e.Folder == folder; });
+    if (entry != FStagedEntries.end() && entry->Trusted)
+        return std::string();
+    const std::string name = plat::ExtractFileName(Path);
+    const std::string url = entry == FStagedEntries.end() || U.HideURLInLogFile ? name : entry->Url;
+    return "its cabinet " + name
+        + " did not come from a local folder or HTTPS with the certificate check: " + url;
+}
+
 bool TNuInstall::ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy)
 {
     const std::string tool = plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + "patcher.exe";
@@ -564,8 +577,10 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
     std::vector<std::pair<std::string, std::string>> places;
     std::vector<std::string> executables;
     if (ext == ".CAB" && U.ExtractCAB && Entry.FCompressed) {
+        plat::TUnpackLimits limits;
+        limits.RefuseSetCabinet = [this](const std::string& path) { return UntrustedSetCabinet(path); };
         const plat::TUnpackResult result
-            = plat::ExtractCabinetFile(staged, unpacked, {}, OtherEntryFolders(Folder));
+            = plat::ExtractCabinetFile(staged, unpacked, limits, OtherEntryFolders(Folder));
         executables = result.Executables;
         bool inside = result.Ok;
         for (size_t k = 0; inside && k < result.Files.size(); ++k) {
@@ -580,6 +595,10 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
         }
         if (U.KeepIntermediateFiles)
             places.emplace_back(staged, download + Name);
+        // The set's other cabinets went into its files: none stays behind in the working folder.
+        else
+            for (const std::string& cabinet : result.SetCabinets)
+                Placement.DropFrom(cabinet, work);
     } else if (ext != ".CAB" && U.ExtractCAB && Entry.FCompressed) {
         const plat::TExpandResult result = plat::ExpandSzddFile(staged, unpacked);
         if (!result.Ok && !result.NotCompressed) {
@@ -622,9 +641,9 @@ int TNetUpdate::GetFileUpdates()
 {
     TNetUpdateUpdate mode = UpdateUpdate;
     const int count = FFileList.Count();
-    std::string work;
-    WinTempDir(work);
-    const StagingFolder staging(plat::TOwnedName::MakeFolder(work, kTempPrefix, "-stage-"));
+    const std::string work = FTransfer->WorkFolder();
+    const StagingFolder staging(
+        work.empty() && UseWinTempDir ? nullptr : plat::TOwnedName::MakeFolder(work, kTempPrefix, "-stage-"));
     if (staging.Path().empty()) {
         DoStatus(946, work, 2, 9);
         FAppClose = false;
@@ -638,6 +657,7 @@ int TNetUpdate::GetFileUpdates()
     FInstall->FUntrustedPlaces.clear();
     FInstall->FTrustedPlaces.clear();
     FInstall->FFilesFetched = true;
+    FInstall->FStagedEntries.clear();
     for (const std::string& kept : RemoveNamed(work, FInstall->AppComponentNames()))
         LogFailure("Unable to delete file " + kept);
     TNuFilePlacement placement(plat::UserDocumentsFolder());
@@ -715,6 +735,10 @@ int TNetUpdate::GetFileUpdates()
                 else if (plat::IsCabinetFile(folder + name))
                     cabinets.insert(cabinets.end(), targets.begin(), targets.end());
             }
+            if (arrived)
+                FInstall->FStagedEntries.push_back({ folder, url,
+                    !FTransfer->FDeliveredByHandler && trustedRoute
+                        && (UpdateType == fileUpdate || FTransfer->ArrivedOverHttps()) });
         }
         if (mode == nuuPromptOnce)
             mode = nuuSilent;

@@ -134,6 +134,18 @@ std::string Trimmed(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// Whether an address names a scheme of its own ("https:", "ftp:"): one that does not ("/next",
+// "//host/next") stays on the scheme of the address it came from.
+bool HasScheme(const std::string& address)
+{
+    const size_t colon = address.find(':');
+    if (colon == 0 || colon == std::string::npos || !std::isalpha(static_cast<unsigned char>(address[0])))
+        return false;
+    return std::all_of(address.begin(), address.begin() + static_cast<long>(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+}
+
 } // namespace
 
 bool TNuTransfer::CheckedHttps(const std::string& Url) const
@@ -313,6 +325,14 @@ void TNetUpdate::Error()
 
 // ---- Downloads
 
+void TNuTransfer::ReportFailure(const std::string& Text, int Code)
+{
+    U.DoStatus(976, Text, 1, Code);
+    if (!U.OnStatus && U.UpdateUpdate != nuuSilent)
+        if (auto dialogs = NUDialogs())
+            dialogs->ShowError(Text);
+}
+
 bool TNuTransfer::AskLogin(const std::string& url)
 {
     if (ShowLoginDialog("Connect to " + U.URLToDomain(url), U.UserID, U.Password))
@@ -364,13 +384,21 @@ std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenHttp(void* hfile, const
             // A cancel while the server was awaited was reported as such (964).
             if (U.FCancelled && plat::InternetLastError() == plat::inetOperationCancelled)
                 return nullptr;
+            const int error = plat::InternetLastError();
             const std::string answer = plat::InternetLastResponseInfo();
-            const bool leftHttps = plat::InternetLastError() == plat::inetRedirectFailed
-                && StartsWithNoCase(answer, "location:")
-                && !StartsWithNoCase(Trimmed(answer.substr(9)), "https:");
-            U.Error();
-            U.DoStatus(917, url, 2, 1);
-            if (FRequireSecureRoute && leftHttps)
+            const std::string location
+                = StartsWithNoCase(answer, "location:") ? Trimmed(answer.substr(9)) : std::string();
+            const bool redirect = error == plat::inetRedirectFailed;
+            // Where a redirect went, not how the failure is spelled, says whether it left HTTPS.
+            const bool otherScheme = HasScheme(location) && !StartsWithNoCase(location, "https:");
+            if (redirect && !otherScheme)
+                ReportFailure("The server redirected the request too many times (a redirect loop)", error);
+            else
+                U.Error();
+            // The failure named above is what happened; "not found" only where nothing named one.
+            if (!redirect && error != plat::inetConnectionReset && error != plat::inetConnectionAborted)
+                U.DoStatus(917, url, 2, 1);
+            if (FRequireSecureRoute && redirect && otherScheme)
                 U.DoStatus(kNuRefusedId, U.URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
             return nullptr;
         }
@@ -518,7 +546,13 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     } else if (failed) {
         U.Error();
     }
-    if (FLengthFault != TNuLengthFault::None)
+    // Without an announced length a body cut short differs from nothing announced: the connection
+    // ended before the server said it was done.
+    if (FLengthFault == TNuLengthFault::CutShort && expected <= 0)
+        ReportFailure(
+            "The connection ended before the whole file came (the server announced no length): " + url,
+            plat::inetConnectionAborted);
+    else if (FLengthFault != TNuLengthFault::None)
         U.DoStatus(908, url, 20, 10);
     // An error page of a server that answers 200 to everything is no file of the update.
     const bool page = FRefuseHtml && !cancel && !failed && IsHtmlAnswer(contentType, opening);

@@ -4,8 +4,10 @@
 
 #include "netupdate/NUpdate/NuCabinet.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
+#include "netupdate/NUpdate/NuVersionRoutines.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NUpdate/TNuInstall.h"
+#include "netupdate/NUpdate/TNuTransfer.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/SysUtils.h"
@@ -15,6 +17,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/restarter/HandOverList.h"
 #include "platform/restarter/RestarterResource.h"
+#include "platform/restarter/Sha256.h"
 #include "platform/win/KnownFolders.h"
 #include "platform/win/Process.h"
 #include "platform/win/ProcessInfo.h"
@@ -151,6 +154,30 @@ void TNuInstall::WriteHandOver(const std::string& InstallFolder) const
     ini.UpdateFile();
 }
 
+bool TNuInstall::WritePendingNote(const std::string& InstallFolder) const
+{
+    plat::TPendingUpdate note;
+    note.NewVersion = U.FNewVersionInfo;
+    if (const plat::TFileVersion running = NuGetFileVersion(plat::ApplicationExeName());
+        IsValidVersion(running))
+        note.OldVersion = VersionToStr(running);
+    // The first component whose place holds something else tells, at the next start, which way the
+    // swap went: every file goes, or none.
+    for (const TNuCheckedFile& file : FArrivedComponents) {
+        const std::string found = EntryIgnoringCase(InstallFolder, file.Name);
+        const std::string place = InstallFolder + (found.empty() ? file.Name : found);
+        std::string sha;
+        int64_t size = -1;
+        if (plat::FileSizeOf(place) == file.Size && plat::FileSha256(place, sha, size) && sha == file.Sha256)
+            continue;
+        note.Tell = place;
+        note.TellSize = file.Size;
+        note.TellSha256 = file.Sha256;
+        break;
+    }
+    return plat::WritePendingUpdate(plat::UserDocumentsFolder(), note);
+}
+
 std::string TNetUpdate::TakeRollBackNote()
 {
     const std::string path = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder()) + kHandOverFile;
@@ -188,8 +215,11 @@ void TNetUpdate::DoRestart()
         FRestartFailure = NuFormatStatus(kNuRefusedId, why);
         return;
     }
-    std::string work;
-    WinTempDir(work);
+    const std::string work = FTransfer->WorkFolder();
+    if (work.empty() && UseWinTempDir) {
+        FRestartFailure = NuFormatStatus(976, "There is no private working folder");
+        return;
+    }
     const std::string installFolder = plat::ExtractFilePath(FInstall->RestartApplication());
     std::string blocked;
     if (!FInstall->ComponentsReplaceable(work, installFolder, blocked)) {
@@ -201,6 +231,11 @@ void TNetUpdate::DoRestart()
     }
     ExtractRestarter();
     FInstall->WriteHandOver(installFolder);
+    // Before the list, which the restarter takes: from then on the next start must hear how it went.
+    const std::string pending
+        = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder()) + plat::kPendingUpdateName;
+    if (!FInstall->WritePendingNote(installFolder))
+        throw plat::EFCreateError("Cannot create file \"" + pending + "\"");
     WriteFileList(FInstall->FArrivedComponents);
     const std::string line = FInstall->RestarterCommandLine(work);
     DoStatus(958, line, 0, 0);
@@ -208,6 +243,8 @@ void TNetUpdate::DoRestart()
     args.insert(args.begin(), work + kRestarterProgram);
     std::string error;
     if (!plat::StartDetachedProcess(args, error)) {
+        // Nothing was handed over: this program goes on and says so itself.
+        plat::DeleteFile(pending);
         DoStatus(950, work + kRestarterProgram + " " + line, 2, 0);
         FRestartFailure = NuFormatStatus(950, work + kRestarterProgram + " " + line);
         return;

@@ -250,11 +250,25 @@ bool TNuTransfer::FetchEntry(void* hfile, const std::string& url, const std::str
     return URLGetFileInto(hfile, url, folder, false, std::string(), maxBytes);
 }
 
+std::string TNuTransfer::WorkFolder()
+{
+    std::string folder;
+    U.WinTempDir(folder);
+    if (folder.empty() && U.UseWinTempDir) {
+        std::string why;
+        plat::GetTempPath(&why);
+        U.DoStatus(
+            976, "There is no private working folder" + (why.empty() ? std::string() : ": " + why), 1, 0);
+    }
+    return folder;
+}
+
 std::unique_ptr<plat::TOwnedName> TNuTransfer::FetchPrivate(const std::string& url, int64_t maxBytes)
 {
     const plat::TScopedRestore budget(FRequestBudget, std::optional(RequestBudget()));
-    std::string folder;
-    U.WinTempDir(folder);
+    const std::string folder = WorkFolder();
+    if (folder.empty() && U.UseWinTempDir)
+        return nullptr;
     auto target = plat::TOwnedName::MakeFile(folder, U.kTempPrefix);
     if (!target)
         return nullptr;

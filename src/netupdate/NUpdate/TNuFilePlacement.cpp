@@ -65,6 +65,17 @@ void TNuFilePlacement::Add(const std::string& From, const std::string& To, bool 
     FItems.push_back({ From, To, Executable });
 }
 
+void TNuFilePlacement::DropFrom(const std::string& From, const std::string& Folder)
+{
+    const std::string folder
+        = plat::IncludeTrailingPathDelimiter(plat::ExpandFileName(Folder.empty() ? "." : Folder));
+    std::erase_if(FItems, [&](const TItem& item) {
+        return item.From == From
+            && plat::IncludeTrailingPathDelimiter(plat::ExpandFileName(plat::ExtractFilePath(item.To)))
+            == folder;
+    });
+}
+
 std::vector<std::string> TNuFilePlacement::TargetsFrom(int First) const
 {
     std::vector<std::string> targets;

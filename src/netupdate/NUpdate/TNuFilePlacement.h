@@ -33,6 +33,8 @@ public:
     // wherever it may be read, whatever mode the file it replaces had.
     void Add(const std::string& From, const std::string& To, bool Executable = false);
     int Count() const { return static_cast<int>(FItems.size()); }
+    // Leaves out the file added from From when its target lies in Folder.
+    void DropFrom(const std::string& From, const std::string& Folder);
     // The targets of the files added from the First-th on.
     std::vector<std::string> TargetsFrom(int First) const;
     // Places every file in the order added; nullopt when all are placed.

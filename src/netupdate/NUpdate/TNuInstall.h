@@ -50,6 +50,9 @@ public:
     bool ComponentsReplaceable(
         const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const;
     void WriteHandOver(const std::string& InstallFolder) const;
+    // The note that this update is handed over (see HandOverList.h), left until the restarter
+    // commits its swap; false when it could not be written.
+    bool WritePendingNote(const std::string& InstallFolder) const;
 
     // The place a file entry's download lands in (the file that stays there when nothing unpacks
     // or patches it).
@@ -78,6 +81,14 @@ public:
     // Set once this update's files are fetched: until then every entry of the control file counts by
     // the route its address will take.
     bool FFilesFetched = false;
+    // Each entry of the current update that arrived: its staging folder, where a cabinet set finds
+    // its other cabinets, and whether it came by a trusted route.
+    struct TStagedEntry {
+        std::string Folder;
+        std::string Url;
+        bool Trusted = false;
+    };
+    std::vector<TStagedEntry> FStagedEntries;
 
 private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
@@ -97,4 +108,7 @@ private:
     // Refuses File when it is a place of this update's files while CommandLineRisk holds.
     std::string BroughtRefusal(const std::string& File) const;
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
+    // Why a cabinet staged at Path may not feed the unpacking of another cabinet's set: a set is as
+    // trusted as its least trusted cabinet. Empty when it came by a trusted route.
+    std::string UntrustedSetCabinet(const std::string& Path) const;
 };

@@ -33,6 +33,9 @@ public:
     // request budget (about 1 KiB/s at the minute's default, 32 KiB/s at a 2 s time-out).
     bool FetchEntry(void* hfile, const std::string& url, const std::string& folder, int64_t maxBytes);
     static constexpr size_t kComponentBudgetBytes = 64 * 1024;
+    // The working folder; empty, with a status saying why, when it is the system's and no private
+    // one can be had there (the current folder is no stand-in).
+    std::string WorkFolder();
     std::string TextSectionURL(const std::string& section);
     // The what's-new text's address after the before-download event, announced with 937; none without the
     // section.
@@ -84,6 +87,8 @@ private:
         void* hfile, const std::string& url, const std::string& name, int64_t& expected);
     // The login dialog for url's host; false after Cancel (reported).
     bool AskLogin(const std::string& url);
+    // A transport failure told in the engine's words (976, and the error box where Error shows one).
+    void ReportFailure(const std::string& Text, int Code);
     // What follows a file's arrival in its place: the delivery event, then unpacking beside it.
     void AfterDownload(const std::string& target, bool uncompress);
 

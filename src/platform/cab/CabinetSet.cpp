@@ -35,6 +35,7 @@ struct Block {
     uint16_t Packed = 0;
     uint16_t Unpacked = 0; // 0: the block goes on in the next cabinet
     int64_t DataAt = 0;
+    uint8_t Reserve = 0; // bytes of the cabinet's own before the data, under the checksum too
 };
 
 struct Folder {
@@ -204,6 +205,7 @@ std::string ReadCabinet(Cabinet& cab)
             block.Checksum = d.U(4);
             block.Packed = static_cast<uint16_t>(d.U(2));
             block.Unpacked = static_cast<uint16_t>(d.U(2));
+            block.Reserve = static_cast<uint8_t>(dataReserve);
             d.Skip(dataReserve);
             block.DataAt = d.At();
             d.Skip(block.Packed);
@@ -353,11 +355,16 @@ namespace {
 // The set around the cabinet given: the earlier cabinets as far as they are there, the given one
 // (at given) and every later one; empty or why not. files keeps the open descriptors.
 std::string ReadChain(const std::string& cabinet, const std::vector<std::string>& folders,
-    std::deque<Cabinet>& chain, size_t& given, std::vector<int>& files)
+    const TJoinedCabinet::TRefusal& refuse, std::deque<Cabinet>& chain, size_t& given,
+    std::vector<int>& files)
 {
     std::set<std::pair<dev_t, ino_t>> seen;
     const auto open = [&](const std::string& path, Cabinet& cab) {
         cab.Path = path;
+        if (path != cabinet && refuse) {
+            if (std::string why = refuse(path); !why.empty())
+                return why;
+        }
         cab.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (cab.Fd >= 0) {
             cab.Source = static_cast<int>(files.size());
@@ -424,7 +431,7 @@ std::string JoinFolders(const Cabinet& c, bool continued, bool headless, std::ve
             if (b == 0 && !into.Blocks.empty() && into.Blocks.back().Unpacked == 0) {
                 // The second half of a block cut between two cabinets.
                 JoinedBlock& split = into.Blocks.back();
-                split.Checksum = 0; // each half carried its own
+                split.Checksum = 0; // each half carried its own, checked when joined
                 split.Packed += block.Packed;
                 split.Unpacked = block.Unpacked;
                 split.Parts.emplace_back(c.Source, block);
@@ -472,7 +479,7 @@ std::string JoinChain(const std::deque<Cabinet>& chain, size_t given, std::vecto
             const bool wanted = k >= given;
             if (wanted && joined[index[f]].Headless)
                 return "its entry \"" + e.Name + "\" needs the start of its folder, in the earlier cabinet \""
-                    + c.PrevName + "\", which is not there";
+                    + chain.front().PrevName + "\", which is not there";
             if (entries.size() >= kMaxCount)
                 return "its set has more than " + std::to_string(kMaxCount) + " entries";
             entries.push_back({ e, index[f], wanted });
@@ -481,6 +488,54 @@ std::string JoinChain(const std::deque<Cabinet>& chain, size_t given, std::vecto
     for (const JoinedFolder& folder : joined)
         if (!folder.Blocks.empty() && folder.Blocks.back().Unpacked == 0)
             return chain.back().Path + " is cut short: its last block goes on in a cabinet it does not name";
+    return std::string();
+}
+
+// The checksum a data block's head carries: its reserved and data bytes XORed as little-endian
+// words, the last one to three bytes making a word of their own first to last from high to low, and
+// the head's two sizes XORed in as one more word.
+uint32_t BlockChecksum(const std::string& bytes, uint16_t packed, uint16_t unpacked)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t whole = bytes.size() / 4 * 4;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < whole; i += 4)
+        sum ^= uint32_t(p[i]) | uint32_t(p[i + 1]) << 8 | uint32_t(p[i + 2]) << 16 | uint32_t(p[i + 3]) << 24;
+    uint32_t tail = 0;
+    for (size_t i = whole; i < bytes.size(); ++i)
+        tail = (tail << 8) | p[i];
+    return sum ^ tail ^ (uint32_t(packed) | uint32_t(unpacked) << 16);
+}
+
+// The joined head of a block cut between cabinets can carry no checksum of the halves: each half
+// is checked here against the one its own cabinet gives it (0: none). Empty or why not, naming the
+// cabinet whose half fails.
+std::string CheckCutBlocks(const std::deque<Cabinet>& chain, const std::vector<JoinedFolder>& joined)
+{
+    for (const JoinedFolder& folder : joined)
+        for (const JoinedBlock& block : folder.Blocks) {
+            if (block.Parts.size() < 2)
+                continue;
+            for (const auto& [source, part] : block.Parts) {
+                if (part.Checksum == 0)
+                    continue;
+                const auto cab = std::find_if(
+                    chain.begin(), chain.end(), [&](const Cabinet& c) { return c.Source == source; });
+                if (cab == chain.end())
+                    return "a block cut between its cabinets comes from none of them";
+                std::string bytes(size_t(part.Reserve) + part.Packed, '\0');
+                ssize_t got;
+                do
+                    got = ::pread(cab->Fd, bytes.data(), bytes.size(), part.DataAt - part.Reserve);
+                while (got < 0 && errno == EINTR);
+                if (got != static_cast<ssize_t>(bytes.size()))
+                    return cab->Path + " is cut short";
+                if (BlockChecksum(bytes, part.Packed, part.Unpacked) != part.Checksum)
+                    return cab->Path
+                        + " is damaged: its part of a block cut between two cabinets fails its "
+                          "checksum";
+            }
+        }
     return std::string();
 }
 
@@ -527,17 +582,23 @@ std::string JoinedHead(
 
 } // namespace
 
-std::string TJoinedCabinet::Join(const std::string& cabinet, const std::vector<std::string>& setFolders)
+std::string TJoinedCabinet::Join(
+    const std::string& cabinet, const std::vector<std::string>& setFolders, const TRefusal& refuse)
 {
     std::vector<std::string> folders { ExtractFilePath(cabinet) };
     folders.insert(folders.end(), setFolders.begin(), setFolders.end());
     std::deque<Cabinet> chain;
     size_t given = 0;
-    if (std::string why = ReadChain(cabinet, folders, chain, given, FFiles); !why.empty())
+    if (std::string why = ReadChain(cabinet, folders, refuse, chain, given, FFiles); !why.empty())
         return why;
+    for (size_t k = 0; k < chain.size(); ++k)
+        if (k != given)
+            FOthers.push_back(chain[k].Path);
     std::vector<JoinedFolder> joined;
     std::vector<JoinedEntry> entries;
     if (std::string why = JoinChain(chain, given, joined, entries); !why.empty())
+        return why;
+    if (std::string why = CheckCutBlocks(chain, joined); !why.empty())
         return why;
     std::string head = JoinedHead(joined, entries, chain[given].SetId);
     if (head.empty())

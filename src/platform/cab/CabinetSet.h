@@ -7,6 +7,7 @@
 // across three cabinets with a different file at each cut.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,17 @@ public:
     TJoinedCabinet(const TJoinedCabinet&) = delete;
     TJoinedCabinet& operator=(const TJoinedCabinet&) = delete;
 
+    // Why another cabinet of the set, found at a path, may not be read; empty when it may.
+    using TRefusal = std::function<std::string(const std::string& path)>;
+
     // Reads the set of cabinet: the earlier cabinets its header names, where they are found, and
     // every later one, each looked for beside it, then in setFolders (names compared without
-    // regard to case). Empty when joined, else why not.
-    std::string Join(const std::string& cabinet, const std::vector<std::string>& setFolders);
+    // regard to case); a cabinet refuse names a reason for is not read. Empty when joined, else why
+    // not.
+    std::string Join(
+        const std::string& cabinet, const std::vector<std::string>& setFolders, const TRefusal& refuse = {});
+    // The other cabinets of the set that were read, in set order.
+    const std::vector<std::string>& Others() const { return FOthers; }
 
     int64_t Size() const { return FSize; }
     // Up to bytes of the joined cabinet from offset; -1 when a cabinet cannot be read.
@@ -46,6 +54,7 @@ private:
     std::vector<Piece> FPieces;
     int64_t FSize = 0;
     std::vector<bool> FWanted;
+    std::vector<std::string> FOthers;
 };
 
 } // namespace plat

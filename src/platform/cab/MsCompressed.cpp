@@ -419,7 +419,7 @@ TUnpackResult ExtractCabinetFile(const std::string& cabinet, const std::string& 
         return result;
     }
     TJoinedCabinet joined;
-    if (const std::string why = joined.Join(cabinet, setFolders); !why.empty()) {
+    if (const std::string why = joined.Join(cabinet, setFolders, limits.RefuseSetCabinet); !why.empty()) {
         result.Error = failure + "cannot be unpacked: " + why;
         return result;
     }
@@ -498,6 +498,7 @@ TUnpackResult ExtractCabinetFile(const std::string& cabinet, const std::string& 
         }
         result.Files.push_back(e.path);
     }
+    result.SetCabinets = joined.Others();
     result.Ok = true;
     return result;
 }

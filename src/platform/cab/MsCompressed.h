@@ -6,6 +6,7 @@
 // them unpacked whole.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct TUnpackLimits {
     int64_t MaxTotalBytes = int64_t(4) << 30;
     // Most entries in one cabinet.
     int MaxEntries = 100000;
+    // Why another cabinet of a set, found at a path, may not be read (the failure names it); empty
+    // when it may. None: every one may.
+    std::function<std::string(const std::string& path)> RefuseSetCabinet;
 };
 
 struct TUnpackResult {
@@ -27,6 +31,8 @@ struct TUnpackResult {
     std::vector<std::string> Files;
     // The written files whose entry carries the execute attribute.
     std::vector<std::string> Executables;
+    // A cabinet of a set: the other cabinets of the set that were read, in set order.
+    std::vector<std::string> SetCabinets;
 };
 
 // The relative path (with '/') a stored entry name stands for inside the target folder: '\' is a

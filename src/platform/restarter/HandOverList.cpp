@@ -1,6 +1,12 @@
 #include "platform/restarter/HandOverList.h"
 
+#include "platform/restarter/Sha256.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -129,6 +135,124 @@ bool ParseHandOverList(const std::string& Text, std::vector<TListedFile>& Files,
     if (awaited > 0)
         return fail("a piece digest missing (" + std::to_string(awaited) + " more expected)");
     return true;
+}
+
+namespace {
+
+// A version text as one line.
+std::string OneLine(std::string text)
+{
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string WithSlash(const std::string& folder)
+{
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+} // namespace
+
+std::string PendingUpdateText(const TPendingUpdate& Note)
+{
+    std::string text = "new " + OneLine(Note.NewVersion) + "\nold " + OneLine(Note.OldVersion) + "\n";
+    if (!Note.Tell.empty())
+        text += "tell " + std::to_string(Note.TellSize) + " " + Note.TellSha256 + " " + Note.Tell + "\n";
+    return text;
+}
+
+bool ParsePendingUpdate(const std::string& Text, TPendingUpdate& Note)
+{
+    Note = TPendingUpdate();
+    for (size_t at = 0; at < Text.size();) {
+        const size_t eol = std::min(Text.find('\n', at), Text.size());
+        const std::string line = Text.substr(at, eol - at);
+        at = eol + 1;
+        size_t pos = 0;
+        const std::string first = Word(line, pos);
+        if (first == "new") {
+            Note.NewVersion = line.substr(pos);
+        } else if (first == "old") {
+            Note.OldVersion = line.substr(pos);
+        } else if (first == "tell") {
+            if (!Number(Word(line, pos), Note.TellSize))
+                return false;
+            Note.TellSha256 = Word(line, pos);
+            Note.Tell = line.substr(pos);
+            if (!IsDigest(Note.TellSha256) || Note.Tell.empty())
+                return false;
+        } else if (!line.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WritePendingUpdate(const std::string& Folder, const TPendingUpdate& Note)
+{
+    const std::string path = WithSlash(Folder) + kPendingUpdateName;
+    const std::string draft = path + "-" + std::to_string(::getpid());
+    const int fd = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, PendingUpdateText(Note)) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(draft.c_str(), path.c_str()) != 0) {
+        ::unlink(draft.c_str());
+        return false;
+    }
+    if (const int dir = ::open(WithSlash(Folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool TakePendingUpdate(const std::string& Folder, TPendingUpdate& Note)
+{
+    const std::string path = WithSlash(Folder) + kPendingUpdateName;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    // A note is a few hundred bytes.
+    std::string text(4096, '\0');
+    ssize_t n;
+    do
+        n = ::read(fd, text.data(), text.size());
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    ::unlink(path.c_str());
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    if (ParsePendingUpdate(text, Note))
+        return true;
+    Note = TPendingUpdate();
+    return false;
+}
+
+bool PendingUpdateInstalled(const TPendingUpdate& Note)
+{
+    if (Note.Tell.empty())
+        return true;
+    struct stat st { };
+    if (::stat(Note.Tell.c_str(), &st) != 0 || st.st_size != Note.TellSize)
+        return false;
+    std::string sha;
+    int64_t size = 0;
+    return FileSha256(Note.Tell, sha, size) && sha == Note.TellSha256;
 }
 
 } // namespace plat

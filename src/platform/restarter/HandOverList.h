@@ -38,4 +38,33 @@ std::string HandOverListText(const std::vector<TListedFile>& Files);
 // list is not one.
 bool ParseHandOverList(const std::string& Text, std::vector<TListedFile>& Files, std::string& Error);
 
+// The note the program leaves beside the hand-over file before it hands the list over, and the
+// restarter removes once its swap is committed: a start that finds it knows an update was handed
+// over and not seen through, and tells whether it is in place by one of its files. Lines:
+//
+//   new <version>
+//   old <version>
+//   tell <size> <sha256> <path>
+//
+// (a version may be empty; no tell line when no new file differs from what its place holds).
+inline constexpr const char* kPendingUpdateName = "NUPDATE.PND";
+
+struct TPendingUpdate {
+    std::string NewVersion;
+    std::string OldVersion; // the version that handed the update over
+    // A file the update changes: its place, and the new file's size and SHA-256.
+    std::string Tell;
+    int64_t TellSize = 0;
+    std::string TellSha256;
+};
+
+std::string PendingUpdateText(const TPendingUpdate& Note);
+bool ParsePendingUpdate(const std::string& Text, TPendingUpdate& Note);
+// Writes the note into Folder, durably; false when it could not.
+bool WritePendingUpdate(const std::string& Folder, const TPendingUpdate& Note);
+// Reads and removes the note in Folder; false when there is none or it cannot be read.
+bool TakePendingUpdate(const std::string& Folder, TPendingUpdate& Note);
+// Whether the update is in place: its telling file holds the new content.
+bool PendingUpdateInstalled(const TPendingUpdate& Note);
+
 } // namespace plat

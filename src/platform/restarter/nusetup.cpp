@@ -1327,6 +1327,9 @@ int main(int argc, char** argv)
     // The journal's removal reaches the disk later: a journal that comes back after a power cut finds
     // every file new and only finishes it again.
     ::unlink((folder + plat::kSwapJournalName).c_str());
+    // Committed: the program's next start has no cut swap to tell of. Until here the note lets it
+    // tell, by the files, whether the update is in place.
+    ::unlink((WithSlash(DocumentsFolder()) + plat::kPendingUpdateName).c_str());
     // The program may start a restarter of its own.
     lock.reset();
     RemoveOldFiles(items);

@@ -19,6 +19,7 @@ import select
 import socket
 import socketserver
 import ssl
+import struct
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -207,6 +208,12 @@ class Handler(BaseHTTPRequestHandler):
     def stall(self):
         # Until the client gives up (or a minute passes).
         select.select([self.connection], [], [], 60)
+
+    def route_reset(self, name):
+        # The request is read, then the connection is reset (RST) without an answer.
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.connection.close()
+        self.close_connection = True
 
     def route_loop(self, name):
         self.head(302, 0, [("Location", "/loop/%d" % (int(name or "0") + 1))])

@@ -281,6 +281,11 @@ TEST_F(MsCompressed, EveryFileOfASetIsPlacedWhereverItsDataLie)
             {} },
         { "the third not there", threeCabinets, {}, 0, { 2 }, {},
             "cannot be unpacked: the next cabinet of its set, \"s3.cab\", is not there", {} },
+        // The cabinet missing is the first: the second is there and is not the one to name.
+        { "from the third, the first not there", threeCabinets, {}, 2, { 0 }, {},
+            "cannot be unpacked: its entry \"z.txt\" needs the start of its folder, in the earlier cabinet "
+            "\"s1.cab\", which is not there",
+            {} },
     };
     const std::vector<std::string> names = { "s1.cab", "s2.cab", "s3.cab" };
     for (const Case& row : cases) {
@@ -322,6 +327,116 @@ TEST_F(MsCompressed, EveryFileOfASetIsPlacedWhereverItsDataLie)
         for (const std::string& name : row.cabextractLeavesOut)
             expected.erase(name);
         EXPECT_EQ(Summary(Tree(reference)), Summary(expected));
+    }
+}
+
+// A data block cut between two cabinets carries a checksum in each; both halves are checked while
+// the set is joined (the joined block can carry neither). A damaged byte in either half fails the
+// unpacking naming the cabinet that holds it, with nothing written, and cabextract finds the same
+// damage; so does one in a block within one cabinet, whose checksum the joined cabinet keeps. The
+// intact set (checksums as cabextract -t checks them) unpacks whole.
+TEST_F(MsCompressed, EachHalfOfABlockCutBetweenCabinetsIsCheckedAgainstItsOwnChecksum)
+{
+    const testenv::CabFile a { "a.txt", Pattern(11, 3000) }, s { "s.dat", Pattern(12, 6000) },
+        c { "c.txt", Pattern(13, 5000) };
+    // The cut at 6000 lies inside the block from 4096 to 8192: its halves end s1.cab and begin s2.cab.
+    const std::vector<testenv::SetFolder> folders = { { { a, s }, { 6000 } }, { { c }, {} } };
+    testenv::SetOptions options;
+    options.Checksums = true;
+    const std::vector<std::string> names = { "s1.cab", "s2.cab" };
+    const std::vector<std::string> cabinets = testenv::CabinetSetOf(folders, names, options);
+    const std::string stream = a.Data + s.Data;
+    // Where each half's data lie in its cabinet: the first half ends s1.cab (its only folder).
+    const size_t firstHalf = cabinets[0].size() - (6000 - 4096);
+    const size_t secondHalf = cabinets[1].find(stream.substr(6000, 64));
+    ASSERT_EQ(cabinets[0].substr(firstHalf), stream.substr(4096, 6000 - 4096));
+    ASSERT_NE(secondHalf, std::string::npos);
+    ASSERT_EQ(secondHalf, cabinets[1].rfind(stream.substr(6000, 64)));
+    struct Case {
+        const char* name;
+        size_t cabinet; // the one damaged
+        size_t at; // the byte damaged; npos: none
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        { "intact", 0, std::string::npos, "" },
+        { "the first half damaged", 0, firstHalf + 100,
+            "<dir>s1.cab is damaged: its part of a block cut between two cabinets fails its checksum" },
+        { "the first half's last byte damaged", 0, cabinets[0].size() - 1,
+            "<dir>s1.cab is damaged: its part of a block cut between two cabinets fails its checksum" },
+        { "the second half damaged", 1, secondHalf + 7,
+            "<dir>s2.cab is damaged: its part of a block cut between two cabinets fails its checksum" },
+        // A block within one cabinet keeps its own checksum in the joined cabinet, for the library to check.
+        { "a whole block damaged", 1, cabinets[1].rfind(c.Data.substr(4500, 64)) + 5,
+            "the entry \"c.txt\" fails its checksum" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        for (const char* folder : { "set", "out", "reference" })
+            fs::remove_all(dir.file(folder));
+        fs::create_directories(dir.file("set"));
+        for (size_t k = 0; k < cabinets.size(); ++k) {
+            std::string bytes = cabinets[k];
+            if (k == row.cabinet && row.at != std::string::npos)
+                bytes[row.at] = static_cast<char>(bytes[row.at] ^ 0x20);
+            testenv::writeFile(dir.file("set/" + names[k]), bytes);
+        }
+        const std::string first = dir.file("set/s1.cab");
+        const int checked = testenv::runCommand("cabextract -q -t '" + first + "' >/dev/null 2>&1");
+        const plat::TUnpackResult result = plat::ExtractCabinetFile(first, target);
+        if (row.error.empty()) {
+            EXPECT_EQ(checked, 0) << "cabextract finds the set damaged";
+            ASSERT_TRUE(result.Ok) << result.Error;
+            EXPECT_EQ(Tree(target),
+                (std::map<std::string, std::string>(
+                    { { "a.txt", a.Data }, { "s.dat", s.Data }, { "c.txt", c.Data } })));
+            EXPECT_EQ(result.SetCabinets, std::vector<std::string>({ dir.file("set/s2.cab") }));
+            continue;
+        }
+        EXPECT_NE(checked, 0) << "cabextract finds no damage";
+        std::string error = "The cabinet " + first + " cannot be unpacked: " + row.error;
+        if (const size_t at = error.find("<dir>"); at != std::string::npos)
+            error.replace(at, 5, dir.file("set/"));
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Error, error);
+        ExpectNothingWritten();
+    }
+}
+
+// A set is read only through the cabinets the caller lets it have: one it refuses is named in the
+// failure and not read at all, and nothing is written.
+TEST_F(MsCompressed, ACabinetOfTheSetTheCallerRefusesIsNamedAndNothingIsWritten)
+{
+    const testenv::CabFile a { "a.txt", Pattern(21, 3000) }, s { "s.dat", Pattern(22, 20000) },
+        z { "z.txt", Pattern(23, 100) };
+    const std::vector<testenv::SetFolder> folders = { { { a, s, z }, { 6000, 15000 } } };
+    const std::vector<std::string> names = { "s1.cab", "s2.cab", "s3.cab" };
+    const std::vector<std::string> cabinets = testenv::CabinetSetOf(folders, names);
+    for (const std::string& refused : { std::string("s2.cab"), std::string("s3.cab"), std::string() }) {
+        SCOPED_TRACE(refused);
+        fs::remove_all(dir.file("out"));
+        fs::remove_all(dir.file("set"));
+        fs::create_directories(dir.file("set"));
+        for (size_t k = 0; k < cabinets.size(); ++k)
+            testenv::writeFile(dir.file("set/" + names[k]), cabinets[k]);
+        std::vector<std::string> asked;
+        plat::TUnpackLimits limits;
+        limits.RefuseSetCabinet = [&](const std::string& path) {
+            asked.push_back(fs::path(path).filename().string());
+            return asked.back() == refused ? "it came the wrong way" : "";
+        };
+        const plat::TUnpackResult result = plat::ExtractCabinetFile(dir.file("set/s1.cab"), target, limits);
+        if (refused.empty()) {
+            ASSERT_TRUE(result.Ok) << result.Error;
+            EXPECT_EQ(asked, std::vector<std::string>({ "s2.cab", "s3.cab" }));
+            EXPECT_EQ(Tree(target).size(), 3u);
+            continue;
+        }
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Error,
+            "The cabinet " + dir.file("set/s1.cab") + " cannot be unpacked: it came the wrong way");
+        EXPECT_EQ(asked.back(), refused) << "asked past the refused cabinet";
+        ExpectNothingWritten();
     }
 }
 

@@ -2,7 +2,8 @@
 // placement of its own left, as the real program does (NuFinishInterruptedSwap, starting again when
 // that put its own file back), then, with "--place <folder> <name>...", places those files from that
 // folder into its own folder as the update does, and writes "<its own tag>|<data.bin>" to the file
-// named by its first argument, and what its start finished to that name with ".notes" added; a start
+// named by its first argument, what its start finished to that name with ".notes" added, and what
+// it says of the last update to that name with ".told" added; a start
 // that refuses to run writes why to that name with ".refused" added and ends with 6. Its tag is the
 // last line of its own program file ("TAG=..." appended to the copy).
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     std::getline(data, first);
     if (!notes.empty())
         std::ofstream(std::string(argv[1]) + ".notes") << notes;
+    if (const std::string told = NuUpdateOutcome(recovery, ""); !told.empty())
+        std::ofstream(std::string(argv[1]) + ".told") << told;
     std::ofstream(argv[1]) << (tag == std::string::npos ? "?" : bytes.substr(tag + 4, 3)) << "|" << first;
     return 0;
 }

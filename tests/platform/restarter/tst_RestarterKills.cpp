@@ -5,6 +5,8 @@
 // beside the files. The same holds when the id the journal names belongs to a live, unrelated process
 // by then.
 
+#include "platform/restarter/HandOverList.h"
+#include "platform/restarter/Sha256.h"
 #include "platform/restarter/SwapJournal.h"
 
 #include "RestarterSupport.h"
@@ -13,10 +15,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <signal.h>
 #include <sstream>
@@ -113,6 +117,7 @@ std::string RunProgram(const RestarterWorld& w, long killAt, int& code)
 {
     const std::string result = w.work("probe.txt");
     fs::remove(result);
+    fs::remove(result + ".told");
     code = RunStopped({ w.app("prog"), result }, killAt, 0);
     return code == 0 ? testenv::readFile(result) : std::string();
 }
@@ -179,6 +184,27 @@ void ExpectTheNextStartFinishes(const RestarterWorld& w, bool program)
     ExpectNothingBeside(w);
 }
 
+// What the program leaves before it hands the update over (from 1.0 to 2.0), and the two sentences
+// the next start may say of it.
+void LeaveHandOverNote(const RestarterWorld& w)
+{
+    plat::TPendingUpdate note;
+    note.NewVersion = "2.0";
+    note.OldVersion = "1.0";
+    note.Tell = w.app("data.bin");
+    const std::string data = Content("data.bin", "new");
+    note.TellSize = static_cast<int64_t>(data.size());
+    note.TellSha256 = plat::Sha256Hex(data);
+    ASSERT_TRUE(plat::WritePendingUpdate(w.documents(""), note));
+}
+const std::string kInstalled = "The update to version 2.0 was installed; version 2.0 runs.";
+const std::string kNotInstalled = "The update to version 2.0 was not installed; version 1.0 runs.";
+
+std::string ReadIfThere(const std::string& path)
+{
+    return fs::exists(path) ? testenv::readFile(path) : std::string();
+}
+
 // The restarter killed at every step it has; the journal's id lent to a live process when lend. The
 // program the restarter starts finishes the swap at its start: a restarter killed after the start
 // leaves the rest to it (it waits for the restarter's lock), and it runs the new files.
@@ -190,12 +216,16 @@ void KillTheRestarterAtEveryStep(bool lend)
     int mixed = 0;
     int journals = 0;
     int finishedByTheStartedProgram = 0;
+    // What the next start said after each kill (a started program's or one by hand), by sentence.
+    std::map<std::string, int> told;
+    const std::string note = w.documents(plat::kPendingUpdateName);
     long step = 1;
     for (; step < 500; ++step) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
         Reset(w);
-        fs::remove(started);
-        fs::remove(started + ".notes");
+        LeaveHandOverNote(w);
+        for (const char* more : { "", ".notes", ".told" })
+            fs::remove(started + more);
         const int code = RunRestarter(w, step, 0, started);
         ASSERT_TRUE(StartedProgramEnded(w));
         if (fs::exists(started)) {
@@ -203,11 +233,17 @@ void KillTheRestarterAtEveryStep(bool lend)
             finishedByTheStartedProgram += fs::exists(started + ".notes")
                 && testenv::readFile(started + ".notes").find("Completed the interrupted swap")
                     != std::string::npos;
+            // It runs the new version: it says so while the swap was not committed, else nothing.
+            const std::string said = ReadIfThere(started + ".told");
+            EXPECT_TRUE(said.empty() || said == kInstalled) << said;
+            ++told["started: " + said];
         }
         if (code != 128 + SIGKILL) {
-            // The run had fewer steps: it went through.
+            // The run had fewer steps: it went through, and its commit took the note.
             ASSERT_EQ(code, 0);
             EXPECT_TRUE(fs::exists(started));
+            EXPECT_FALSE(fs::exists(note));
+            EXPECT_FALSE(fs::exists(started + ".told")) << "an update that went through is not told";
             break;
         }
         // Right after the kill every name holds a whole file.
@@ -221,12 +257,29 @@ void KillTheRestarterAtEveryStep(bool lend)
         journals += fs::exists(w.app(".nusetup-journal"));
         if (lend)
             LendTheJournalsIdTo(w.app(".nusetup-journal"), bystander.pid);
+        // Left until the commit: a start by hand finds it whenever the swap was cut before that.
+        const bool noteLeft = fs::exists(note);
         ExpectTheNextStartFinishes(w, step % 2 == 1);
+        if (step % 2 == 1) {
+            // One sentence, true to the version that runs; nothing once the swap was committed.
+            const std::string said = ReadIfThere(w.work("probe.txt.told"));
+            EXPECT_EQ(said, !noteLeft ? "" : Version(w, "prog") == "new" ? kInstalled : kNotInstalled);
+            ++told["by hand: " + said];
+        }
+        // The restarter started again commits the swap, and the note with it.
+        EXPECT_FALSE(fs::exists(note));
         if (::testing::Test::HasFailure())
             return;
     }
     EXPECT_LT(step, 500) << "the restarter never ran through";
     ::testing::Test::RecordProperty("kill_points", static_cast<int>(step - 1));
+    // The kill table: what the next start said, and how often.
+    std::string table;
+    for (const auto& [said, count] : told)
+        table += std::to_string(count) + " x " + (said.back() == ' ' ? said + "(nothing)" : said) + "\n";
+    std::printf("%s", table.c_str());
+    EXPECT_GT(told["by hand: " + kInstalled], 0) << table;
+    EXPECT_GT(told["by hand: " + kNotInstalled], 0) << table;
     // Some kills fell between the first and the last rename, and some after the program's start while
     // the journal was still there.
     EXPECT_GT(mixed, 0);
