@@ -176,6 +176,7 @@ TEST_F(PeerCuts, StreamedArchiveCutAtItsDirectoryKeepsEveryEntry)
         const size_t directory = whole.find(std::string("PK\x01\x02", 4));
         ASSERT_NE(directory, std::string::npos);
         ASSERT_EQ(whole.substr(directory - 16, 4), std::string("PK\x07\x08", 4)) << "streamed";
+        std::string firstRepaired;
         for (size_t cut = 0; cut <= 5; ++cut) {
             SCOPED_TRACE("cut " + std::to_string(cut) + " bytes into the directory");
             const std::string arc = dir.file(std::string(m.name) + "-" + std::to_string(cut) + ".zip");
@@ -205,6 +206,14 @@ TEST_F(PeerCuts, StreamedArchiveCutAtItsDirectoryKeepsEveryEntry)
             zv->RepairArchive(arc + ".repaired");
             for (const TZVRepairNote& n : zv->RepairNotes())
                 EXPECT_EQ(files.count(n.Name), 0u) << n.Name << ": " << n.Message;
+            // No cut leaves a central header whole: every repair writes the same archive, which
+            // Python reads whole.
+            const std::string repaired = testenv::readFile(arc + ".repaired");
+            if (cut > 0) {
+                EXPECT_TRUE(repaired == firstRepaired) << "another archive than the first cut's repair";
+                continue;
+            }
+            firstRepaired = repaired;
             const PeerView python = ReadWithPython(arc + ".repaired");
             EXPECT_EQ(python.error, "");
             std::map<std::string, std::string> read;

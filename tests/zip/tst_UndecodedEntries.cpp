@@ -42,6 +42,8 @@ const Writer kWriters[] = {
     { "Info-ZIP", "zip",
         "zip -qX -Z bzip2 %s b.bin c.txt && zip -qX %s a.txt d.txt && zip -qX -Z bzip2 %s e.txt",
         { { "b.bin", 12 }, { "c.txt", 12 }, { "e.txt", 12 } } },
+    { "7-Zip Deflate64", "7z", "7z a -bd -tzip -mm=Deflate64 %s a.txt c.txt e.txt >/dev/null",
+        { { "a.txt", 9 }, { "c.txt", 9 }, { "e.txt", 9 } } },
     { "7-Zip AES", "7z", "7z a -bd -tzip -mm=BZip2 -mem=AES256 -ppw %s a.txt b.bin c.txt >/dev/null",
         { { "a.txt", 12 }, { "b.bin", 12 }, { "c.txt", 12 } }, true },
 };
@@ -97,6 +99,20 @@ protected:
         for (const auto& [name, data] : files)
             testenv::writeFile(src + "/" + name, data);
     }
+    // The archive w writes of the files, made once for all the tests (the writers cost more
+    // than the rest).
+    std::string Made(const Writer& w)
+    {
+        static std::map<std::string, std::string> made;
+        if (!made.count(w.what)) {
+            const std::string archive = dir.file("made.zip");
+            fs::remove(archive);
+            if (Shell("cd " + Quote(src) + " && " + Command(w.command, archive)) != 0)
+                return {};
+            made[w.what] = testenv::readFile(archive);
+        }
+        return made[w.what];
+    }
     // What 7-Zip extracts from archive, by name; "" when it fails.
     std::map<std::string, std::string> SevenZipReads(const std::string& archive, bool encrypted)
     {
@@ -126,11 +142,9 @@ TEST_F(UndecodedEntries, RepairKeepsEveryWholeEntryInPlaceAndIntoANewFile)
         if (!testenv::haveProgram(w.program))
             continue;
         SCOPED_TRACE(w.what);
-        const std::string made = dir.file("made.zip");
-        fs::remove(made);
-        ASSERT_EQ(Shell("cd " + Quote(src) + " && " + Command(w.command, made)), 0);
+        const std::string intact = Made(w);
+        ASSERT_FALSE(intact.empty());
         ++writers;
-        const std::string intact = testenv::readFile(made);
         const Layout layout = Parse(intact);
         ASSERT_GE(layout.entries.size(), 3u);
         std::map<std::string, std::string> stored;
@@ -213,8 +227,9 @@ TEST_F(UndecodedEntries, MergeCopiesThemAsTheyStand)
             continue;
         SCOPED_TRACE(w.what);
         const std::string other = dir.file("other.zip"), mine = dir.file("mine.zip");
-        fs::remove(other);
-        ASSERT_EQ(Shell("cd " + Quote(src) + " && " + Command(w.command, other)), 0);
+        const std::string made = Made(w);
+        ASSERT_FALSE(made.empty());
+        testenv::writeFile(other, made);
         ++writers;
         std::map<std::string, std::string> expected;
         for (const auto& [at, name] : Parse(testenv::readFile(other)).entries)
