@@ -254,6 +254,9 @@ void TZVBaseArchiver::AddFilesFromMasks(const std::vector<std::string>& Masks, i
     const std::vector<std::string>& Exclusions)
 {
     std::lock_guard<plat::TCriticalSection> lock(ZVEngineLock());
+    // Entries were asked for, whether or not a mask finds any: a new archive left without one
+    // is not kept.
+    FNewFile.EntriesTried = true;
     if (FCurrentDir.empty())
         FCurrentDir = plat::GetCurrentDir();
     TScan scan;

@@ -25,42 +25,6 @@ namespace {
 // A full disk that the user chose not to clear: the commit ends as cancelled.
 struct TCommitStopped { };
 
-// The new archive file as the commit writes it: a short write (a full disk) asks the disk-full
-// policy and is written again, so the directory and gathered entries are handled like entry data.
-class TRetryingStream : public plat::TStream {
-public:
-    TRetryingStream(plat::TStream& Out, const std::function<bool()>& DiskFull)
-        : FOut(Out)
-        , FDiskFull(DiskFull)
-    {
-    }
-    int64_t Read(void* Buffer, int64_t Count) override { return FOut.Read(Buffer, Count); }
-    int64_t Write(const void* Buffer, int64_t Count) override
-    {
-        const auto* p = static_cast<const uint8_t*>(Buffer);
-        for (int64_t left = Count; left > 0;) {
-            const int64_t n = FOut.Write(p, left);
-            if (n > 0) {
-                p += n;
-                left -= n;
-            } else {
-                FDiskFull();
-            }
-        }
-        return Count;
-    }
-    int64_t Seek(int64_t Offset, plat::TSeekOrigin Origin) override { return FOut.Seek(Offset, Origin); }
-    int64_t Size() override { return FOut.Size(); }
-    void SetSize(int64_t NewSize) override { FOut.SetSize(NewSize); }
-
-private:
-    plat::TStream& FOut;
-    const std::function<bool()>& FDiskFull;
-};
-} // namespace
-
-namespace {
-
 // What SaveDir changes in the directory manager, kept to put back when a commit fails.
 struct TDirState {
     explicit TDirState(TZVDirManager& dm)
@@ -303,8 +267,10 @@ int TZVBaseArchiver::FirstChangedIndex()
 int64_t TZVBaseArchiver::CommitBase(int k)
 {
     TZVDirArray& old = DMHandle->RBCDir;
-    if (k < old.Count())
-        return static_cast<int64_t>(old.GetItemPtr(k).LocalHeaderOffset());
+    if (k < old.Count()) {
+        const uint64_t offset = old.GetItemPtr(k).LocalHeaderOffset();
+        return offset > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(offset);
+    }
     if (old.Count() == 0)
         return DMHandle->StubSize;
     return DMHandle->CentralDirOffset;
@@ -408,7 +374,7 @@ void TZVBaseArchiver::CommitToFile(TZVCommit& C)
         fresh.SetDurable(FOptions.FlushBuffers());
         fresh.SetDiskFullHandler(C.DiskFull);
         fresh.CopyFront(*oldFile, C.Base);
-        TRetryingStream out(fresh.Stream(), C.DiskFull);
+        TZVRetryingStream out(fresh.Stream(), C.DiskFull);
         C.Out = &out;
         // Where entries are small on average, their headers and data come in large reads.
         const int kept = DMHandle->RBCDir.Count() - C.First;

@@ -572,14 +572,21 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
     const int64_t dataEnd = FSpanningMode == TZVSpanningMode::smNone ? DMHandle->CentralDirOffset : -1;
     const TZVEntryStatus status = FReader->DecompressEntry(*source, dest, start, count, item, dataEnd);
     // No option reads a method this engine does not know.
-    if (status == TZVEntryStatus::esDeflate64 || status == TZVEntryStatus::esUnknownMethod)
+    if (status == TZVEntryStatus::esDeflate64 || status == TZVEntryStatus::esUnknownMethod
+        || status == TZVEntryStatus::esNameMismatch)
         throw EntryFailureError(status, item, this);
     // An entry left unread for want of its password is a failure of that entry, not a success
     // that wrote nothing.
     if (status == TZVEntryStatus::esSkipped && !FProgressCancel && !FPasswordSkipPasses)
         throw EZVException(zneNoPassword, this);
-    if (IsEntryFailure(status) && !FProgressCancel && !FExtractCorruptedFiles)
-        throw EZVException(zneEntryDamaged, this);
+    if (IsEntryFailure(status) && !FProgressCancel && !FExtractCorruptedFiles) {
+        // The one check byte lets about one wrong password in 256 through: its bytes then fail
+        // as damage would, and a wrong password is by far the likelier cause.
+        const bool keyed = item.IsEncrypted()
+            && item.ZVEncryptionAlgorithm == TZVCryptoAlgorithm::caPkzipClassic
+            && (status == TZVEntryStatus::esCrcMismatch || status == TZVEntryStatus::esCorruptData);
+        throw EZVException(keyed ? zneNoPassword : zneEntryDamaged, this);
+    }
     return status;
 }
 

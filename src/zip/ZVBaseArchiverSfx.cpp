@@ -258,7 +258,7 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
         return !cancel;
     };
     const bool rebuilt = TZVRepair(Context(), FFileName, FRepairNotes, tell, checked).Rebuild(*file, *fresh);
-    FProgressCancel = cancelled;
+    FProgressCancel = FProgressCancel || cancelled; // a full disk left so cancels too
     if (!rebuilt)
         return; // the target stays as it was
     DoOverallProgress(op, TZVProgressPhase::ppEnd, FProgressCancel, 100);

@@ -99,7 +99,12 @@ void TZVCommitRewrite::CopyEntry(TZVCommit& C, int Index)
     TDirItem& item = FDir.CDir.GetItemPtr(Index);
     if (!C.Old)
         throw EZVException(zneNoOldEntry, FContext.ErrorSource());
-    const int64_t oldPos = static_cast<int64_t>(item.LocalHeaderOffset()) - C.OldBase;
+    // An offset in front of the rewritten part, or beyond any an archive can hold, is damage.
+    const uint64_t offset = item.LocalHeaderOffset();
+    if (C.OldBase < 0 || offset < static_cast<uint64_t>(C.OldBase)
+        || offset > static_cast<uint64_t>(INT64_MAX))
+        throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+    const auto oldPos = static_cast<int64_t>(offset - static_cast<uint64_t>(C.OldBase));
     const int64_t span = StoredEntrySpan(*C.Old, oldPos, item, FContext.ErrorSource());
     SetLocalHeaderOffset(item, C.OutPosition());
     if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
@@ -145,14 +150,29 @@ bool TZVCommitRewrite::CopyMergedEntry(TZVCommit& C, int Index, TZVAction& Actio
 
 void TZVCommitRewrite::VerifyMergedData(const TDirItem& Item, int64_t Span)
 {
-    // Damaged data is not copied in silently. An encrypted entry is taken as it stands: its
-    // password belongs to the other archive.
+    // Damaged data is not copied in silently. An encrypted entry is taken as it stands (its
+    // password belongs to the other archive), and so is one in a method this engine does not
+    // decode, as long as its local header agrees with the other archive's directory.
+    plat::TStream& source = *Item.Source().Stream;
+    if (!DecodesMethod(Item.CompressionMethod)) {
+        uint8_t raw[TZVLocalHeader::kSize];
+        source.SetPosition(Item.Source().Position);
+        source.ReadBuffer(raw, sizeof raw);
+        TZVLocalHeader lh;
+        lh.Load(raw);
+        std::string name(lh.nameLength, '\0');
+        if (!name.empty())
+            source.ReadBuffer(name.data(), lh.nameLength);
+        if (Item.Damaged || !LocalHeaderAgrees(lh, Item) || name != Item.StoredBytes())
+            throw EZVException(zneEntryDamaged, FContext.ErrorSource());
+        return;
+    }
     if (Item.IsEncrypted())
         return;
-    Item.Source().Stream->SetPosition(Item.Source().Position);
+    source.SetPosition(Item.Source().Position);
     TNullStream none;
     const TZVEntryStatus status
-        = FReader.DecompressEntry(*Item.Source().Stream, none, 0, 0, Item, Item.Source().Position + Span);
+        = FReader.DecompressEntry(source, none, 0, 0, Item, Item.Source().Position + Span);
     if (IsEntryFailure(status))
         throw EntryFailureError(status, Item, FContext.ErrorSource());
 }

@@ -17,6 +17,40 @@
 #include <vector>
 
 class TZVDirManager;
+
+// A new archive file as a commit or a repair writes it: a short write (a full disk) asks the
+// disk-full policy (DiskFull, which raises to give up) and is written again, so that directory
+// and gathered entries are handled like entry data.
+class TZVRetryingStream : public plat::TStream {
+public:
+    TZVRetryingStream(plat::TStream& Out, const std::function<bool()>& DiskFull)
+        : FOut(Out)
+        , FDiskFull(DiskFull)
+    {
+    }
+    int64_t Read(void* Buffer, int64_t Count) override { return FOut.Read(Buffer, Count); }
+    int64_t Write(const void* Buffer, int64_t Count) override
+    {
+        const auto* p = static_cast<const uint8_t*>(Buffer);
+        for (int64_t left = Count; left > 0;) {
+            const int64_t n = FOut.Write(p, left);
+            if (n > 0) {
+                p += n;
+                left -= n;
+            } else {
+                FDiskFull();
+            }
+        }
+        return Count;
+    }
+    int64_t Seek(int64_t Offset, plat::TSeekOrigin Origin) override { return FOut.Seek(Offset, Origin); }
+    int64_t Size() override { return FOut.Size(); }
+    void SetSize(int64_t NewSize) override { FOut.SetSize(NewSize); }
+
+private:
+    plat::TStream& FOut;
+    const std::function<bool()>& FDiskFull;
+};
 class TZVEngineContext;
 class TZVEntryReader;
 

@@ -300,25 +300,46 @@ void TZVDirManager::LoadDir()
     }
     if (!FContext.Policy().OpenCorrupted && !spanning)
         CheckCompressedSizes();
-    if (last == 0)
-        MoveOffsets(FindStubSize(EndPos, start));
+    const int64_t shift = last == 0 ? FindStubSize(EndPos, start) : 0;
+    MoveOffsets(shift);
     if (!spanning)
-        RefuseOverlaps();
+        RefuseOverlaps(shift);
 }
 
-void TZVDirManager::RefuseOverlaps()
+void TZVDirManager::RefuseOverlaps(int64_t Shift)
 {
     // Entries whose data reaches into another's header are the building blocks of archive
     // bombs: many entries inflating one stored block. No writer makes them. The spans (local
     // header offset, end of the data) were taken as the entries were loaded; a stub's shift
     // moves them all alike. A folder's data is never read (nor its offset moved past a stub).
-    std::vector<std::pair<uint64_t, uint64_t>> spans = std::move(FSpans);
+    std::vector<TSpan> spans = std::move(FSpans);
     FSpans = {};
     if (!std::is_sorted(spans.begin(), spans.end())) // writers place entries in directory order
         std::sort(spans.begin(), spans.end());
     for (size_t i = 1; i < spans.size(); ++i)
-        if (spans[i].first < spans[i - 1].second)
+        if (spans[i].At < spans[i - 1].End && spans[i].At < LocalSpanEnd(spans[i - 1], Shift))
             throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+}
+
+uint64_t TZVDirManager::LocalSpanEnd(const TSpan& Span, int64_t Shift)
+{
+    // A local name shorter than the directory's moves the data forward: that entry alone fails
+    // when it is read, its neighbours stay readable.
+    uint8_t raw[TZVLocalHeader::kSize];
+    const uint64_t at = Span.At + static_cast<uint64_t>(Shift);
+    const int64_t size = FCompressedStream->Size(), was = FCompressedStream->Position();
+    if (size < TZVLocalHeader::kSize || at > static_cast<uint64_t>(size - TZVLocalHeader::kSize))
+        return Span.End;
+    FCompressedStream->SetPosition(static_cast<int64_t>(at));
+    const int64_t got = FCompressedStream->Read(raw, sizeof raw);
+    FCompressedStream->SetPosition(was);
+    if (got != sizeof raw)
+        return Span.End;
+    TZVLocalHeader lh;
+    lh.Load(raw);
+    if (lh.signature != kLocalHeaderSignature || lh.nameLength >= Span.NameLength)
+        return Span.End;
+    return Span.End - (Span.NameLength - lh.nameLength);
 }
 
 void TZVDirManager::OpenNextDirVolume()
@@ -434,9 +455,10 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         if (FFirstEntry < 0 || offset < CDir.GetItemPtr(FFirstEntry).LocalHeaderOffset())
             FFirstEntry = k;
         if (!spanning && !item.Damaged && !item.IsFolder())
-            FSpans.emplace_back(offset,
+            FSpans.push_back({ offset,
                 offset + TZVLocalHeader::kSize + item.CentralDir.nameLength
-                    + std::min<uint64_t>(item.CompressedSize(), INT64_MAX));
+                    + std::min<uint64_t>(item.CompressedSize(), INT64_MAX),
+                item.CentralDir.nameLength });
     }
     CDir.KeyItemNames();
     // Fewer entries than the directory's bytes hold: the end record's count is wrong, and

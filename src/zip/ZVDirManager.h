@@ -97,9 +97,15 @@ private:
     std::unique_ptr<TZVSignatureScanner> FScanner; // during scans only
     int64_t FEndRecordPos = -1; // where HasCentralDirEnd found the end record
     // Taken by LoadEntries for the checks that follow it: the entry whose local header comes
-    // first, and where each entry's header and data lie (local header offset, end of the data).
+    // first, and where each entry's header and data lie (local header offset, end of the data
+    // with the directory's name length, that length).
     int FFirstEntry = -1;
-    std::vector<std::pair<uint64_t, uint64_t>> FSpans;
+    struct TSpan {
+        uint64_t At, End;
+        uint16_t NameLength;
+        bool operator<(const TSpan& o) const { return At < o.At || (At == o.At && End < o.End); }
+    };
+    std::vector<TSpan> FSpans;
     TZVSignatureScanner& Scanner();
 
     bool FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position);
@@ -119,7 +125,10 @@ private:
     // RawName: the name's bytes as stored, which a Unicode path field must belong to.
     void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName);
     void CheckCompressedSizes();
-    void RefuseOverlaps();
+    // Shift: by how much the offsets were moved past a stub.
+    void RefuseOverlaps(int64_t Shift);
+    // The end of Span's data as its local header's name length puts it.
+    uint64_t LocalSpanEnd(const TSpan& Span, int64_t Shift);
     // Finds the stub in front of a one-file archive (StubSize) and answers by how much its
     // offsets must move: 0 when they count the stub already.
     int64_t FindStubSize(int64_t EndPos, int64_t DirStart);

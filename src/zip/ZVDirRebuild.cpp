@@ -124,7 +124,8 @@ bool TZVDirManager::CentralHeaderCutAt(int64_t At)
 
 bool TZVDirManager::HeaderOrEndAt(int64_t At)
 {
-    if (At == Scanner().Size())
+    // A directory cut inside its first signature still says the entries before it ended here.
+    if (At == Scanner().Size() || CentralHeaderCutAt(At))
         return true;
     uint8_t sig[4];
     if (!Scanner().Peek(At, sig, 4))

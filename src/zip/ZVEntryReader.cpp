@@ -32,7 +32,26 @@ EZVException EntryFailureError(TZVEntryStatus Status, const TDirItem& Item, cons
         return EZVException(zneDeflate64, Source);
     if (Status == TZVEntryStatus::esUnknownMethod)
         return EZVException(zneUnsupportedMethod, { static_cast<int64_t>(Item.CompressionMethod) }, Source);
+    if (Status == TZVEntryStatus::esNameMismatch)
+        return EZVException(zneLocalNameMismatch, { Item.Name }, Source);
     return EZVException(zneEntryDamaged, Source);
+}
+
+bool DecodesMethod(uint16_t Method)
+{
+    return Method == kMethodStored || Method == kMethodDeflate;
+}
+
+bool LocalHeaderAgrees(const TZVLocalHeader& Local, const TDirItem& Item)
+{
+    const TZVZipCentralDir& cd = Item.CentralDir;
+    const bool streamed = (Local.genPurposeFlag & kFlagDataDescriptor) != 0;
+    auto same32 = [streamed](uint32_t local, uint32_t central) {
+        return streamed || local == kMarker32 || central == kMarker32 || local == central;
+    };
+    return Local.compMethod == cd.compMethod
+        && ((Local.genPurposeFlag ^ cd.genPurposeFlag) & kFlagEncrypted) == 0 && same32(Local.crc32, cd.crc32)
+        && same32(Local.compSize, cd.compSize) && same32(Local.unCompSize, cd.unCompSize);
 }
 
 // Where the entry's output goes and what has been seen of it.
@@ -235,7 +254,23 @@ TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStr
     lh.Load(raw);
     if (lh.signature != kLocalHeaderSignature)
         return TZVEntryStatus::esBadSignature;
-    Source.Seek(int64_t(lh.nameLength) + lh.extraLength, plat::TSeekOrigin::soCurrent);
+    // A name the directory does not give (a "../" one among them) is never written under the
+    // directory's name: which of the two is meant cannot be told. Entries this session wrote
+    // have no stored bytes to compare with.
+    const std::string& stored = Item.StoredBytes();
+    if (!stored.empty()) {
+        if (lh.nameLength != stored.size())
+            return TZVEntryStatus::esNameMismatch;
+        FName.resize(stored.size());
+        if (Source.Read(FName.data(), static_cast<int64_t>(FName.size()))
+            != static_cast<int64_t>(FName.size()))
+            return TZVEntryStatus::esTruncated;
+        if (FName != stored)
+            return TZVEntryStatus::esNameMismatch;
+    } else {
+        Source.Seek(lh.nameLength, plat::TSeekOrigin::soCurrent);
+    }
+    Source.Seek(lh.extraLength, plat::TSeekOrigin::soCurrent);
 
     int64_t compSize = static_cast<int64_t>(std::min<uint64_t>(Item.CompressedSize(), INT64_MAX / 2));
     const uint64_t uncompSize = Item.UncompressedSize();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace plat {
 class TStream;
@@ -27,6 +28,7 @@ enum class TZVEntryStatus : uint8_t {
     esTruncated, // the data ends before the entry does
     esCorruptData, // the deflate data is damaged, or gives more or fewer bytes than declared
     esCrcMismatch, // all bytes arrived but their CRC-32 differs from the directory's
+    esNameMismatch, // the local header names another file than the directory
     esAuthMismatch // authentication code mismatch: an AES entry's data or password is not the one it was made
                    // with
 };
@@ -34,9 +36,17 @@ enum class TZVEntryStatus : uint8_t {
 // True for the statuses that mean the entry's data did not pass.
 bool IsEntryFailure(TZVEntryStatus Status);
 
-// What a failed reading of Item raises: Deflate64 and the other methods this engine does not
-// read say so, every other failure is damage.
+// What a failed reading of Item raises: Deflate64, the other methods this engine does not read
+// and a local header of another name say so, every other failure is damage.
 EZVException EntryFailureError(TZVEntryStatus Status, const TDirItem& Item, const plat::TComponent* Source);
+
+// Whether this engine decodes data stored with Method (stored and deflate).
+bool DecodesMethod(uint16_t Method);
+
+// Whether a local header agrees with Item's directory record: method and encryption, and CRC
+// and sizes where the header holds them (a streamed entry's are in its descriptor, values
+// behind a Zip64 marker in its extra field). Names are compared apart.
+bool LocalHeaderAgrees(const TZVLocalHeader& Local, const TDirItem& Item);
 
 class TZVEntryReader {
 public:
@@ -67,4 +77,5 @@ private:
     std::unique_ptr<uint8_t[]> FBuffer; // kept between entries, never zero-filled
     size_t FBufferSize = 0;
     std::unique_ptr<TZVInflateStream> FInflater; // kept between entries, restarted for each
+    std::string FName; // the local header's name, kept between entries
 };

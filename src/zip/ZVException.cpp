@@ -51,6 +51,7 @@ const char* const kMessages[kZVMessageCount] = {
     "Entry \"%s\" already exists in the archive",
     "Merging \"%s\" did not complete. The archive is unchanged",
     "Cannot decompress file: unsupported compression method %d",
+    "The local header of \"%s\" names another file",
 };
 
 // Pair n holds native code n; the value is its message id.
@@ -62,7 +63,7 @@ const int kNativeToMessage[kZVNativeCodeCount] = {
     22, 23, 6, 23, 24, 24, 25, 26, 27, 28, // 40..49
     29, 30, 31, 6, 6, 32, 33, 27, 34, 34, // 50..59
     35, 36, 37, 38, 38, 39, 39, 40, 41, 42, // 60..69
-    43, // 70
+    43, 44, // 70..71
 };
 
 // Names in messages come from archives: control bytes and NUL in them are shown escaped, so a

@@ -85,12 +85,13 @@ enum TZVNativeError : int {
     zneEntryExists = 68, // a new name that another entry already has
     zneMergeStopped = 69, // MergeWith cancelled or aborted: the archive is unchanged
     zneUnsupportedMethod = 70, // an entry compressed with a method this engine does not read
+    zneLocalNameMismatch = 71, // an entry's local header names another file than its directory record
 };
 
-constexpr int kZVMessageCount = 44;
-constexpr int kZVNativeCodeCount = 71;
+constexpr int kZVMessageCount = 45;
+constexpr int kZVNativeCodeCount = 72;
 
-// Message text of a message id (0..43); "" outside.
+// Message text of a message id (0..44); "" outside.
 const char* ZVMessageText(int errorCode);
 // Message id of a native code; 0 when the code is not in the map.
 int ZVErrorCodeOf(int nativeError);

@@ -6,6 +6,7 @@
 #include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/ReplacementFile.h"
+#include "zip/ZVCommitRewrite.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVEntryReader.h"
@@ -31,6 +32,9 @@ constexpr int64_t kRepairReadBuffer = 1 << 20;
 constexpr uint64_t kThreadedBytes = 1 << 20; // less data than this is checked on the calling thread
 constexpr int64_t kCopyRun = 1 << 20; // the most the copy ahead gathers before it writes
 constexpr int64_t kHeaderReadBuffer = 4096; // a header, and no more of the entry behind it
+
+// A full disk that the user chose not to clear: the repair ends as cancelled.
+struct TRepairStopped { };
 
 // A candidate entry and where its local header stands in the damaged file.
 struct TCandidate {
@@ -80,12 +84,15 @@ private:
 
 } // namespace
 
-// What checking one candidate found: native code 0 when its data verifies, zneNoPassword when
-// it is encrypted and no password is given, else the failure and its message.
+// What checking one candidate found: native code 0 when its data verifies, else the failure and
+// its message. Unverified: kept as it stands all the same (encrypted without a password, or in a
+// method this engine does not decode).
 struct TCheck {
     int Native = 0;
     std::string Message;
     int64_t Span = 0;
+    bool Unverified = false;
+    bool Keeps() const { return Native == 0 || Unverified; }
 };
 
 // One round of checks shared by the worker threads and the calling thread: each place is taken
@@ -124,6 +131,8 @@ struct TRepairRun {
     // Checks done ahead, by the candidate's entry and place.
     std::map<std::pair<const TDirItem*, int64_t>, TCheck> Checked;
     bool Aborted = false;
+    // Asked when the new file finds the disk full, as a commit asks.
+    std::function<bool()> DiskFull;
     // The copy ahead: the places and spans copied so far, in the new file's order.
     int64_t Stub = 0;
     std::vector<std::pair<int64_t, int64_t>> Copied;
@@ -142,8 +151,14 @@ struct TRepairRun {
         , Fresh(fresh)
         , Source(file, kRepairReadBuffer)
         , Reader(context)
+        , DiskFull([this] {
+            if (!Context.RetryAfterDiskFull(-1))
+                throw TRepairStopped();
+            return true;
+        })
         , Stub(stub)
     {
+        Fresh.SetDiskFullHandler(DiskFull);
     }
 
     bool Overlaps(int64_t at, int64_t end) const
@@ -179,9 +194,20 @@ struct TRepairRun {
                 source.ReadBuffer(name.data(), lh.nameLength);
             if (!item.StoredBytes().empty() && name != item.StoredBytes())
                 throw EZVException(zneArchiveDamaged, context.ErrorSource()); // another entry's header
+            // Data this engine cannot decode is kept as another reader may: whole, and where the
+            // directory says. A password would change nothing of that.
+            if (!DecodesMethod(item.CompressionMethod)) {
+                if (item.Damaged || !LocalHeaderAgrees(lh, item))
+                    throw EZVException(zneArchiveDamaged, context.ErrorSource());
+                r.Native = item.CompressionMethod == kMethodDeflate64 ? zneDeflate64 : zneUnsupportedMethod;
+                r.Message = "kept, not verified: method " + std::to_string(item.CompressionMethod);
+                r.Unverified = true;
+                return r;
+            }
             if (item.IsEncrypted() && context.EntryPassword().empty()) {
                 r.Native = zneNoPassword;
                 r.Message = EZVException(zneNoPassword, context.ErrorSource()).what();
+                r.Unverified = true;
                 return r;
             }
             source.SetPosition(at);
@@ -222,7 +248,7 @@ struct TRepairRun {
             }
             const TCheck& r = round.Results[i];
             hold.unlock();
-            if (r.Native == 0 || r.Native == zneNoPassword)
+            if (r.Keeps())
                 CopyAhead(round.Work[i].second, r.Span);
             if (!TellChecked(round.Work[i].first->Name, round.Work[i].second)) {
                 Aborted = true;
@@ -339,6 +365,10 @@ struct TRepairRun {
         try {
             if (Ahead)
                 step();
+        } catch (const EZVException& e) {
+            if (e.NativeError() == zneDiskFull)
+                throw; // the policy's answer, not a reason to copy again later
+            Ahead = false;
         } catch (const std::exception&) {
             Ahead = false;
         }
@@ -357,21 +387,19 @@ struct TRepairRun {
         });
     }
 
-    int Verify(TCandidate& c, std::string& message)
+    TCheck Verify(TCandidate& c)
     {
         auto ahead = Checked.find({ c.Source, c.At });
         TCheck r = ahead != Checked.end() ? std::move(ahead->second)
                                           : CheckData(Context, Source, Reader, c.Item, c.At);
         c.Span = r.Span;
-        message = r.Message;
-        if (r.Native == 0 || r.Native == zneNoPassword) {
-            if (Overlaps(c.At, c.At + c.Span)) {
-                message = EZVException(zneArchiveDamaged, Context.ErrorSource())
-                              .what(); // inside an entry already kept
-                return zneArchiveDamaged;
-            }
+        if (r.Keeps() && Overlaps(c.At, c.At + c.Span)) {
+            r.Native = zneArchiveDamaged;
+            r.Message = EZVException(zneArchiveDamaged, Context.ErrorSource())
+                            .what(); // inside an entry already kept
+            r.Unverified = false;
         }
-        return r.Native;
+        return r;
     }
 
     void Keep(TCandidate&& c)
@@ -392,21 +420,20 @@ struct TRepairRun {
     // Keeps the entry when it verifies at one of the places (its own first); answers false after an Abort.
     bool Consider(const TDirItem& item, const std::vector<int64_t>& places)
     {
-        std::string message;
-        int failure = zneArchiveDamaged;
+        TCheck last;
+        last.Native = zneArchiveDamaged;
         for (const int64_t at : places) {
             TCandidate c { item, at, 0, &item };
-            const int native = Verify(c, message);
-            if (native == 0 || native == zneNoPassword) {
+            last = Verify(c);
+            if (last.Keeps()) {
                 Keep(std::move(c));
-                return native == 0 || Report(item.Name, native, message, true);
+                return last.Native == 0 || Report(item.Name, last.Native, last.Message, true);
             }
-            failure = native;
         }
-        return Report(item.Name, failure, message, false);
+        return Report(item.Name, last.Native, last.Message, false);
     }
 
-    // True when every entry of the directory verified where it says, and the entries fill the
+    // True when every entry of the directory was kept where it says, and the entries fill the
     // file from its start to the directory without a gap a lost entry could hide in (a stub in
     // front is looked through too: it may be the header of an archive this one is stored in).
     bool Seamless(TZVDirArray& central, int64_t DirStart) const
@@ -415,7 +442,7 @@ struct TRepairRun {
         for (int i = 0; i < central.Count(); ++i) {
             const TDirItem& item = central.GetItemPtr(i);
             auto found = Checked.find({ &item, static_cast<int64_t>(item.LocalHeaderOffset()) });
-            if (found == Checked.end() || found->second.Native != 0)
+            if (found == Checked.end() || !found->second.Keeps())
                 return false;
             spans.emplace_back(static_cast<int64_t>(item.LocalHeaderOffset()), found->second.Span);
         }
@@ -581,7 +608,8 @@ struct TRepairRun {
             Fresh.CopyRange(File, runStart, runLength);
         out.SetPosition(at);
         rebuilt.ArchiveComment = comment;
-        rebuilt.SaveDir(true, &out);
+        TZVRetryingStream retrying(out, DiskFull);
+        rebuilt.SaveDir(true, &retrying);
         // Bytes copied from the damaged archive (comments, extra fields) can pose as end
         // records; a result that does not read back as written is not put in place.
         TStrictContext strict(Context);
@@ -609,6 +637,15 @@ TZVRepair::TZVRepair(TZVEngineContext& Context, const std::string& FileName,
 }
 
 bool TZVRepair::Rebuild(plat::TFileStream& File, plat::TReplacementFile& Fresh)
+{
+    try {
+        return RebuildInto(File, Fresh);
+    } catch (const TRepairStopped&) {
+        return false; // the disk stayed full: the target stays as it was
+    }
+}
+
+bool TZVRepair::RebuildInto(plat::TFileStream& File, plat::TReplacementFile& Fresh)
 {
     TZVDirManager central(&File, FContext, false, true);
     bool haveCentral = false, scanned = false;

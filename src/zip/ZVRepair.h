@@ -1,10 +1,10 @@
 #pragma once
 // TZVRepair: the archive component's part that rebuilds a damaged archive. Every entry whose
 // data still verifies is copied as it stands (headers, dates, attributes, method, encryption);
-// entries that fail are left out, encrypted ones that cannot be checked are kept, and each of
-// those is noted and told. Candidates come from the central directory when it can be read, and
-// from a scan of the local headers, which finds entries moved by inserted bytes and those a lost
-// directory no longer names.
+// entries that fail are left out; encrypted ones that cannot be checked, and whole ones in a
+// method this engine does not decode, are kept unverified; each of those is noted and told. Candidates come
+// from the central directory when it can be read, and from a scan of the local headers, which finds entries
+// moved by inserted bytes and those a lost directory no longer names.
 
 #include "zip/ZVTypes.h"
 
@@ -33,11 +33,14 @@ public:
         TTell Tell, TProgress Progress = {});
 
     // Writes the entries of File that verify, and a directory for them, into Fresh. False after
-    // an abort or a cancel: Fresh is then to be dropped. Raises when nothing is worth replacing File by, and
-    // when the result does not read back as written.
+    // an abort or a cancel (a full disk the context's policy gives up on among them): Fresh is
+    // then to be dropped. Raises when nothing is worth replacing File by, when the result does
+    // not read back as written, and as the policy does on a full disk.
     bool Rebuild(plat::TFileStream& File, plat::TReplacementFile& Fresh);
 
 private:
+    bool RebuildInto(plat::TFileStream& File, plat::TReplacementFile& Fresh);
+
     TZVEngineContext& FContext;
     std::string FFileName;
     std::vector<TZVRepairNote>& FNotes;

@@ -331,7 +331,7 @@ struct TZVRepairNote {
     std::string Name;
     int NativeError = 0;
     std::string Message;
-    bool Kept = false; // kept unverified (encrypted without a password that opens it)
+    bool Kept = false; // kept unverified (encrypted without a password, or in a method not decoded)
     // For bytes of the damaged archive that no entry could be recovered from (Name is then the
     // archive's): where they start and end. -1 for a note on an entry.
     int64_t LostFrom = -1;

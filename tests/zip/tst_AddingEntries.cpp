@@ -558,6 +558,20 @@ TEST_F(AddingTest, NewArchiveWithoutAnEntryIsNotLeftBehind)
                 zv.AddFromString("b.txt", "b", plat::faArchive, 0);
             },
             { "b.txt" } },
+        { "a mask that matches nothing",
+            [&](TZipVault& zv) { zv.AddFiles(dir.file("none-*.txt"), kAllAttributes, ""); }, {} },
+        { "an empty folder's files",
+            [&](TZipVault& zv) {
+                fs::create_directories(dir.file("empty"));
+                zv.AddFiles(dir.file("empty/*"), kAllAttributes, "");
+            },
+            {} },
+        { "a mask that matches nothing, then an entry",
+            [&](TZipVault& zv) {
+                zv.AddFiles(dir.file("none-*.txt"), kAllAttributes, "");
+                zv.AddFromString("b.txt", "b", plat::faArchive, 0);
+            },
+            { "b.txt" } },
         { "nothing added: an empty archive asked for", [](TZipVault&) {}, {}, true },
         { "an entry added, then deleted",
             [](TZipVault& zv) {

@@ -2,8 +2,10 @@
 // entry's declared size is ever written.
 
 #include "ArchiveFixture.h"
+#include "RawRecords.h"
 #include "zip/ZVException.h"
 
+#include <filesystem>
 #include <zlib.h>
 
 using namespace ziptest;
@@ -206,6 +208,59 @@ TEST_F(DamagedEntries, StoredEntriesGoOutIn65535BytePieces)
     zv->ExtractToStream("d.bin", d); // several 1 MiB chunks
     EXPECT_EQ(d.Size(), 3 << 20);
     EXPECT_EQ(d.largest, 1 << 20);
+}
+
+// Three stored entries whose middle one's local header holds another name than the directory:
+// that entry alone fails, with a code and message of its own, in a test and an extraction;
+// nothing is written under either name, and the others come out.
+TEST_F(DamagedEntries, LocalNameOtherThanTheDirectorysFailsThatEntryAlone)
+{
+    struct Case {
+        const char* what;
+        std::string local;
+    };
+    const Case cases[] = {
+        { "shorter", "b.tx" },
+        { "longer", "b.txt.exe" },
+        { "same length", "B.TXT" },
+        { "outside the target", "../b.txt" },
+        { "none", "" },
+    };
+    const std::string first = Text(20), middle = Text(30), last = Text(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string a = raw::Local("a.txt", first), b = raw::Local(c.local, middle),
+                          z = raw::Local("z.txt", last);
+        const auto bAt = static_cast<uint32_t>(a.size()), zAt = static_cast<uint32_t>(a.size() + b.size());
+        const std::string directory = raw::Central("a.txt", first, 0) + raw::Central("b.txt", middle, bAt)
+            + raw::Central("z.txt", last, zAt);
+        testenv::writeFile(dir.file("names.zip"),
+            a + b + z + directory
+                + raw::End(
+                    3, static_cast<uint32_t>(directory.size()), static_cast<uint32_t>(zAt + z.size())));
+        std::filesystem::remove_all(dir.file("out"));
+        std::filesystem::create_directories(dir.file("out"));
+        Vault zv = OpenFile(dir.file("names.zip"));
+        for (const bool extract : { false, true }) {
+            FailureLog log;
+            log.Attach(*zv);
+            if (extract)
+                zv->ExtractFiles("*.*", kAllAttributes, "");
+            else
+                zv->TestFiles("*.*", kAllAttributes, "");
+            EXPECT_EQ(log.names, std::vector<std::string> { "b.txt" });
+            EXPECT_EQ(log.natives, std::vector<int> { zneLocalNameMismatch });
+            ASSERT_EQ(log.messages.size(), 1u);
+            EXPECT_NE(
+                log.messages[0].find("The local header of \"b.txt\" names another file"), std::string::npos)
+                << log.messages[0];
+            EXPECT_EQ(zv->FailedEntryCount(), 1);
+        }
+        EXPECT_EQ(Out("a.txt"), first);
+        EXPECT_EQ(Out("z.txt"), last);
+        EXPECT_EQ(ListTree(dir.path()),
+            (std::vector<std::string> { "names.zip", "out/", "out/a.txt", "out/z.txt" }));
+    }
 }
 
 } // namespace

@@ -15,17 +15,17 @@ plat::TComponent* Named(const std::string& name)
 
 TEST(EZVException, NativeCodesMapToTheirMessages)
 {
-    // The map as the message side lists it: every native code 0..70 occurs exactly once.
-    const std::map<int, std::vector<int>> byMessage
-        = { { 0, { 0 } }, { 1, { 1, 2, 3, 4, 7, 16, 21, 24 } }, { 2, { 5 } }, { 3, { 6 } }, { 4, { 8 } },
-              { 5, { 9, 10, 29 } }, { 6, { 11, 12, 15, 18, 30, 31, 38, 42, 53, 54 } }, { 7, { 13, 14 } },
-              { 8, { 17 } }, { 9, { 19, 23 } }, { 10, { 20 } }, { 11, { 22, 25 } }, { 12, { 33 } },
-              { 13, { 26 } }, { 14, { 27 } }, { 15, { 28 } }, { 16, { 32 } }, { 17, { 34 } }, { 18, { 35 } },
-              { 19, { 36 } }, { 20, { 37 } }, { 21, { 39 } }, { 22, { 40 } }, { 23, { 41, 43 } },
-              { 24, { 44, 45 } }, { 25, { 46 } }, { 26, { 47 } }, { 27, { 48, 57 } }, { 28, { 49 } },
-              { 29, { 50 } }, { 30, { 51 } }, { 31, { 52 } }, { 32, { 55 } }, { 33, { 56 } },
-              { 34, { 58, 59 } }, { 35, { 60 } }, { 36, { 61 } }, { 37, { 62 } }, { 38, { 63, 64 } },
-              { 39, { 65, 66 } }, { 40, { 67 } }, { 41, { 68 } }, { 42, { 69 } }, { 43, { 70 } } };
+    // The map as the message side lists it: every native code 0..71 occurs exactly once.
+    const std::map<int, std::vector<int>> byMessage = { { 0, { 0 } }, { 1, { 1, 2, 3, 4, 7, 16, 21, 24 } },
+        { 2, { 5 } }, { 3, { 6 } }, { 4, { 8 } }, { 5, { 9, 10, 29 } },
+        { 6, { 11, 12, 15, 18, 30, 31, 38, 42, 53, 54 } }, { 7, { 13, 14 } }, { 8, { 17 } },
+        { 9, { 19, 23 } }, { 10, { 20 } }, { 11, { 22, 25 } }, { 12, { 33 } }, { 13, { 26 } }, { 14, { 27 } },
+        { 15, { 28 } }, { 16, { 32 } }, { 17, { 34 } }, { 18, { 35 } }, { 19, { 36 } }, { 20, { 37 } },
+        { 21, { 39 } }, { 22, { 40 } }, { 23, { 41, 43 } }, { 24, { 44, 45 } }, { 25, { 46 } },
+        { 26, { 47 } }, { 27, { 48, 57 } }, { 28, { 49 } }, { 29, { 50 } }, { 30, { 51 } }, { 31, { 52 } },
+        { 32, { 55 } }, { 33, { 56 } }, { 34, { 58, 59 } }, { 35, { 60 } }, { 36, { 61 } }, { 37, { 62 } },
+        { 38, { 63, 64 } }, { 39, { 65, 66 } }, { 40, { 67 } }, { 41, { 68 } }, { 42, { 69 } },
+        { 43, { 70 } }, { 44, { 71 } } };
     std::set<int> seen;
     for (const auto& [message, natives] : byMessage)
         for (int native : natives) {
@@ -33,7 +33,7 @@ TEST(EZVException, NativeCodesMapToTheirMessages)
             EXPECT_TRUE(seen.insert(native).second);
             EXPECT_EQ(EZVException(native, nullptr).ErrorCode(), message);
         }
-    EXPECT_EQ(seen.size(), 71u);
+    EXPECT_EQ(seen.size(), 72u);
 }
 
 TEST(EZVException, TextCarriesNameAndZeroPaddedCode)
@@ -47,10 +47,12 @@ TEST(EZVException, TextCarriesNameAndZeroPaddedCode)
         "N: Deflate64 compression method is not supported - Native error: 00055");
     EXPECT_EQ(EZVException(55, unnamed.get()).Message(),
         "Deflate64 compression method is not supported - Native error: 00055");
-    const EZVException unknown(71, nullptr);
+    const EZVException unknown(72, nullptr);
     EXPECT_EQ(unknown.ErrorCode(), 0);
-    EXPECT_EQ(unknown.NativeError(), 71);
-    EXPECT_EQ(unknown.Message(), "Unknown error - Native error: 00071");
+    EXPECT_EQ(unknown.NativeError(), 72);
+    EXPECT_EQ(unknown.Message(), "Unknown error - Native error: 00072");
+    EXPECT_EQ(EZVException(71, { "a.txt" }, nullptr).Message(),
+        "The local header of \"a.txt\" names another file - Native error: 00071");
     EXPECT_EQ(EZVException(70, { 12 }, nullptr).Message(),
         "Cannot decompress file: unsupported compression method 12 - Native error: 00070");
     EXPECT_EQ(EZVException(69, { "b.zip" }, nullptr).Message(),

@@ -164,4 +164,64 @@ TEST_F(EditFullDisk, AFullDiskAtAnyPointOfTheCommitsWritesAsksOnDiskFullOrRaises
     EXPECT_GT(fullRuns, 10) << "most of the sweep finds the disk full";
 }
 
+// A repair in place onto a full disk (the archive's directory cut off): it asks OnDiskFull, or
+// raises code 65 without a handler, as a commit does; the damaged archive stays as it was and
+// nothing is left beside it, unless the retried repair went through.
+TEST_F(EditFullDisk, ARepairOntoAFullDiskAsksOnDiskFullOrRaisesCode65)
+{
+    enum class Answer { None, FreeAndRetry, Cancel };
+    int fullRuns = 0;
+    for (int64_t free = 0; free <= static_cast<int64_t>(kBig) + 131072; free += 65536) {
+        SCOPED_TRACE("free " + std::to_string(free));
+        for (const Answer answer : { Answer::None, Answer::FreeAndRetry, Answer::Cancel }) {
+            FillDisk(free);
+            const std::string arc = disk + "/a.zip";
+            const auto* end = reinterpret_cast<const uint8_t*>(oldBytes.data() + oldBytes.size() - 22);
+            const std::string damaged = oldBytes.substr(0, GetLE32(end + 16));
+            testenv::writeFile(arc, damaged);
+            Vault zv(new TZipVault(nullptr));
+            zv->SetFileName(arc);
+            int asked = 0;
+            if (answer != Answer::None)
+                zv->OnDiskFull = [&](plat::TObject*, int, const std::string&, bool& cancel) {
+                    ++asked;
+                    if (answer == Answer::FreeAndRetry)
+                        fs::remove(disk + "/filler");
+                    cancel = answer == Answer::Cancel;
+                };
+            int code = 0;
+            try {
+                zv->RepairArchive("");
+            } catch (const EZVException& e) {
+                code = e.NativeError();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "not the engine's failure: " << e.what();
+                code = -2;
+            }
+            const bool full = answer == Answer::None ? code == zneDiskFull : asked > 0;
+            fullRuns += full && answer == Answer::None ? 1 : 0;
+            if (answer != Answer::None) {
+                EXPECT_EQ(code, 0);
+                EXPECT_LE(asked, 1);
+            } else {
+                EXPECT_TRUE(code == 0 || code == zneDiskFull) << code;
+            }
+            const bool repaired = !full || answer == Answer::FreeAndRetry;
+            if (!repaired) {
+                EXPECT_EQ(testenv::readFile(arc), damaged);
+                std::set<std::string> left = OnDisk();
+                left.erase("filler");
+                EXPECT_EQ(left, std::set<std::string> { "a.zip" }) << "nothing is left beside it";
+                continue;
+            }
+            Vault back = OpenFile(arc);
+            EXPECT_FALSE(back->DirectoryRebuilt());
+            EXPECT_EQ(back->FileCount(), 4 + kNotes);
+            back->TestFiles("*.*", kAllAttributes, "");
+            EXPECT_EQ(back->FailedEntryCount(), 0);
+        }
+    }
+    EXPECT_GT(fullRuns, 1) << "some of the sweep finds the disk full";
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "RawRecords.h"
 #include "ZipBuilder.h"
 #include "platform/fs/FileStream.h"
+#include "zip/ZVException.h"
 #include "zip/ZipVault.h"
 
 #include "TestEnv.h"
@@ -184,6 +185,58 @@ TEST(FuzzRegressions, RepairHarnessOverBuiltArchivesAndTheirDamage)
         SCOPED_TRACE(path);
         run(testenv::readFile(path));
     }
+}
+
+// The inputs kept for one fuzz target, in fuzz_regressions/<target>.
+std::vector<std::string> TargetInputs(const std::string& target)
+{
+    std::vector<std::string> out;
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    const std::string folder = std::string(source ? source : ".") + "/tests/zip/fuzz_regressions/" + target;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            out.push_back(e.path().string());
+    return out;
+}
+
+TEST(FuzzRegressions, EditInputsEndCleanly)
+{
+    const std::vector<std::string> inputs = TargetInputs("fuzz_zip_edit");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& path : inputs) {
+        SCOPED_TRACE(path);
+        const std::string input = testenv::readFile(path);
+        FuzzEdit(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    }
+}
+
+// Behind a 32-byte preamble, an entry whose Zip64 local header offset lies past the largest
+// signed value: a commit in place (on a caller's stream) takes that offset as damage, before any
+// arithmetic on it.
+TEST(FuzzRegressions, InPlaceCommitTakesAnOffsetPastTheSignedRangeAsDamage)
+{
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    const std::string input = testenv::readFile(std::string(source ? source : ".")
+        + "/tests/zip/fuzz_regressions/fuzz_zip_edit/zip64-offset-past-2p63-behind-a-preamble");
+    plat::TMemoryStream m;
+    m.WriteBuffer(
+        input.data() + 2, static_cast<int64_t>(input.size() - 2)); // the harness's switches left out
+    m.SetPosition(0);
+    std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
+    std::vector<std::pair<std::string, int>> failures;
+    zv->OnProcessFileFailure = [&](plat::TObject*, const std::string& name, TZVProcessOperation, int native,
+                                   int, const std::string&, TZVAction& action) {
+        failures.emplace_back(name, native);
+        action = TZVAction::fxaIgnore;
+    };
+    zv->OpenArchive(&m, false);
+    zv->BeginUpdate();
+    zv->ChangeFilesAttr("*.*", 0x21);
+    zv->EndUpdate();
+    // The other entry's header is not where the directory says either.
+    EXPECT_EQ(failures,
+        (std::vector<std::pair<std::string, int>> {
+            { "a.txt", zneArchiveDamaged }, { "b.txt", zneArchiveDamaged } }));
 }
 
 TEST(FuzzRegressions, VolumeSetsSplitForTheFuzzerReadWhole)

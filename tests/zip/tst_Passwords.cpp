@@ -2,6 +2,7 @@
 
 #include "ArchiveFixture.h"
 #include "zip/ZVException.h"
+#include "zip/ZVPkCrypt.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -210,5 +211,52 @@ INSTANTIATE_TEST_SUITE_P(Table, PasswordsWithoutHandler,
         NoHandlerCase { "ExtractMissing", "", false }, NoHandlerCase { "TestWrong", "wrong", true },
         NoHandlerCase { "TestMissing", "", true }),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A wrong password that passes the one check byte: the entry's bytes fail their check, and the
+// entry fails for its password, not as damage, in a test and an extraction; nothing is written.
+TEST_F(Passwords, WrongPasswordPassingTheCheckByteFailsAsAWrongPassword)
+{
+    Entry stored { "stored.txt", Text(30), 0 };
+    Entry deflated { "deflated.txt", Text(300) };
+    Entry streamed { "streamed.txt", Text(200) };
+    streamed.dataDescriptor = true; // checked against the time instead of the CRC
+    for (Entry* e : { &stored, &deflated, &streamed })
+        e->password = "right";
+    for (const Entry& e : { stored, deflated, streamed }) {
+        SCOPED_TRACE(e.name);
+        const std::string bytes = Build(Archive { { e } });
+        const auto* lh = reinterpret_cast<const uint8_t*>(bytes.data());
+        std::string wrong;
+        for (int i = 0; wrong.empty() && i < 100000; ++i) {
+            plat::TMemoryStream header;
+            header.WriteBuffer(bytes.data() + 30 + e.name.size(), 12);
+            header.SetPosition(0);
+            TZVPkKeys keys;
+            if (CheckPkPassword(header, "w" + std::to_string(i), keys, GetLE32(lh + 14), GetLE16(lh + 10),
+                    GetLE16(lh + 6)))
+                wrong = "w" + std::to_string(i);
+        }
+        ASSERT_FALSE(wrong.empty());
+        testenv::writeFile(dir.file("check.zip"), bytes);
+        auto zv = OpenFile(dir.file("check.zip"));
+        zv->SetPassword(wrong);
+        int asked = 0;
+        zv->OnPassword = [&](plat::TObject*, const std::string&, std::string&, bool& skip) {
+            ++asked;
+            skip = true;
+        };
+        for (const bool extract : { false, true }) {
+            FailureLog failures;
+            failures.Attach(*zv);
+            if (extract)
+                zv->ExtractFiles("*.*", kAllAttributes, "");
+            else
+                zv->TestFiles("*.*", kAllAttributes, "");
+            EXPECT_EQ(failures.natives, std::vector<int> { zneNoPassword }) << (extract ? "extract" : "test");
+        }
+        EXPECT_EQ(asked, 0) << "the check byte passed";
+        EXPECT_FALSE(Exists(e.name));
+    }
+}
 
 } // namespace

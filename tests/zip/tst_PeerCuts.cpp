@@ -3,11 +3,13 @@
 // directory out, and a repair tells what it lost. The table printed beside says what was found.
 
 #include "ArchiveFixture.h"
+#include "EditPeers.h"
 #include "platform/fs/DosTime.h"
 #include "zip/ZVException.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 using namespace ziptest;
 namespace fs = std::filesystem;
@@ -138,6 +140,90 @@ TEST_F(PeerCuts, NoCutArchiveReadsAsWholeOrIsWrittenOut)
     if (makers == 0)
         GTEST_SKIP() << "no peer archiver installed";
     EXPECT_GE(makers, 3);
+}
+
+// Streamed archives (every entry followed by a data descriptor) cut in the first bytes of their
+// directory: the descriptor of the last entry is followed by the start of a central header
+// signature, or by nothing. Every entry is listed with its size, tested, extracted and kept by
+// a repair, at each of the six cuts.
+TEST_F(PeerCuts, StreamedArchiveCutAtItsDirectoryKeepsEveryEntry)
+{
+    const Maker streamers[] = {
+        { "bsdtar", "bsdtar", "bsdtar --format zip -cf - a.txt b.txt c.txt | cat > %s" },
+        { "Info-ZIP", "zip", "zip -q - a.txt b.txt c.txt | cat > %s" },
+        { "Python", "python3",
+            "python3 -c 'import sys, zipfile\n"
+            "with zipfile.ZipFile(sys.stdout.buffer, \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+            "    for n in (\"a.txt\", \"b.txt\", \"c.txt\"): z.write(n)' | cat > %s" },
+    };
+    const std::string src = dir.file("src");
+    fs::create_directories(src);
+    const std::map<std::string, std::string> files
+        = { { "a.txt", Text(30) }, { "b.txt", "bbbbbbbbbb" }, { "c.txt", Text(200) } };
+    for (const auto& [name, data] : files)
+        testenv::writeFile(src + "/" + name, data);
+    int makers = 0;
+    for (const Maker& m : streamers) {
+        if (!testenv::haveProgram(m.program))
+            continue;
+        SCOPED_TRACE(m.name);
+        const std::string made = dir.file(std::string(m.name) + ".zip");
+        char command[512];
+        std::snprintf(command, sizeof command, m.command, Quote(made).c_str());
+        ASSERT_EQ(Shell("cd " + Quote(src) + " && " + command), 0) << command;
+        ++makers;
+        const std::string whole = testenv::readFile(made);
+        const size_t directory = whole.find(std::string("PK\x01\x02", 4));
+        ASSERT_NE(directory, std::string::npos);
+        ASSERT_EQ(whole.substr(directory - 16, 4), std::string("PK\x07\x08", 4)) << "streamed";
+        std::string firstRepaired;
+        for (size_t cut = 0; cut <= 5; ++cut) {
+            SCOPED_TRACE("cut " + std::to_string(cut) + " bytes into the directory");
+            const std::string arc = dir.file(std::string(m.name) + "-" + std::to_string(cut) + ".zip");
+            testenv::writeFile(arc, whole.substr(0, directory + cut));
+            std::map<std::string, int64_t> listed;
+            FailureLog log;
+            {
+                Vault zv = OpenFile(arc);
+                log.Attach(*zv);
+                TZVArchiveItem F;
+                for (bool found = zv->FindFirst("*", F, kAllAttributes, ""); found; found = zv->FindNext(F))
+                    listed[F.StoredPath + F.FileName] = F.UncompressedSize;
+                zv->TestFiles("*.*", kAllAttributes, "");
+                fs::remove_all(dir.file("out"));
+                zv->ExtractFiles("*.*", kAllAttributes, "");
+            }
+            std::map<std::string, int64_t> sizes;
+            for (const auto& [name, data] : files) {
+                sizes[name] = static_cast<int64_t>(data.size());
+                EXPECT_EQ(Exists(name) ? Out(name) : "(not extracted)", data) << name;
+            }
+            EXPECT_EQ(listed, sizes);
+            for (size_t i = 0; i < log.names.size(); ++i)
+                EXPECT_EQ(files.count(log.names[i]), 0u) << log.names[i] << ": " << log.messages[i];
+            Vault zv(new TZipVault(nullptr));
+            zv->SetFileName(arc);
+            zv->RepairArchive(arc + ".repaired");
+            for (const TZVRepairNote& n : zv->RepairNotes())
+                EXPECT_EQ(files.count(n.Name), 0u) << n.Name << ": " << n.Message;
+            // No cut leaves a central header whole: every repair writes the same archive, which
+            // Python reads whole.
+            const std::string repaired = testenv::readFile(arc + ".repaired");
+            if (cut > 0) {
+                EXPECT_TRUE(repaired == firstRepaired) << "another archive than the first cut's repair";
+                continue;
+            }
+            firstRepaired = repaired;
+            const PeerView python = ReadWithPython(arc + ".repaired");
+            EXPECT_EQ(python.error, "");
+            std::map<std::string, std::string> read;
+            for (const auto& [name, entry] : python.entries)
+                read[name] = entry.data;
+            EXPECT_EQ(read, files);
+        }
+    }
+    if (makers == 0)
+        GTEST_SKIP() << "no streaming archiver installed";
 }
 
 } // namespace
