@@ -328,6 +328,7 @@ void TDizHTMLPicture::RefreshImageInfo()
     const TImageBytesInfo info = ImageBytesInfo(FDatastream);
     FWidth = info.Width;
     FHeight = info.Height;
+    FBitmapFile = info.Format == TImageBytesFormat::Bmp;
 }
 
 void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
@@ -338,9 +339,13 @@ void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
         DrawDecodedFrame(canvas, rect, Decoded(), FFrame - 1, Rect(0, 0, FWidth, FHeight));
         return;
     }
-    if (DrawDecodedImage(canvas, rect, Decoded(), 0, true).Format == TImageBytesFormat::Bmp)
-        if (TBitmap* bitmap = KeptBitmap())
-            canvas.StretchDraw(rect, bitmap);
+    if (!FBitmapFile) {
+        DrawDecodedImage(canvas, rect, Decoded());
+        return;
+    }
+    // Bitmaps go through the class library's bitmap, with its automatic transparent colour.
+    if (TBitmap* bitmap = KeptBitmap())
+        canvas.StretchDraw(rect, bitmap);
 }
 
 void TDizHTMLPicture::DrawFrame(TCanvas& canvas, int x, int y)

@@ -142,6 +142,7 @@ private:
     bool FDecodeTried = false;
     std::shared_ptr<plat::TBitmap> FBitmap;
     bool FBitmapTried = false;
+    bool FBitmapFile = false; // the header is a bitmap file's
 };
 
 // The pictures an HTML control loaded by URL; it owns them.

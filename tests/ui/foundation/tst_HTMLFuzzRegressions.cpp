@@ -84,6 +84,6 @@ TEST(HTMLFuzzRegressions, SlowPicturesDrawWithinABound)
         const bool wholeBudget = input.filename().string().find("screen_4096") != std::string::npos;
         const double start = testenv::threadCpuSeconds();
         FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        EXPECT_LT(testenv::threadCpuSeconds() - start, (wholeBudget ? 2.5 : 0.25) * testenv::timeFactor());
+        EXPECT_LT(testenv::threadCpuSeconds() - start, (wholeBudget ? 2.0 : 0.25) * testenv::timeFactor());
     }
 }

@@ -72,6 +72,20 @@ std::string LargeOneBitPng()
     return bytes.toStdString();
 }
 
+std::string OrdinaryBitmap()
+{
+    QImage image(1000, 800, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 255));
+    for (int y = 100; y < 700; ++y)
+        for (int x = 100; x < 900; ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
 int RedPixels(const QImage& image)
 {
     int count = 0;
@@ -104,6 +118,7 @@ TEST(PicturePaints, ARepaintMakesNoImageAndEachPaintStaysWithinItsBound)
         { "GIF of 43 bytes, screen 4096 x 4096, frame 1 x 1",
             Regression("picture_gif_43_bytes_screen_4096_frame_1x1.gif"), 4096, 4096 },
         { "animation, screen 1500 x 1000, frames 1 x 1", RedPixelFrames(1500, 1000, 3), 1500, 1000 },
+        { "BMP of 1000 x 800, drawn with its transparent colour", OrdinaryBitmap(), 1000, 800 },
     };
     struct Kind {
         const char* name;
@@ -180,7 +195,7 @@ TEST(PicturePaints, AnimationFramesAreComposedOnFromTheLastOneDrawn)
         drawFrame(frame);
     const double used = testenv::threadCpuSeconds() - start;
     EXPECT_EQ(RedPixels(surface.Image()), kFrames);
-    EXPECT_LT(used, 0.15 * testenv::timeFactor()) << "s of CPU for frames 2 to " << kFrames;
+    EXPECT_LT(used, 0.03 * testenv::timeFactor()) << "s of CPU for frames 2 to " << kFrames;
     for (const int frame : { 57, 3, 120 }) {
         drawFrame(frame);
         EXPECT_EQ(RedPixels(surface.Image()), frame) << "frame " << frame;
