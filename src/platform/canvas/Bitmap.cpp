@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 namespace plat {
 
 namespace {
@@ -199,32 +201,83 @@ void TBitmap::SetImage(const QImage& image)
     Changed();
 }
 
-void TBitmap::Draw(TCanvas& canvas, const TRect& rect)
+// A picture drawn with a transparent colour or with its opacity dropped.
+struct TBitmap::Kept {
+    qint64 from = 0; // the cache key of the pixels drawable was made from
+    bool transparent = false;
+    QRgb key = 0;
+    QImage drawable;
+    QImage scaled; // drawable at the size last drawn, when that differs from its own
+};
+
+const QImage& TBitmap::Drawable()
 {
-    HDC dc = canvas.Handle();
-    if (!dc || Empty())
-        return;
     FinishPainting();
-    QImage source = FBitmap->image;
-    if (Transparent()) {
-        // Pixels of the transparent colour leave the canvas as it is.
-        const QRgb key = 0xFF000000u
+    const QImage& image = FBitmap->image;
+    const bool transparent = Transparent();
+    // Pixels of the transparent colour leave the canvas as it is.
+    const QRgb key = transparent ? 0xFF000000u
             | qRgb(
-                GetRValue(TransparentColor()), GetGValue(TransparentColor()), GetBValue(TransparentColor()));
-        source = source.convertToFormat(QImage::Format_ARGB32);
+                GetRValue(TransparentColor()), GetGValue(TransparentColor()), GetBValue(TransparentColor()))
+                                 : 0;
+    if (!transparent && !image.hasAlphaChannel()) {
+        FKept.reset(); // drawn as it is: a copy kept would make the next paint into it copy it all
+        return image;
+    }
+    if (!FKept)
+        FKept = std::make_unique<Kept>();
+    Kept& kept = *FKept;
+    if (kept.from == image.cacheKey() && kept.transparent == transparent && kept.key == key
+        && !kept.drawable.isNull())
+        return kept.drawable;
+    kept = Kept { image.cacheKey(), transparent, key, {}, {} };
+    if (transparent) {
+        CountImageMade();
+        QImage source = image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < source.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
             for (int x = 0; x < source.width(); ++x)
                 if ((line[x] | 0xFF000000u) == key)
                     line[x] = 0;
         }
-    } else if (source.hasAlphaChannel()) {
-        source = source.convertToFormat(QImage::Format_RGB32);
+        kept.drawable = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else {
+        CountImageMade();
+        kept.drawable = image.convertToFormat(QImage::Format_RGB32);
     }
+    return kept.drawable;
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect)
+{
+    HDC dc = canvas.Handle();
+    if (!dc || Empty())
+        return;
+    const QImage& source = Drawable();
     TDCPaintScope scope(dc);
     if (!scope)
         return;
-    scope.painter()->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), source);
+    QPainter& painter = *scope.painter();
+    const QRect target(rect.Left, rect.Top, rect.Width(), rect.Height());
+    const QTransform device = painter.combinedTransform();
+    if (!FKept || target.size() == source.size() || target.isEmpty()
+        || device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx())
+        || device.dy() != std::floor(device.dy())) {
+        painter.drawImage(target, source);
+        return;
+    }
+    // Stretched: scaled once, as the painter would scale it, and laid down as it is after that.
+    QImage& scaled = FKept->scaled;
+    if (scaled.size() != target.size()) {
+        CountImageMade();
+        scaled = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+        scaled.fill(Qt::transparent);
+        QPainter scaling(&scaled);
+        scaling.setCompositionMode(QPainter::CompositionMode_Source);
+        scaling.setRenderHints(painter.renderHints());
+        scaling.drawImage(QRect(QPoint(0, 0), target.size()), source);
+    }
+    painter.drawImage(target.topLeft(), scaled);
 }
 
 } // namespace plat

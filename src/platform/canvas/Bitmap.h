@@ -57,13 +57,18 @@ protected:
 
 private:
     class BitmapCanvas;
+    struct Kept;
     void FinishPainting() const;
+    // The pixels as drawn: opaque or with the transparent colour cleared, premultiplied, made again
+    // only when the pixels or the colour change.
+    const QImage& Drawable();
 
     std::unique_ptr<TGdiBitmap> FBitmap;
     std::unique_ptr<BitmapCanvas> FCanvas;
     TPixelFormat FPixelFormat = TPixelFormat::pfDevice;
     TColor FTransparentColor = clNone;
     TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
+    std::unique_ptr<Kept> FKept; // what the last draw drew from
 };
 
 } // namespace plat

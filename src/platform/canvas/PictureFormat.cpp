@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -43,8 +44,25 @@ void NameFormat(QImageReader& reader, const void* data, size_t size)
     reader.setAutoDetectImageFormat(true);
 }
 
+namespace {
+
+std::atomic<std::uint64_t> imagesMade { 0 };
+
+} // namespace
+
+void CountImageMade()
+{
+    ++imagesMade;
+}
+
+std::uint64_t ImagesMade()
+{
+    return imagesMade.load();
+}
+
 QImage DecodePicture(const void* data, size_t size)
 {
+    CountImageMade();
     QBuffer buffer;
     buffer.setData(static_cast<const char*>(data), static_cast<qsizetype>(size));
     buffer.open(QIODevice::ReadOnly);

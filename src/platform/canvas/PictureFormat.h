@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class QImageReader;
@@ -20,6 +21,11 @@ void NameFormat(QImageReader& reader, const void* data, size_t size);
 
 // The picture the bytes hold (null when they hold none).
 QImage DecodePicture(const void* data, size_t size);
+
+// Pictures decoded and copies of them made for drawing, by this layer and the GDI+ layer, so far:
+// for the tests, which show with it that a repaint makes no new image.
+void CountImageMade();
+std::uint64_t ImagesMade();
 
 // The image as a Windows bitmap file, 24 bits a pixel, byte for byte what Qt's own writer makes (alpha
 // dropped): written here because Qt's writer loads every image plugin before it takes its own handler.

@@ -280,8 +280,9 @@ struct GpImageHeader {
     std::uint32_t height = 0;
 };
 GpStatus ReadImageHeader(const void* data, std::size_t size, GpImageHeader* header);
-// Our own: how many times the layer has made a picture's pixels from its file so far (a bitmap or
-// frame decoded, a metafile played into a raster copy). Two counts tell whether a call made any.
+// Our own: how many times a picture's pixels were made so far (a bitmap or frame decoded, a metafile
+// played into a raster copy, a copy scaled for drawing; the canvas's bitmaps count too). Two counts
+// tell whether a call made any.
 std::uint64_t ImagePixelsMade();
 
 // Image attributes.

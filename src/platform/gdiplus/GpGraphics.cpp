@@ -98,6 +98,7 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
     if (format == QImage::Format_Indexed8 || format == QImage::Format_Mono
         || format == QImage::Format_MonoLSB)
         return GpStatus::OutOfMemory;
+    image->keepsDrawn = false; // painted on from now, its pixels change under one cache key
     auto* g = new GpGraphics;
     g->image = image;
     g->ownDC = CreateImageDC(&image->image);

@@ -18,6 +18,20 @@
 
 namespace plat {
 
+// An animation's reader over its own copy of the file, and the frame it read last (from 0).
+struct GpImage::FrameReader {
+    explicit FrameReader(const QByteArray& bytes)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        NameFormat(reader, bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    QBuffer buffer;
+    QImageReader reader;
+    int read = -1;
+};
+
 namespace {
 
 constexpr GpStatus kOk = GpStatus::Ok;
@@ -75,8 +89,6 @@ QImage Stored(QImage image)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
-std::atomic<std::uint64_t> pixelsMade { 0 };
-
 // The size of a raster copy of a picture of the given size: scaled down to the budget.
 QSize Budgeted(QSize size)
 {
@@ -91,7 +103,7 @@ QSize Budgeted(QSize size)
 // Part of a metafile (in its pixels at natural size) played into an ARGB raster of the given size.
 QImage Played(const QByteArray& metafile, QSize natural, const QRectF& part, QSize size)
 {
-    ++pixelsMade;
+    CountImageMade();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
@@ -128,6 +140,90 @@ GpStatus DecodeMetafile(const QByteArray& bytes, const MetafileInfo& info, GpIma
     return kOk;
 }
 
+// Little-endian fields of a file's header; 0 past its end.
+std::uint32_t Field(const QByteArray& b, qsizetype at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | (at + i < b.size() ? static_cast<std::uint8_t>(b[at + i]) : 0u);
+    return value;
+}
+
+// A bitmap file whose pixel rows end before its header says they do. The reader makes the picture
+// at the stated size all the same and leaves what it could not read as it found it in memory: a few
+// bytes would stand for millions of pixels. Such a file is refused as damaged. The header is taken
+// as the reader takes it: a header size it does not know stands for the old 12-byte header. Only the
+// padding of the last row may be missing, as some writers leave it out.
+bool BitmapCutShort(const QByteArray& b)
+{
+    if (b.size() < 2 || b[0] != 'B' || b[1] != 'M')
+        return false;
+    const std::int64_t offBits = Field(b, 10, 4), headerSize = Field(b, 14, 4);
+    const bool full = headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
+        || headerSize == 108 || headerSize == 124;
+    std::int64_t width, height, used = 0, packed = 0;
+    std::uint32_t bits, compression = 0;
+    if (full) {
+        width = static_cast<std::int32_t>(Field(b, 18, 4));
+        height = static_cast<std::int32_t>(Field(b, 22, 4));
+        bits = Field(b, 28, 2);
+        compression = Field(b, 30, 4);
+        packed = Field(b, 34, 4);
+        used = Field(b, 46, 4);
+    } else {
+        width = static_cast<std::int16_t>(Field(b, 18, 2));
+        height = static_cast<std::int16_t>(Field(b, 20, 2));
+        bits = Field(b, 24, 2);
+    }
+    height = std::abs(height);
+    if (width <= 0 || height == 0
+        || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return false; // refused by the reader itself
+    const std::int64_t colours = bits <= 8 ? (used > 0 ? used : std::int64_t { 1 } << bits) : 0;
+    const std::int64_t start = std::max(
+        offBits, 14 + (full ? std::min<std::int64_t>(headerSize, 40) : 12) + colours * (full ? 4 : 3));
+    if (compression == 1 || compression == 2) // run lengths: the data's size is stated, if at all
+        return start >= b.size() || start + packed > b.size();
+    const std::int64_t stride = (width * bits + 31) / 32 * 4;
+    return start + stride * (height - 1) + (width * bits + 7) / 8 > b.size();
+}
+
+// The size the reader decodes a GIF at: its logical screen, each side of it the first frame's
+// reach where the screen states none. The reader's size query answers the first frame's size
+// instead when the screen is far larger than that frame.
+QSize GifScreen(const QByteArray& b)
+{
+    if (!b.startsWith("GIF8") || b.size() < 13)
+        return {};
+    int width = static_cast<int>(Field(b, 6, 2)), height = static_cast<int>(Field(b, 8, 2));
+    if (width > 0 && height > 0)
+        return QSize(width, height);
+    const std::uint32_t flags = Field(b, 10, 1);
+    qsizetype at = 13 + ((flags & 0x80) ? 3 << ((flags & 7) + 1) : 0);
+    while (at < b.size() && static_cast<std::uint8_t>(b[at]) == 0x21) { // extensions before the frame
+        at += 2;
+        while (at < b.size() && b[at] != 0)
+            at += 1 + static_cast<std::uint8_t>(b[at]);
+        ++at;
+    }
+    if (at >= b.size() || static_cast<std::uint8_t>(b[at]) != 0x2C)
+        return {};
+    if (width == 0)
+        width = static_cast<int>(Field(b, at + 1, 2) + Field(b, at + 5, 2));
+    if (height == 0)
+        height = static_cast<int>(Field(b, at + 3, 2) + Field(b, at + 7, 2));
+    return QSize(width, height);
+}
+
+// The size a decode makes: the reader's answer from the header, or for a GIF its screen.
+QSize ClaimedSize(QImageReader& reader, const QByteArray& bytes)
+{
+    if (reader.format() == "gif")
+        if (const QSize screen = GifScreen(bytes); screen.isValid())
+            return screen;
+    return reader.size();
+}
+
 bool OverBudget(QSize claimed)
 {
     return claimed.isValid() && static_cast<int64_t>(claimed.width()) * claimed.height() > kMaxDecodedPixels;
@@ -139,26 +235,28 @@ template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T*
         return GpStatus::GdiplusNotInitialized;
     if (MetafileInfo info; ReadMetafileInfo(bytes, info))
         return DecodeMetafile<T>(bytes, info, out);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    // Readers that cannot tell the size before decoding (GIF's logical screen) stop at the same budget.
+    // Readers that cannot tell the size before decoding stop at the same budget.
     QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedPixels * 4 / (1024 * 1024)));
-    QImageReader reader(&buffer);
-    NameFormat(reader, bytes.constData(), static_cast<size_t>(bytes.size()));
+    auto frames = std::make_shared<GpImage::FrameReader>(bytes);
+    QImageReader& reader = frames->reader;
     const QByteArray format = reader.format();
     // A few header bytes can claim a picture of gigabytes, which every draw would decode again.
-    if (OverBudget(reader.size()))
+    if (OverBudget(ClaimedSize(reader, bytes)))
         return GpStatus::OutOfMemory;
-    ++pixelsMade;
+    if (format == "bmp" && BitmapCutShort(bytes))
+        return kBad;
+    CountImageMade();
     const QImage image = Stored(reader.read());
     if (image.isNull())
         return GpStatus::UnknownImageFormat;
     auto* result = new T;
     result->image = image;
+    result->keepsDrawn = true;
     if (reader.supportsAnimation() && reader.imageCount() > 1) {
         result->frameCount = static_cast<std::uint32_t>(reader.imageCount());
         result->source = bytes;
+        frames->read = 0;
+        result->frames = std::move(frames);
     }
     result->rawFormat = RawFormatOf(format);
     result->pixelFormat = PixelFormatOf(image);
@@ -281,6 +379,32 @@ const QImage& GpImage::Raster(const QRectF& part, QSize size)
     return raster;
 }
 
+const QImage& GpImage::Drawn(const QRectF& part, QSize size)
+{
+    if (drawn.size() != size || drawnPart != part || drawnFrom != image.cacheKey()) {
+        CountImageMade();
+        drawnPart = part;
+        drawnFrom = image.cacheKey();
+        if (part.size() == QSizeF(size) && part.toRect() == part) { // unscaled: converted alone
+            const QRect whole = part.toRect();
+            drawn = (whole == image.rect() ? image : image.copy(whole))
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            return drawn;
+        }
+        drawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (drawn.isNull())
+            return drawn;
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image, part);
+        }
+    }
+    return drawn;
+}
+
 GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image)
 {
     if (!filename || !image)
@@ -308,7 +432,7 @@ GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image)
 
 std::uint64_t ImagePixelsMade()
 {
-    return pixelsMade.load();
+    return ImagesMade();
 }
 
 GpStatus ReadImageHeader(const void* data, std::size_t size, GpImageHeader* header)
@@ -328,11 +452,13 @@ GpStatus ReadImageHeader(const void* data, std::size_t size, GpImageHeader* head
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         NameFormat(reader, data, size);
-        claimed = reader.size(); // the handler's size query reads the header alone
+        claimed = ClaimedSize(reader, bytes); // the handler's size query reads the header alone
         if (!claimed.isValid() || claimed.isEmpty())
             return GpStatus::UnknownImageFormat;
         if (OverBudget(claimed))
             return GpStatus::OutOfMemory;
+        if (reader.format() == "bmp" && BitmapCutShort(bytes))
+            return kBad;
         header->rawFormat = RawFormatOf(reader.format());
     }
     header->width = static_cast<std::uint32_t>(claimed.width());
@@ -354,18 +480,27 @@ GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimensionID, std
         return kBad;
     if (image->source.isEmpty())
         return kOk; // a single frame is always the active one
-    QBuffer buffer;
-    buffer.setData(image->source);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    NameFormat(reader, image->source.constData(), static_cast<size_t>(image->source.size()));
-    ++pixelsMade;
+    // Each frame is drawn over the ones before it: the kept reader goes on from the frame it read
+    // last, and starts again only for an earlier frame.
+    auto& frames = image->frames;
+    const int wanted = static_cast<int>(frameIndex);
+    if (frames && frames->read == wanted)
+        return kOk;
+    if (!frames || frames->read > wanted)
+        frames = std::make_shared<GpImage::FrameReader>(image->source);
+    CountImageMade();
     QImage frame;
-    for (std::uint32_t i = 0; i <= frameIndex; ++i)
-        frame = reader.read();
+    while (frames->read < wanted) {
+        frame = frames->reader.read();
+        ++frames->read;
+        if (frame.isNull())
+            break;
+    }
     frame = Stored(frame);
-    if (frame.isNull())
+    if (frame.isNull()) {
+        frames.reset(); // its reader is spent: the next choice starts again
         return GpStatus::GenericError;
+    }
     image->image = frame;
     image->pixelFormat
         = frame.format() == QImage::Format_RGB32 ? gdip::PixelFormat24bppRGB : PixelFormatOf(frame);
@@ -653,6 +788,35 @@ void DrawMetafile(QPainter& painter, GpImage& image, const QRectF& dst, const QR
     painter.drawImage(dst, attributes->ApplyTo(raster).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
+// A decoded picture drawn upright onto whole device pixels is drawn from its pixels as they were
+// last drawn there, scaled and premultiplied once; a repaint at the same size makes nothing new.
+// Pixels that already draw as they are, at their own size, are drawn without a copy. False when
+// the drawing is turned or lands between pixels.
+bool DrawKept(QPainter& painter, GpImage& image, const QRectF& dst, const QRectF& src)
+{
+    const QTransform device = painter.combinedTransform();
+    if (device.type() > QTransform::TxScale)
+        return false;
+    const QRectF shown = device.mapRect(dst);
+    const QRect pixels = shown.toRect();
+    constexpr double kExact = 1e-6;
+    if (std::abs(shown.left() - pixels.left()) > kExact || std::abs(shown.top() - pixels.top()) > kExact
+        || std::abs(shown.width() - pixels.width()) > kExact
+        || std::abs(shown.height() - pixels.height()) > kExact || pixels.isEmpty())
+        return false;
+    const bool asItIs = src == QRectF(image.image.rect()) && pixels.size() == image.image.size()
+        && (image.image.format() == QImage::Format_RGB32
+            || image.image.format() == QImage::Format_ARGB32_Premultiplied);
+    const QImage& drawn = asItIs ? image.image : image.Drawn(src, pixels.size());
+    if (drawn.isNull())
+        return true;
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(pixels.topLeft(), drawn);
+    painter.restore();
+    return true;
+}
+
 GpStatus Draw(
     GpGraphics* g, GpImage* image, const QRectF& dst, const QRectF& src, const GpImageAttributes* attributes)
 {
@@ -665,11 +829,15 @@ GpStatus Draw(
         DrawMetafile(*scope.painter, *image, dst, src, attributes);
         return kOk;
     }
+    if (!attributes && image->keepsDrawn && DrawKept(*scope.painter, *image, dst, src))
+        return kOk;
     QImage pixels;
     const QRect whole = src.toAlignedRect();
     if (attributes) {
         pixels = attributes->ApplyTo(image->image.copy(whole).convertToFormat(QImage::Format_ARGB32))
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else if (image->keepsDrawn) { // turned or between pixels: kept premultiplied at its own size
+        pixels = image->Drawn(QRectF(whole), whole.size());
     } else {
         pixels = whole == image->image.rect()
             ? image->Drawable()

@@ -176,9 +176,19 @@ struct GpImage {
     bool bitmap = false;
     // Resolution the picture's file states, in dots per inch (screen resolution when it states none).
     double dpiX = 96, dpiY = 96;
-    // An animation keeps its file to decode the frame that is chosen; one frame keeps none.
+    // An animation keeps its file to decode the frame that is chosen; one frame keeps none. Its
+    // reader is kept at the frame shown, so that a later frame is composed on from there.
     QByteArray source;
     std::uint32_t frameCount = 1;
+    struct FrameReader;
+    std::shared_ptr<FrameReader> frames;
+    // A decoded picture keeps its pixels as last drawn: the part drawnPart at the size it covered
+    // on the device, premultiplied, made from the pixels of cache key drawnFrom. A picture that is
+    // painted on keeps none.
+    bool keepsDrawn = false;
+    QImage drawn;
+    QRectF drawnPart;
+    qint64 drawnFrom = 0;
     // A metafile keeps its records and is drawn from them at the size asked. Its image stays null
     // until a call wants the whole picture's pixels (Pixels); a part or a size of its own asked for
     // is played into raster, the last one kept.
@@ -196,6 +206,9 @@ struct GpImage {
     // Part of a metafile (in its own pixels) played at size, ARGB; made again only for another
     // part or size.
     const QImage& Raster(const QRectF& part, QSize size);
+    // Part of the pixels scaled to size, premultiplied: kept, made again only for another part,
+    // size or other pixels.
+    const QImage& Drawn(const QRectF& part, QSize size);
 };
 
 struct GpBitmap : GpImage { };

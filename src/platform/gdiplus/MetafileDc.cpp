@@ -19,6 +19,17 @@ constexpr std::size_t kMaxObjects = 65535;
 // The widest stroke drawn, in device pixels: the stroker's time grows with the width.
 constexpr double kMaxPenPixels = 16384;
 
+// How far a transform stretches a length at most (its larger singular value): a pen under a window
+// extent of 180 x 1 reaches 180 times its width across, however thin it is the other way.
+double LargerScale(const QTransform& t)
+{
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = a * d - b * c;
+    const double spread = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
+    return std::sqrt((sum + spread) / 2);
+}
+
 QPainterPath RectPath(const QRectF& r)
 {
     QPainterPath p;
@@ -614,7 +625,7 @@ void Dc::Fill(const QPainterPath& shape, const QBrush& brush)
 void Dc::StrokeShown(const QPainterPath& shape, const QPen& pen)
 {
     const QTransform device = painter.combinedTransform();
-    if (!pen.isCosmetic() && pen.widthF() * std::sqrt(std::abs(device.determinant())) > kWideStroke) {
+    if (!pen.isCosmetic() && pen.widthF() * LargerScale(device) > kWideStroke) {
         // Its outline reaches far past the shape: made here and cut to what shows before it is
         // filled, since the rasterizer walks all of it.
         FillCut(device.map(QPainterPathStroker(pen).createStroke(shape)), Qt::WindingFill, pen.brush());
@@ -635,9 +646,11 @@ void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
     const QTransform device = painter.combinedTransform();
     const double scale = std::sqrt(std::abs(device.determinant()));
     const double width = pen.isCosmetic() ? std::max(pen.widthF(), 1.0) : pen.widthF() * scale;
-    if (!std::isfinite(width))
+    // The pen is drawn round in device pixels, but it reaches as far as the transform stretches it.
+    const double across = pen.isCosmetic() ? width : pen.widthF() * LargerScale(device);
+    if (!std::isfinite(width) || !std::isfinite(across))
         return;
-    const double reach = width / 2 * std::max(pen.miterLimit(), 1.0) + 2;
+    const double reach = across / 2 * std::max(pen.miterLimit(), 1.0) + 2;
     const QRectF area = shown.adjusted(-reach, -reach, reach, reach);
     QPen inDevice(
         pen.brush(), pen.isCosmetic() ? pen.widthF() : width, pen.style(), pen.capStyle(), pen.joinStyle());

@@ -86,43 +86,57 @@ bool TDizGPPicture::LoadFromBytes(const std::string& bytes)
     return true;
 }
 
-TGPImage* TDizGPPicture::DecodedMetafile()
+TGPImage* TDizGPPicture::Decoded()
 {
-    if (!FDecoded || FDecodedLoads != FLoads) {
+    if (FDecodedLoads != FLoads) { // loads count from 1
         FDecoded.reset();
         bool streamed = false;
         FDecoded = DecodeImageBytes(FDatastream, streamed);
+        if (FDecoded && FDecoded->GetLastStatus() != Status::Ok)
+            FDecoded.reset(); // refused: tried again only for other bytes
         FDecodedLoads = FLoads;
     }
     return FDecoded.get();
+}
+
+TBitmap* TDizGPPicture::KeptBitmap()
+{
+    if (FBitmapLoads != FLoads) {
+        FBitmap = std::make_shared<TBitmap>();
+        if (FBitmap->LoadFromBytes(FDatastream)) {
+            FBitmap->SetTransparentMode(TTransparentMode::tmAuto);
+            FBitmap->SetTransparent(true);
+        } else {
+            FBitmap.reset();
+        }
+        FBitmapLoads = FLoads;
+    }
+    return FBitmap.get();
+}
+
+const TImageBytesInfo& TDizGPPicture::Info()
+{
+    if (FInfoLoads != FLoads) {
+        FInfo = ImageBytesInfo(FDatastream);
+        FInfoLoads = FLoads;
+    }
+    return FInfo;
 }
 
 void TDizGPPicture::DrawImage(TGPGraphics* Graphics, int X, int Y)
 {
     if (FIsEmpty || FDatastream.empty() || !Graphics)
         return;
-    if (PictureFormat() == TPictureFormat::pfMetaFile) {
-        if (TGPImage* image = DecodedMetafile())
-            Graphics->DrawImage(image, X, Y);
-        return;
-    }
-    bool streamed = false;
-    if (const std::unique_ptr<TGPImage> image = DecodeImageBytes(FDatastream, streamed))
-        Graphics->DrawImage(image.get(), X, Y);
+    if (TGPImage* image = Decoded())
+        Graphics->DrawImage(image, X, Y);
 }
 
 void TDizGPPicture::DrawImageRect(TGPGraphics* Graphics, int X, int Y, int W, int H)
 {
     if (FIsEmpty || FDatastream.empty() || !Graphics)
         return;
-    if (PictureFormat() == TPictureFormat::pfMetaFile) {
-        if (TGPImage* image = DecodedMetafile())
-            Graphics->DrawImageRect(image, X, Y, W, H);
-        return;
-    }
-    bool streamed = false;
-    if (const std::unique_ptr<TGPImage> image = DecodeImageBytes(FDatastream, streamed))
-        Graphics->DrawImageRect(image.get(), X, Y, W, H);
+    if (TGPImage* image = Decoded())
+        Graphics->DrawImageRect(image, X, Y, W, H);
 }
 
 bool TDizGPPicture::GetImageSizes()
@@ -235,21 +249,14 @@ void TDizGPPicture::Draw(TCanvas& ACanvas, const TRect& Rect)
 {
     if (FIsEmpty || FDatastream.empty())
         return;
-    const TImageBytesInfo info = ImageBytesInfo(FDatastream);
+    const TImageBytesInfo info = Info();
     if (info.Format == TImageBytesFormat::Bmp && FTransparentBitmap) {
         // Bitmaps go through the class library's bitmap, with its automatic transparent colour.
-        TBitmap bitmap;
-        if (!bitmap.LoadFromBytes(FDatastream))
-            return;
-        bitmap.SetTransparentMode(TTransparentMode::tmAuto);
-        bitmap.SetTransparent(true);
-        ACanvas.StretchDraw(Rect, &bitmap);
+        if (TBitmap* bitmap = KeptBitmap())
+            ACanvas.StretchDraw(Rect, bitmap);
         return;
     }
-    if (PictureFormat() == TPictureFormat::pfMetaFile)
-        DrawDecodedImage(ACanvas, Rect, DecodedMetafile(), FAngle);
-    else
-        DrawImageBytes(ACanvas, Rect, FDatastream, FAngle);
+    DrawDecodedImage(ACanvas, Rect, Decoded(), FAngle);
     if (info.Streamed) {
         FWidth = info.Width;
         FHeight = info.Height;

@@ -1,11 +1,13 @@
 #pragma once
 // The picture of the UI library's buttons, toolbars and hints: it keeps the raw bytes of an image
-// file and hands them to GDI+ each time it is drawn, so every format GDI+ reads (with its alpha
-// channel) can be used; its size is read from their header. Only that size is kept between uses,
-// and for a metafile the image it is painted from.
+// file and has GDI+ decode them, so every format GDI+ reads (with its alpha channel) can be used;
+// its size is read from their header. What it is painted from is made once for each load and kept:
+// the image GDI+ took (a metafile's records, a raster's pixels as last drawn) and for a bitmap
+// drawn with its transparent colour the class library's bitmap.
 
 #include "platform/canvas/Graphic.h"
 #include "platform/forms/Control.h"
+#include "ui/foundation/DizImageBytes.h"
 
 #include <memory>
 #include <string>
@@ -69,8 +71,13 @@ protected:
 
 private:
     void FireClear();
-    // The metafile held now as GDI+ took it (null when it could not): made once for each load.
-    TGPImage* DecodedMetafile();
+    // The picture held now as GDI+ took it (null when it could not): made once for each load.
+    TGPImage* Decoded();
+    // The bitmap held now as the class library's bitmap, drawn with the colour of its bottom-left
+    // pixel transparent (null when it could not be read): made once for each load.
+    plat::TBitmap* KeptBitmap();
+    // The header's size and format of the bytes held now, read once for each load.
+    const TImageBytesInfo& Info();
 
     std::string FFileName;
     std::string FDatastream;
@@ -79,10 +86,14 @@ private:
     int FHeight = 0;
     bool FSized = false; // FWidth and FHeight were read from the bytes held now
     unsigned FLoads = 0; // bytes taken so far
-    // A metafile as taken from the bytes of load FDecodedLoads: painted from its records, it keeps
-    // any raster copy a paint asks of it until other bytes come.
+    // The picture as taken from the bytes of load FDecodedLoads: it keeps what a paint makes of it
+    // (a metafile's raster copy, a raster's scaled pixels) until other bytes come.
     std::shared_ptr<TGPImage> FDecoded;
     unsigned FDecodedLoads = 0;
+    std::shared_ptr<plat::TBitmap> FBitmap;
+    unsigned FBitmapLoads = 0;
+    TImageBytesInfo FInfo;
+    unsigned FInfoLoads = 0;
     bool FDoubleBuffered = false;
     plat::TColor FBackgroundColor = plat::clBlack;
     bool FTransparentBitmap = true;

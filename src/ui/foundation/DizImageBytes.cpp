@@ -132,11 +132,16 @@ void DrawImageBytesFrame(
 {
     bool streamed = false;
     const std::unique_ptr<TGPImage> image = DecodeImageBytes(bytes, streamed);
+    DrawDecodedFrame(canvas, rect, image.get(), frame, source);
+}
+
+void DrawDecodedFrame(TCanvas& canvas, const TRect& rect, TGPImage* image, int frame, const TRect& source)
+{
     if (!image || frame < 0 || source.Width() <= 0 || source.Height() <= 0
         || image->SelectActiveFrame(static_cast<unsigned>(frame)) != Status::Ok)
         return;
     TGPGraphics graphics(canvas.Handle());
-    graphics.DrawImage(image.get(),
+    graphics.DrawImage(image,
         GPRectFFromXYWH(float(rect.Left), float(rect.Top), float(rect.Width()), float(rect.Height())),
         float(source.Left), float(source.Top), float(source.Width()), float(source.Height()),
         Unit_::UnitPixel);

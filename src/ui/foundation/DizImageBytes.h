@@ -1,7 +1,7 @@
 #pragma once
 // Image-file bytes handed to GDI+ the way the picture classes do it: copied into a fresh memory
-// stream on every use and decoded from there; nothing decoded is kept here. Their size and format
-// are read from their header alone.
+// stream and decoded from there; nothing decoded is kept here (the pictures keep what they decode).
+// Their size and format are read from their header alone.
 
 #include "platform/canvas/Canvas.h"
 #include "ui/foundation/GPImage.h"
@@ -41,3 +41,7 @@ TImageBytesInfo DrawDecodedImage(
 // it, into rect of the canvas.
 void DrawImageBytesFrame(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes, int frame,
     const plat::TRect& source);
+// The same with an image decoded before (null: nothing is drawn); a later frame than the one it
+// shows is composed on from that one.
+void DrawDecodedFrame(
+    plat::TCanvas& canvas, const plat::TRect& rect, TGPImage* image, int frame, const plat::TRect& source);

@@ -103,7 +103,37 @@ void TDizHTMLPicture::SetBytes(const std::string& bytes)
 {
     FDatastream = bytes;
     FIsEmpty = false;
+    FDecoded.reset();
+    FBitmap.reset();
+    FDecodeTried = FBitmapTried = false;
     RefreshImageInfo();
+}
+
+TGPImage* TDizHTMLPicture::Decoded()
+{
+    if (!FDecodeTried && !FDatastream.empty()) {
+        FDecodeTried = true;
+        bool streamed = false;
+        FDecoded = DecodeImageBytes(FDatastream, streamed);
+        if (FDecoded && FDecoded->GetLastStatus() != Status::Ok)
+            FDecoded.reset();
+    }
+    return FDecoded.get();
+}
+
+TBitmap* TDizHTMLPicture::KeptBitmap()
+{
+    if (!FBitmapTried && !FDatastream.empty()) {
+        FBitmapTried = true;
+        FBitmap = std::make_shared<TBitmap>();
+        if (FBitmap->LoadFromBytes(FDatastream)) {
+            FBitmap->SetTransparentMode(TTransparentMode::tmAuto);
+            FBitmap->SetTransparent(true);
+        } else {
+            FBitmap.reset();
+        }
+    }
+    return FBitmap.get();
 }
 
 void TDizHTMLPicture::Assign(const TGraphic* Source)
@@ -113,6 +143,9 @@ void TDizHTMLPicture::Assign(const TGraphic* Source)
     SetFrame(1);
     if (!Source) {
         FDatastream.clear();
+        FDecoded.reset();
+        FBitmap.reset();
+        FDecodeTried = FBitmapTried = false;
         return;
     }
     if (const auto* other = dynamic_cast<const TDizHTMLPicture*>(Source)) {
@@ -295,6 +328,7 @@ void TDizHTMLPicture::RefreshImageInfo()
     const TImageBytesInfo info = ImageBytesInfo(FDatastream);
     FWidth = info.Width;
     FHeight = info.Height;
+    FBitmapFile = info.Format == TImageBytesFormat::Bmp;
 }
 
 void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
@@ -302,24 +336,23 @@ void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
     if (FIsEmpty || FDatastream.empty())
         return;
     if (IsGIF() && FrameCount() > 1 && FFrame >= 1) {
-        DrawImageBytesFrame(canvas, rect, FDatastream, FFrame - 1, Rect(0, 0, FWidth, FHeight));
+        DrawDecodedFrame(canvas, rect, Decoded(), FFrame - 1, Rect(0, 0, FWidth, FHeight));
         return;
     }
-    if (DrawImageBytes(canvas, rect, FDatastream, 0, true).Format == TImageBytesFormat::Bmp) {
-        TBitmap bitmap;
-        if (!bitmap.LoadFromBytes(FDatastream))
-            return;
-        bitmap.SetTransparentMode(TTransparentMode::tmAuto);
-        bitmap.SetTransparent(true);
-        canvas.StretchDraw(rect, &bitmap);
+    if (!FBitmapFile) {
+        DrawDecodedImage(canvas, rect, Decoded());
+        return;
     }
+    // Bitmaps go through the class library's bitmap, with its automatic transparent colour.
+    if (TBitmap* bitmap = KeptBitmap())
+        canvas.StretchDraw(rect, bitmap);
 }
 
 void TDizHTMLPicture::DrawFrame(TCanvas& canvas, int x, int y)
 {
     if (FIsEmpty || FDatastream.empty() || !IsGIF() || FFrame < 1)
         return;
-    DrawImageBytesFrame(canvas, Rect(x, y, x + FFrameXSize, y + FFrameYSize), FDatastream, FFrame - 1,
+    DrawDecodedFrame(canvas, Rect(x, y, x + FFrameXSize, y + FFrameYSize), Decoded(), FFrame - 1,
         Rect(FFrameXPos, FFrameYPos, FFrameXPos + FFrameXSize, FFrameYPos + FFrameYSize));
 }
 

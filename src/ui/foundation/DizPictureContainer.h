@@ -1,8 +1,8 @@
 #pragma once
-// Pictures of the HTML renderers: TDizHTMLPicture keeps the raw bytes of an image file and has them
-// decoded through GDI+ whenever it is drawn or measured, with the frame bookkeeping of animated
-// GIFs; TDizHTMLPictureCache is the per-control list of pictures loaded by URL; the component
-// TDizPictureContainer holds named pictures that mark-up refers to by name.
+// Pictures of the HTML renderers: TDizHTMLPicture keeps the raw bytes of an image file, has them
+// decoded through GDI+ once for each change of the bytes and keeps what it drew from, with the
+// frame bookkeeping of animated GIFs; TDizHTMLPictureCache is the per-control list of pictures loaded by URL;
+// the component TDizPictureContainer holds named pictures that mark-up refers to by name.
 
 #include "platform/canvas/Graphic.h"
 #include "platform/classes/Component.h"
@@ -16,6 +16,10 @@
 #include <vector>
 
 class TDizHTMLPicture;
+class TGPImage;
+namespace plat {
+class TBitmap;
+}
 
 using TDownloadErrorEvent = std::function<void(plat::TObject* Sender, const std::string& err)>;
 using TDownloadCompleteEvent = std::function<void(plat::TObject* Sender)>;
@@ -92,6 +96,9 @@ public:
     const std::string& URL() const { return FURL; }
     // The raw bytes, for the platform layer's decoder and for tests.
     const std::string& Data() const { return FDatastream; }
+    // The bytes as GDI+ took them (null when it could not), decoded once for each change of the
+    // bytes; an animation shows the frame last drawn.
+    TGPImage* Decoded();
 
     plat::TNotifyEvent OnFrameChange;
     TDownloadErrorEvent OnDownLoadError;
@@ -105,6 +112,8 @@ protected:
 private:
     void RefreshImageInfo();
     void SetBytes(const std::string& bytes);
+    // The bitmap held now as the class library's bitmap with its transparent colour, read once.
+    plat::TBitmap* KeptBitmap();
 
     std::string FDatastream;
     bool FIsEmpty = true;
@@ -128,6 +137,12 @@ private:
     std::uint16_t FAnimMaxY = 0;
     int FNextCount = -1;
     int FTimerCount = -1;
+    // What the bytes held now were decoded into, made on first use.
+    std::shared_ptr<TGPImage> FDecoded;
+    bool FDecodeTried = false;
+    std::shared_ptr<plat::TBitmap> FBitmap;
+    bool FBitmapTried = false;
+    bool FBitmapFile = false; // the header is a bitmap file's
 };
 
 // The pictures an HTML control loaded by URL; it owns them.

@@ -59,13 +59,12 @@ void THTMLRenderer::TilePicture(TGraphic* picture, bool fromRight)
     TCanvasClip scope(C, FRect);
     const TRect area = fromRight ? TRect { FRect.Right - w, FRect.Top, FRect.Right, FRect.Bottom } : FRect;
     if (auto* html = dynamic_cast<TDizHTMLPicture*>(picture)) {
-        // Decoded once and laid down as a tiled texture from the area's corner, rather than
-        // decoded again for every tile.
-        bool streamed = false;
-        const std::unique_ptr<TGPImage> image = DecodeImageBytes(html->Data(), streamed);
-        if (!image || image->GetLastStatus() != Status::Ok)
+        // Decoded once (kept by the picture) and laid down as a tiled texture from the area's
+        // corner, rather than drawn again for every tile.
+        TGPImage* image = html->Decoded();
+        if (!image)
             return;
-        TGPTextureBrush brush(image.get(), WrapMode::WrapModeTile);
+        TGPTextureBrush brush(image, WrapMode::WrapModeTile);
         brush.TranslateTransform(static_cast<float>(area.Left), static_cast<float>(area.Top));
         TGPGraphics graphics(C.Handle());
         graphics.FillRectangle(&brush, static_cast<float>(area.Left), static_cast<float>(area.Top),

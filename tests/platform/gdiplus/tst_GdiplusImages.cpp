@@ -419,8 +419,8 @@ TEST(GdiplusImage, PicturesClaimingMoreThanTheBudgetAreRefusedAtOnce)
         { "GIF as drawn", smallGif, GpStatus::Ok },
         { "BMP 5 x 4,000,004", withSize(PictureBytes("BMP"), 18, 22, 5, 4000004, 4), GpStatus::OutOfMemory },
         { "BMP 4097 x 4096", withSize(PictureBytes("BMP"), 18, 22, 4097, 4096, 4), GpStatus::OutOfMemory },
-        // The GIF reader learns the size only while decoding; it stops at the same budget.
-        { "GIF screen 8458 x 3071", withSize(smallGif, 6, 8, 8458, 3071, 2), GpStatus::UnknownImageFormat },
+        // A GIF decodes to its logical screen, whatever its frames' sizes: measured by that.
+        { "GIF screen 8458 x 3071", withSize(smallGif, 6, 8, 8458, 3071, 2), GpStatus::OutOfMemory },
     };
     const testenv::ScopedQtMessageAllowance allow(
         "exceeds the current allocation limit", "the GIF reader says why it stops");
@@ -477,4 +477,171 @@ TEST(GdiplusImage, AnimationFramesAreCountedAndSelected)
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(GdipImageSelectActiveFrame(still, &time, 0), GpStatus::Ok);
     GdipDisposeImage(still);
+}
+
+namespace {
+
+// A 24-bit bitmap file of 5 x 3 pixels: rows of 15 bytes padded to 16, 102 bytes in all.
+QByteArray FiveByThreeBitmap()
+{
+    QImage image(5, 3, QImage::Format_RGB32);
+    image.fill(qRgb(0, 128, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray IndexedBitmap()
+{
+    QImage image(7, 2, QImage::Format_Indexed8);
+    image.setColorTable({ qRgb(255, 0, 0), qRgb(0, 0, 255) });
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace
+
+// A bitmap file whose pixel rows end before its header says they do is refused as damaged, by the
+// size query and the decode alike, before any pixel is made: the image reader would make the
+// picture at the stated size and leave what the file lacks as it found it in memory. Only the
+// padding of the last row may be missing.
+TEST(GdiplusImage, BitmapsCutShortAreRefusedAsDamaged)
+{
+    const QByteArray whole = FiveByThreeBitmap();
+    ASSERT_EQ(whole.size(), 102);
+    const QByteArray indexed = IndexedBitmap();
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        GpStatus status;
+    } rows[] = {
+        { "whole", whole, GpStatus::Ok },
+        { "the last row's padding missing", whole.left(101), GpStatus::Ok },
+        { "a byte of the last row missing", whole.left(100), GpStatus::InvalidParameter },
+        { "its headers alone", whole.left(54), GpStatus::InvalidParameter },
+        { "indexed, whole", indexed, GpStatus::Ok },
+        { "indexed, a row missing", indexed.left(indexed.size() - 8), GpStatus::InvalidParameter },
+        // Kept fuzzer finds: an old-style header claiming 2573 x 2586, and 7,012,354 x 2 in 71 bytes.
+        { "27 bytes claiming 2573 x 2586",
+            QByteArray("BMF\0\0\0bmp\0(\0\0\0\x89PNG\r\n\x1a\n\1\0\x18\0p", 27), GpStatus::InvalidParameter },
+        { "71 bytes claiming 7012354 x 2",
+            QByteArray(
+                "BMF\0\0\0\0\0\0\0006\0\0\0(\0\0\0\2\0k\0\2\0\0\0\1\0\x18\0\0\0\0\0\x10\0\2\0\x13\x0b\0."
+                "\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0Z\0\0\0Z\0\0\0\xff\0\xff\0\0\0\0",
+                71),
+            GpStatus::InvalidParameter },
+    };
+    const testenv::ScopedQtMessageAllowance seek(
+        "QBuffer::seek: Invalid pos", "Qt's BMP reader seeks past the end of a damaged file");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::uint64_t made = ImagePixelsMade();
+        GpImageHeader header;
+        EXPECT_EQ(ReadImageHeader(r.bytes.constData(), static_cast<std::size_t>(r.bytes.size()), &header),
+            r.status);
+        auto stream = StreamOf(r.bytes);
+        GpImage* image = nullptr;
+        EXPECT_EQ(GdipLoadImageFromStream(stream.get(), &image), r.status);
+        EXPECT_EQ(image != nullptr, r.status == GpStatus::Ok);
+        EXPECT_EQ(ImagePixelsMade() - made, r.status == GpStatus::Ok ? 1u : 0u);
+        if (image) {
+            std::uint32_t width = 0;
+            GdipGetImageWidth(image, &width);
+            EXPECT_EQ(width, header.width);
+        }
+        GdipDisposeImage(image);
+    }
+}
+
+// A GIF decodes to its logical screen: that is its size and what the budget weighs, by the size
+// query as by the decode, however small its frames. A screen that states no side takes it from
+// the first frame's reach.
+TEST(GdiplusImage, GifsAreSizedByTheirLogicalScreen)
+{
+    const auto gif = [](int screenW, int screenH, int left, int top, int w, int h) {
+        QByteArray b("GIF89a");
+        for (int v : { screenW, screenH })
+            b += static_cast<char>(v & 0xFF), b += static_cast<char>(v >> 8);
+        b += QByteArray("\x80\x00\x00\xFF\x00\x00\x00\x00\x00", 9);
+        b += QByteArray("\x21\xF9\x04\x00\x0A\x00\x00\x00\x2C", 9);
+        for (int v : { left, top, w, h })
+            b += static_cast<char>(v & 0xFF), b += static_cast<char>(v >> 8);
+        return b + QByteArray("\x00\x02\x02\x44\x01\x00\x3B", 7);
+    };
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        GpStatus status;
+        QSize size;
+    } rows[] = {
+        { "screen 4096 x 4096, frame 1 x 1", gif(4096, 4096, 0, 0, 1, 1), GpStatus::Ok, { 4096, 4096 } },
+        { "screen 300 x 200, frame 2 x 2 at (7, 5)", gif(300, 200, 7, 5, 2, 2), GpStatus::Ok, { 300, 200 } },
+        { "screen of no size, frame 2 x 2 at (3, 4)", gif(0, 0, 3, 4, 2, 2), GpStatus::Ok, { 5, 6 } },
+        { "screen 4097 x 4096, frame 1 x 1", gif(4097, 4096, 0, 0, 1, 1), GpStatus::OutOfMemory, {} },
+    };
+    const testenv::ScopedQtMessageAllowance budget(
+        "exceeds the current allocation limit", "the GIF reader says why it stops");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        GpImageHeader header;
+        ASSERT_EQ(ReadImageHeader(r.bytes.constData(), static_cast<std::size_t>(r.bytes.size()), &header),
+            r.status);
+        auto stream = StreamOf(r.bytes);
+        GpImage* image = nullptr;
+        ASSERT_EQ(GdipLoadImageFromStream(stream.get(), &image), r.status);
+        if (r.status != GpStatus::Ok)
+            continue;
+        EXPECT_EQ(QSize(static_cast<int>(header.width), static_cast<int>(header.height)), r.size);
+        std::uint32_t width = 0, height = 0;
+        GdipGetImageWidth(image, &width);
+        GdipGetImageHeight(image, &height);
+        EXPECT_EQ(QSize(static_cast<int>(width), static_cast<int>(height)), r.size) << "as decoded";
+        GdipDisposeImage(image);
+    }
+}
+
+// A decoded picture drawn keeps its pixels as drawn at that size: drawn again there it makes no
+// image and shows the same; drawn at another size, or once its pixels changed, it is made anew.
+TEST(GdiplusImage, DecodedPicturesKeepWhatTheyDrewAtEachSize)
+{
+    GpImage* image = Decode(PictureBytes("PNG"));
+    ASSERT_NE(image, nullptr);
+    struct Row {
+        const char* what;
+        QRect target;
+        std::function<void()> before;
+        std::uint64_t images;
+        QPoint green; // a pixel of the green one at (3, 1), in the target
+    } rows[] = {
+        { "at 40 x 20", { 0, 0, 40, 20 }, [] {}, 1, { 35, 15 } },
+        { "again at 40 x 20", { 0, 0, 40, 20 }, [] {}, 0, { 35, 15 } },
+        { "moved, at 40 x 20", { 10, 10, 40, 20 }, [] {}, 0, { 45, 25 } },
+        { "at 8 x 4", { 0, 0, 8, 4 }, [] {}, 1, { 7, 3 } },
+        { "at its own size, drawn as decoded", { 0, 0, 4, 2 }, [] {}, 0, { 3, 1 } },
+        { "after a pixel changed", { 0, 0, 40, 20 },
+            [&] { EXPECT_EQ(GdipBitmapSetPixel(image, 0, 0, 0xFF00FF00u), GpStatus::Ok); }, 1, { 2, 2 } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.before();
+        Scene scene(60, 40, false);
+        const std::uint64_t made = ImagePixelsMade();
+        EXPECT_EQ(GdipDrawImageRect(scene.g, image, static_cast<REAL>(r.target.x()),
+                      static_cast<REAL>(r.target.y()), static_cast<REAL>(r.target.width()),
+                      static_cast<REAL>(r.target.height())),
+            GpStatus::Ok);
+        EXPECT_EQ(ImagePixelsMade() - made, r.images);
+        const QImage& drawn = scene.finish();
+        EXPECT_EQ(drawn.pixel(r.green), qRgb(0, 255, 0));
+        EXPECT_EQ(drawn.pixel(r.target.topLeft() + QPoint(0, r.target.height() - 1)), qRgb(255, 0, 0));
+        EXPECT_EQ(drawn.pixel(r.target.topRight()), qRgb(0, 0, 255));
+        EXPECT_EQ(drawn.pixel(r.target.right() + 1, r.target.top()), qRgb(255, 255, 255)) << "outside";
+    }
+    GdipDisposeImage(image);
 }

@@ -606,9 +606,10 @@ TEST(GdiplusMetafile, SlowInputsDrawWithinABound)
     const std::string here = std::getenv("TESSALY_SOURCE_DIR")
         ? std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/platform/gdiplus"
         : std::filesystem::path(__FILE__).parent_path().string();
-    for (const char* name : { "emf_wide_dashed_miter_pen_pie.emf",
-             "emf_wide_dashed_miter_pen_scaled_world.emf", "wmf_wide_dashed_miter_pen_pie.wmf",
-             "emf_huge_arc_in_path_clipped.emf", "emf_huge_dashed_arc_in_path.emf" }) {
+    for (const char* name :
+        { "emf_wide_dashed_miter_pen_pie.emf", "emf_wide_dashed_miter_pen_scaled_world.emf",
+            "wmf_wide_dashed_miter_pen_pie.wmf", "wmf_window_ext_180x1_wide_dashed_pen_pie.wmf",
+            "emf_huge_arc_in_path_clipped.emf", "emf_huge_dashed_arc_in_path.emf" }) {
         SCOPED_TRACE(name);
         const std::string bytes = testenv::readFile(here + "/fuzz_regressions/fuzz_metafile/" + name);
         ASSERT_FALSE(bytes.empty());
@@ -980,5 +981,30 @@ TEST(GdiplusMetafile, SubPixelDashesCoverTheLineInTheirProportion)
             EXPECT_NEAR(qBlue(pixel), expected, 24) << x;
         }
         EXPECT_EQ(drawn.pixel(24, 10), qRgb(255, 255, 255)); // beyond the pen's thickness
+    }
+}
+
+// A wide dashed pen on a pie under window extents that stretch one way far more than the other: the
+// pen reaches as far as the larger stretch takes it, and is measured so. Each play of every extent
+// and width costs about what it costs under an even extent (at 180 x 1 and wider a play once took
+// the stroker a fifth of a second and more).
+TEST(GdiplusMetafile, WidePensUnderUnevenWindowExtentsPlayWithinABound)
+{
+    const QSize extents[] = { { 1, 1 }, { 180, 1 }, { 1, 180 }, { 600, 1 }, { 2000, 1 } };
+    const int widths[] = { 40, 1000, 32767 };
+    for (const QSize extent : extents) {
+        for (const int width : widths) {
+            SCOPED_TRACE(std::to_string(extent.width()) + " x " + std::to_string(extent.height())
+                + " window, pen " + std::to_string(width) + " units wide");
+            const QByteArray bytes = Wmf({ WmfRecord(0x020C, { extent.height(), extent.width() }),
+                WmfRecord(0x02FA, { 0x2201, width, 0, 0x00FF, 0 }), WmfRecord(0x012D, { 0 }),
+                WmfRecord(0x081A, { 0x170A, 25, 25, 40, 40, 40, 10, 10 }) });
+            QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            const double start = testenv::threadCpuSeconds();
+            PlayMetafile(painter, bytes, QRectF(1, 2, 37, 25));
+            EXPECT_LT(testenv::threadCpuSeconds() - start, 0.04 * testenv::timeFactor()) << "s of CPU";
+        }
     }
 }

@@ -149,7 +149,8 @@ TEST_F(DizGPPictureTest, EveryFormatDecodesToItsSizeAndPixels)
 
 // A picture's size is read from its file's header: no pixel is made for it, so a metafile framing
 // kilometres costs what a small one does, and a file cut short after its header still tells the
-// size it states (which a decode would not find).
+// size it states (which a decode would not find). A bitmap file is the exception: its rows are
+// counted against its length, and one cut short is damaged.
 TEST_F(DizGPPictureTest, SizesAreReadFromTheHeaderAlone)
 {
     const auto file = [this](const char* name, size_t keep = std::string::npos) {
@@ -188,7 +189,8 @@ TEST_F(DizGPPictureTest, SizesAreReadFromTheHeaderAlone)
             TImageBytesFormat::Unknown },
         { "PNG cut at its pixel data", png, 20, 10, TImageBytesFormat::Png },
         { "JPEG cut after its scan header", jpeg, 16, 8, TImageBytesFormat::Jpeg },
-        { "BMP of its headers alone", file("green.bmp", 54), 12, 6, TImageBytesFormat::Bmp },
+        { "BMP of its headers alone, damaged", file("green.bmp", 54), 0, 0, TImageBytesFormat::Unknown },
+        { "whole BMP", file("green.bmp"), 12, 6, TImageBytesFormat::Bmp },
         { "GIF cut after its image descriptor", std::string(gif, sizeof gif - 1), 30, 20,
             TImageBytesFormat::Gif },
         { "whole PNG", file("halves.png"), 20, 10, TImageBytesFormat::Png },
