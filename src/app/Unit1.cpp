@@ -797,8 +797,11 @@ void TForm1::QxUDPS1UDPStatus(bool Active, int Error, const std::string&)
     } else if (Active) {
         LinkRetry->Stop();
         Label9->SetCaption("active");
-        if (StatusBar1->Panels().Items(0)->Text() == at::LinkPortInUse)
+        if (StatusBar1->Panels().Items(0)->Text() == at::LinkPortInUse) {
+            // The port is the link's now: the window looks as after a start with the port free.
             ShowLinkState(at::LinkDisconnected);
+            pnlSrv->SetColor(clNavy);
+        }
     } else {
         LinkRetry->Stop();
         Label9->SetCaption("OFF");

@@ -130,6 +130,7 @@ TEST_F(LinkPortRetry, APortLetGoIsTakenAtTheNextTryOrWhenTheUserActs)
         TDizOfficeStatusPanel* panel = Form1->StatusBar1->Panels().Items(0);
         ASSERT_TRUE(testenv::waitUntil([&] { return reports == 2; }));
         EXPECT_EQ(panel->Text(), app_texts::LinkPortInUse);
+        EXPECT_EQ(Form1->pnlSrv->Color(), 0x0000FFu) << "a red lamp";
         TTimer* retry = Form1->LinkRetry->Timer();
         EXPECT_EQ(ticks.IntervalOf(*retry), TLinkPortRetry::kIntervalMs)
             << "tries go on while the notice stands";
@@ -150,6 +151,7 @@ TEST_F(LinkPortRetry, APortLetGoIsTakenAtTheNextTryOrWhenTheUserActs)
             row.tryAgain();
         ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); }));
         EXPECT_EQ(panel->Text(), app_texts::LinkDisconnected);
+        EXPECT_EQ(Form1->pnlSrv->Color(), clNavy) << "the lamp no longer says the link failed";
         EXPECT_FALSE(Form1->LinkRetry->Waiting());
         EXPECT_EQ(ticks.IntervalOf(*retry), 0u) << "no tries once the port is the link's";
         if (row.sendsQuery) {
