@@ -386,15 +386,22 @@ const QImage& GpImage::Raster(const QRectF& part, QSize size)
 const QImage& GpImage::Drawn(const QRectF& part, QSize size)
 {
     if (drawn.size() != size || drawnPart != part || drawnFrom != image.cacheKey()) {
-        CountImageMade();
         drawnPart = part;
         drawnFrom = image.cacheKey();
         if (part.size() == QSizeF(size) && part.toRect() == part) { // unscaled: converted alone
             const QRect whole = part.toRect();
+            if (whole == image.rect()
+                && (image.format() == QImage::Format_RGB32
+                    || image.format() == QImage::Format_ARGB32_Premultiplied)) {
+                drawn = image; // draws as it is: shared, nothing made
+                return drawn;
+            }
+            CountImageMade();
             drawn = (whole == image.rect() ? image : image.copy(whole))
                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             return drawn;
         }
+        CountImageMade();
         drawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
         if (drawn.isNull())
             return drawn;
@@ -794,7 +801,7 @@ void DrawMetafile(QPainter& painter, GpImage& image, const QRectF& dst, const QR
 
 // A decoded picture drawn upright onto whole device pixels is drawn from its pixels as they were
 // last drawn there, scaled and premultiplied once; a repaint at the same size makes nothing new.
-// Pixels that already draw as they are, at their own size, are drawn without a copy. False when
+// False when
 // the drawing is turned, mirrored or lands between pixels.
 bool DrawKept(QPainter& painter, GpImage& image, const QRectF& dst, const QRectF& src)
 {
@@ -808,10 +815,7 @@ bool DrawKept(QPainter& painter, GpImage& image, const QRectF& dst, const QRectF
         || std::abs(shown.width() - pixels.width()) > kExact
         || std::abs(shown.height() - pixels.height()) > kExact || pixels.isEmpty())
         return false;
-    const bool asItIs = src == QRectF(image.image.rect()) && pixels.size() == image.image.size()
-        && (image.image.format() == QImage::Format_RGB32
-            || image.image.format() == QImage::Format_ARGB32_Premultiplied);
-    const QImage& drawn = asItIs ? image.image : image.Drawn(src, pixels.size());
+    const QImage& drawn = image.Drawn(src, pixels.size());
     if (drawn.isNull())
         return true;
     painter.save();
