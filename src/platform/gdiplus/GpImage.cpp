@@ -185,7 +185,11 @@ bool BitmapCutShort(const QByteArray& b)
     if (compression == 1 || compression == 2) // run lengths: the data's size is stated, if at all
         return start >= b.size() || start + packed > b.size();
     const std::int64_t stride = (width * bits + 31) / 32 * 4;
-    return start + stride * (height - 1) + (width * bits + 7) / 8 > b.size();
+    // In floating point: rows of gigabytes times billions of rows overflow 64 bits.
+    const double end = static_cast<double>(start)
+        + static_cast<double>(stride) * static_cast<double>(height - 1)
+        + static_cast<double>((width * bits + 7) / 8);
+    return end > static_cast<double>(b.size());
 }
 
 // The size the reader decodes a GIF at: its logical screen, each side of it the first frame's
@@ -382,15 +386,22 @@ const QImage& GpImage::Raster(const QRectF& part, QSize size)
 const QImage& GpImage::Drawn(const QRectF& part, QSize size)
 {
     if (drawn.size() != size || drawnPart != part || drawnFrom != image.cacheKey()) {
-        CountImageMade();
         drawnPart = part;
         drawnFrom = image.cacheKey();
         if (part.size() == QSizeF(size) && part.toRect() == part) { // unscaled: converted alone
             const QRect whole = part.toRect();
+            if (whole == image.rect()
+                && (image.format() == QImage::Format_RGB32
+                    || image.format() == QImage::Format_ARGB32_Premultiplied)) {
+                drawn = image; // draws as it is: shared, nothing made
+                return drawn;
+            }
+            CountImageMade();
             drawn = (whole == image.rect() ? image : image.copy(whole))
                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             return drawn;
         }
+        CountImageMade();
         drawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
         if (drawn.isNull())
             return drawn;
@@ -790,13 +801,13 @@ void DrawMetafile(QPainter& painter, GpImage& image, const QRectF& dst, const QR
 
 // A decoded picture drawn upright onto whole device pixels is drawn from its pixels as they were
 // last drawn there, scaled and premultiplied once; a repaint at the same size makes nothing new.
-// Pixels that already draw as they are, at their own size, are drawn without a copy. False when
-// the drawing is turned or lands between pixels.
+// False when
+// the drawing is turned, mirrored or lands between pixels.
 bool DrawKept(QPainter& painter, GpImage& image, const QRectF& dst, const QRectF& src)
 {
     const QTransform device = painter.combinedTransform();
-    if (device.type() > QTransform::TxScale)
-        return false;
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+        return false; // turned or mirrored
     const QRectF shown = device.mapRect(dst);
     const QRect pixels = shown.toRect();
     constexpr double kExact = 1e-6;
@@ -804,10 +815,7 @@ bool DrawKept(QPainter& painter, GpImage& image, const QRectF& dst, const QRectF
         || std::abs(shown.width() - pixels.width()) > kExact
         || std::abs(shown.height() - pixels.height()) > kExact || pixels.isEmpty())
         return false;
-    const bool asItIs = src == QRectF(image.image.rect()) && pixels.size() == image.image.size()
-        && (image.image.format() == QImage::Format_RGB32
-            || image.image.format() == QImage::Format_ARGB32_Premultiplied);
-    const QImage& drawn = asItIs ? image.image : image.Drawn(src, pixels.size());
+    const QImage& drawn = image.Drawn(src, pixels.size());
     if (drawn.isNull())
         return true;
     painter.save();

@@ -207,7 +207,7 @@ struct GpImage {
     // part or size.
     const QImage& Raster(const QRectF& part, QSize size);
     // Part of the pixels scaled to size, premultiplied: kept, made again only for another part,
-    // size or other pixels.
+    // size or other pixels. Pixels that draw as they are, whole and unscaled, are only shared.
     const QImage& Drawn(const QRectF& part, QSize size);
 };
 

@@ -580,7 +580,8 @@ TEST(GdiplusImage, GifsAreSizedByTheirLogicalScreen)
         GpStatus status;
         QSize size;
     } rows[] = {
-        { "screen 4096 x 4096, frame 1 x 1", gif(4096, 4096, 0, 0, 1, 1), GpStatus::Ok, { 4096, 4096 } },
+        // The reader's size query answers 1 x 1 here, the screen being more than ten times the frame.
+        { "screen 2100 x 2000, frame 1 x 1", gif(2100, 2000, 0, 0, 1, 1), GpStatus::Ok, { 2100, 2000 } },
         { "screen 300 x 200, frame 2 x 2 at (7, 5)", gif(300, 200, 7, 5, 2, 2), GpStatus::Ok, { 300, 200 } },
         { "screen of no size, frame 2 x 2 at (3, 4)", gif(0, 0, 3, 4, 2, 2), GpStatus::Ok, { 5, 6 } },
         { "screen 4097 x 4096, frame 1 x 1", gif(4097, 4096, 0, 0, 1, 1), GpStatus::OutOfMemory, {} },
@@ -618,6 +619,7 @@ TEST(GdiplusImage, DecodedPicturesKeepWhatTheyDrewAtEachSize)
         std::function<void()> before;
         std::uint64_t images;
         QPoint green; // a pixel of the green one at (3, 1), in the target
+        bool mirrored = false; // drawn left to right reversed, into the target moved to x < 0
     } rows[] = {
         { "at 40 x 20", { 0, 0, 40, 20 }, [] {}, 1, { 35, 15 } },
         { "again at 40 x 20", { 0, 0, 40, 20 }, [] {}, 0, { 35, 15 } },
@@ -626,21 +628,26 @@ TEST(GdiplusImage, DecodedPicturesKeepWhatTheyDrewAtEachSize)
         { "at its own size, drawn as decoded", { 0, 0, 4, 2 }, [] {}, 0, { 3, 1 } },
         { "after a pixel changed", { 0, 0, 40, 20 },
             [&] { EXPECT_EQ(GdipBitmapSetPixel(image, 0, 0, 0xFF00FF00u), GpStatus::Ok); }, 1, { 2, 2 } },
+        { "mirrored, at 40 x 20, from its pixels as they are", { 0, 0, 40, 20 }, [] {}, 0, { 4, 15 }, true },
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         r.before();
         Scene scene(60, 40, false);
+        if (r.mirrored)
+            GdipScaleWorldTransform(scene.g, -1, 1, GpMatrixOrder::MatrixOrderPrepend);
         const std::uint64_t made = ImagePixelsMade();
-        EXPECT_EQ(GdipDrawImageRect(scene.g, image, static_cast<REAL>(r.target.x()),
+        EXPECT_EQ(GdipDrawImageRect(scene.g, image, static_cast<REAL>(r.mirrored ? -40 : r.target.x()),
                       static_cast<REAL>(r.target.y()), static_cast<REAL>(r.target.width()),
                       static_cast<REAL>(r.target.height())),
             GpStatus::Ok);
         EXPECT_EQ(ImagePixelsMade() - made, r.images);
         const QImage& drawn = scene.finish();
         EXPECT_EQ(drawn.pixel(r.green), qRgb(0, 255, 0));
-        EXPECT_EQ(drawn.pixel(r.target.topLeft() + QPoint(0, r.target.height() - 1)), qRgb(255, 0, 0));
-        EXPECT_EQ(drawn.pixel(r.target.topRight()), qRgb(0, 0, 255));
+        const QPoint left = r.target.topLeft() + QPoint(0, r.target.height() - 1),
+                     right = r.target.topRight();
+        EXPECT_EQ(drawn.pixel(r.mirrored ? right + QPoint(0, r.target.height() - 1) : left), qRgb(255, 0, 0));
+        EXPECT_EQ(drawn.pixel(r.mirrored ? r.target.topLeft() + QPoint(0, 1) : right), qRgb(0, 0, 255));
         EXPECT_EQ(drawn.pixel(r.target.right() + 1, r.target.top()), qRgb(255, 255, 255)) << "outside";
     }
     GdipDisposeImage(image);

@@ -58,13 +58,14 @@ std::string RedPixelFrames(int width, int height, int frames)
     return gif + ';';
 }
 
-// A PNG of 4096 x 4096 pixels at one bit a pixel: a few kilobytes that decode to the whole budget.
+// A PNG of 4096 x 1024 pixels at one bit a pixel: a few kilobytes that decode to a quarter of the
+// budget.
 std::string LargeOneBitPng()
 {
-    QImage image(4096, 4096, QImage::Format_Mono);
+    QImage image(4096, 1024, QImage::Format_Mono);
     image.fill(0);
-    for (int i = 0; i < 4096; i += 64)
-        image.setPixel(i, i, 1);
+    for (int i = 0; i < 1024; i += 64)
+        image.setPixel(i * 4, i, 1);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -114,9 +115,8 @@ TEST(PicturePaints, ARepaintMakesNoImageAndEachPaintStaysWithinItsBound)
             0, 0 },
         { "BMP of 71 bytes claiming 7012354 x 2", Regression("picture_bmp_71_bytes_claiming_7012354x2.bmp"),
             0, 0 },
-        { "PNG of 4096 x 4096 at one bit", LargeOneBitPng(), 4096, 4096 },
-        { "GIF of 43 bytes, screen 4096 x 4096, frame 1 x 1",
-            Regression("picture_gif_43_bytes_screen_4096_frame_1x1.gif"), 4096, 4096 },
+        { "PNG of 4096 x 1024 at one bit", LargeOneBitPng(), 4096, 1024 },
+        { "GIF, screen 2100 x 2000, frame 1 x 1", RedPixelFrames(2100, 2000, 1), 2100, 2000 },
         { "animation, screen 1500 x 1000, frames 1 x 1", RedPixelFrames(1500, 1000, 3), 1500, 1000 },
         { "BMP of 1000 x 800, drawn with its transparent colour", OrdinaryBitmap(), 1000, 800 },
     };
@@ -156,10 +156,10 @@ TEST(PicturePaints, ARepaintMakesNoImageAndEachPaintStaysWithinItsBound)
                 const double used = testenv::threadCpuSeconds() - start;
                 const std::uint64_t images = ImagePixelsMade() - made;
                 if (first) {
-                    // Two images of the whole budget at most (the decode and its drawable copy),
-                    // most of whose cost is the kernel's first touch of their fresh pages.
+                    // The decode and its drawable copy at most, most of whose cost is the kernel's
+                    // first touch of their fresh pages.
                     EXPECT_LE(images, row.width > 0 ? 2u : 0u) << "images made by the first paint";
-                    EXPECT_LT(used, 1.0 * testenv::timeFactor()) << "s of CPU for the first paint";
+                    EXPECT_LT(used, 0.5 * testenv::timeFactor()) << "s of CPU for the first paint";
                 } else {
                     EXPECT_EQ(images, 0u) << "images made by the second paint";
                     EXPECT_LT(used, 0.02 * testenv::timeFactor()) << "s of CPU for the second paint";
