@@ -6,6 +6,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Capture.h"
+#include "platform/forms/Form.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -216,7 +217,26 @@ LRESULT DialogChar(TControl* anyInWindow, char ch, bool alt)
 {
     TMessage m { CM_DIALOGCHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)),
         alt ? KF_ALTDOWN_LPARAM : 0, 0, {} };
-    return BroadcastToWindow(anyInWindow, m);
+    const LRESULT result = BroadcastToWindow(anyInWindow, m);
+    if (result != 0 || !alt)
+        return result;
+    // The form's tool windows (a floating toolbar's) stand beside it and keep the activation from
+    // it: an accelerator with Alt that nothing in the form took is theirs.
+    const TControl* form = GetParentForm(anyInWindow);
+    std::vector<QPointer<QWidget>> tools;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* tool = dynamic_cast<TForm*>(TControl::FromWidget(w));
+            tool && tool != form && tool->PopupParent() == form && tool->Visible())
+            tools.emplace_back(w);
+    for (const QPointer<QWidget>& w : tools) {
+        TControl* tool = w ? TControl::FromWidget(w) : nullptr;
+        if (!tool || !tool->Visible())
+            continue;
+        m.Result = 0;
+        if (const LRESULT answer = BroadcastToWindow(tool, m); answer != 0)
+            return answer;
+    }
+    return 0;
 }
 
 // Watches the whole program for what no single control sees: the focus moving between widgets

@@ -302,14 +302,28 @@ void TPopupForm::EscapeKey(TControl* Window, bool& Handled)
         ours = Window == p;
         outermost = p;
     }
+    // Sent to a popup of its own that has just closed (the window system may keep the focus
+    // there a while): the next level's key.
+    if (const auto* closed = dynamic_cast<const TPopupForm*>(Window);
+        !ours && closed && closed != this && !closed->Visible() && closed->HeldBy(this))
+        ours = true;
     if (!ours) {
+        // Below the chain: the opener's form, or the form that form is a tool window of (a
+        // floating toolbar's), which may keep the activation.
         TControl* below = outermost->Opener() ? outermost->Opener() : outermost->Parent();
-        ours = below && Window == GetParentForm(below);
+        TControl* form = below ? GetParentForm(below) : nullptr;
+        const auto* tool = dynamic_cast<const TForm*>(form);
+        ours = form && (Window == form || (tool && tool->PopupParent() && Window == tool->PopupParent()));
     }
     if (!ours || !EscapeCloses())
         return;
     Handled = true;
+    // One level a key: the popup below takes the keyboard back for the next Escape.
+    TPopupForm* parent = ParentPopup();
+    const TAliveToken parentAlive = parent ? parent->AliveToken() : TAliveToken();
     ClosePopup();
+    if (parentAlive && parent->Visible())
+        parent->SetFocus();
 }
 
 void TPopupForm::ClosePopup()

@@ -12,11 +12,13 @@
 #include "ui/ribbon/toolbar/ToolBarSeparator.h"
 #include "ui/support/DrawTextFlags.h"
 #include "ui/support/DrawingPrimitives.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/Gdi.h"
 #include "platform/forms/Monitors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +39,19 @@ std::string ItemCaption(const plat::TControl& C)
     if (const auto* container = dynamic_cast<const TZuzAdirAdoContainer*>(&C))
         return container->ContainerCaption();
     return C.Name();
+}
+
+// A solid triangle Depth deep, its rows 2 x Depth - 1, 2 x Depth - 3, ... 1 across, pointing down
+// (or right), its box's top-left corner at (X, Y).
+void FillArrow(plat::TCanvas& Canvas, int X, int Y, int Depth, bool Down, plat::TColor Colour)
+{
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+    Canvas.Brush()->SetColor(Colour);
+    for (int i = 0; i < Depth; ++i) {
+        const int from = i, to = 2 * Depth - 1 - i;
+        Canvas.FillRect(Down ? plat::Rect(X + from, Y + i, X + to, Y + i + 1)
+                             : plat::Rect(X + i, Y + from, X + i + 1, Y + to));
+    }
 }
 
 } // namespace
@@ -275,10 +290,22 @@ void TControlSelectorPanel::PaintButton(const TSelectorItem& Item, bool Hot, boo
     plat::SelectObject(dc, canvas.Font()->Handle());
     plat::SetTextColor(dc, static_cast<plat::COLORREF>(plat::ColorToRGB(text)));
     plat::SetBkMode(dc, plat::TRANSPARENT);
-    plat::TRect t = plat::Rect(r.Left, r.Top, r.Right - 8, r.Bottom);
+    const float scale = RibbonDPIScale();
+    const auto scaled
+        = [scale](int Pixels) { return static_cast<int>(std::lround(scale * static_cast<float>(Pixels))); };
+    plat::TRect t = plat::Rect(r.Left, r.Top, r.Right - scaled(8), r.Bottom);
     plat::DrawText(dc, Item.Caption, t, kDrawTextCentredLine);
-    canvas.Pen()->SetColor(text);
     const int R = r.Right, B = r.Bottom, T = r.Top;
+    if (scale != 1.0f) {
+        // The arrow grows with the toolbar's scale as an even triangle, in the middle of the row.
+        const int depth = scaled(3), width = 2 * depth - 1;
+        if (Tahoma)
+            FillArrow(canvas, R - scaled(4) - width, (T + B - depth) / 2, depth, true, text);
+        else
+            FillArrow(canvas, R - scaled(5) - depth, (T + B - width) / 2, depth, false, text);
+        return;
+    }
+    canvas.Pen()->SetColor(text);
     if (Tahoma) { // pointing down
         canvas.MoveTo(R - 9, B - 10);
         canvas.LineTo(R - 4, B - 10);

@@ -3,21 +3,85 @@
 // buttons are PagerCaptionButtons.cpp, the MDI child's PagerMDIButtons.cpp.
 #include "ui/ribbon/form/PagerFormSide.h"
 
+#include "ui/menus_styles/TabAppearance.h"
+#include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/unit/Persistence.h"
+#include "ui/support/DrawingPrimitives.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "ui/controls/DizGlowButton.h"
 
+#include "platform/canvas/Bitmap.h"
 #include "platform/canvas/ImageList.h"
+#include "platform/canvas/ProgramResources.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
 int RibbonSide()
 {
     return static_cast<int>(std::lround(RibbonDPIScale() * 20));
+}
+
+// The ink of our expand and collapse pictures.
+constexpr plat::TColor kPictureInk = 0x3C3C3C;
+
+// The weaker contrast of Ink against either end of the ground's gradient.
+double ContrastOnGround(plat::TColor Ink, const TGradientBackground& Ground)
+{
+    const plat::TColor from = Ground.Color(), to = Ground.ColorTo();
+    const double a = ContrastRatio(Ink, from);
+    return to == plat::clNone ? a : std::min(a, ContrastRatio(Ink, to));
+}
+
+// A colour that reads at 3:1 on the tab row where the button lies: the pictures' own while it
+// does, else the tabs' caption colour, else black or white, whichever reads better.
+plat::TColor InkOnTabRow(TZuzAdirAdoPager& P)
+{
+    const TCustomTabAppearance* row = P.TabAppearance() && P.ColorTonesMode()
+        ? P.TabAppearance()
+        : (P.CurrentToolBarStyler() ? &P.CurrentToolBarStyler()->TabAppearance() : nullptr);
+    if (!row || row->BackGround().Color() == plat::clNone)
+        return kPictureInk;
+    const TGradientBackground& ground = row->BackGround();
+    for (const plat::TColor ink : { kPictureInk, row->TextColor() })
+        if (ContrastOnGround(ink, ground) >= 3.0)
+            return ink;
+    return ContrastOnGround(plat::clBlack, ground) >= ContrastOnGround(plat::clWhite, ground) ? plat::clBlack
+                                                                                              : plat::clWhite;
+}
+
+// The picture of the named resource with its ink (every opaque pixel) in Ink.
+void LoadInInk(TDizGPPicture& Picture, const std::string& Name, plat::TColor Ink)
+{
+    Picture.LoadFromResourceName(Name);
+    if (Ink == kPictureInk)
+        return;
+    const std::optional<std::string> bytes = plat::FindRCData(Name);
+    plat::TBitmap source;
+    if (!bytes || !source.LoadFromBytes(*bytes))
+        return;
+    source.SetPixelFormat(plat::TPixelFormat::pf32bit);
+    constexpr plat::TColor key = 0xFF00FF;
+    plat::TBitmap inked;
+    inked.SetSize(source.Width(), source.Height());
+    plat::TCanvas& c = *inked.Canvas();
+    c.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+    c.Brush()->SetColor(key);
+    c.FillRect(plat::Rect(0, 0, source.Width(), source.Height()));
+    c.Brush()->SetColor(Ink);
+    for (int y = 0; y < source.Height(); ++y) {
+        const std::uint8_t* row = source.ScanLine(y);
+        for (int x = 0; row && x < source.Width(); ++x)
+            if (row[4 * x + 3] >= 128)
+                c.FillRect(plat::Rect(x, y, x + 1, y + 1));
+    }
+    Picture.Assign(&inked);
 }
 
 } // namespace
@@ -29,6 +93,8 @@ void TPagerFormSide::ApplyButtonLooks()
         ApplyPagerButtonLook(P, b);
     // The close button's red look: never on glass, from Windows 7 on.
     FCaptionButtons.ApplyLooks(!P.IsAeroVista() && FIsWin7);
+    // The expand picture's ink follows the tab row's colours.
+    UpdateExpandCollapseGlyph();
 }
 
 void TPagerFormSide::HintsChanged()
@@ -102,6 +168,9 @@ void TPagerFormSide::UpdateHelpButton()
     if (!c.FHelpBtn) {
         c.FHelpBtn = new TDizGlowButton(&P);
         c.FHelpBtn->SetParent(&P);
+        // On the tab row itself, as the caption band's buttons lie on theirs: a face only while hot
+        // or pressed.
+        c.FHelpBtn->SetTransparent(true);
         c.FHelpBtn->OnClick = [this](plat::TObject*) {
             if (OnHelpClick)
                 OnHelpClick(&P);
@@ -144,6 +213,7 @@ void TPagerFormSide::UpdateExpandCollapseButton()
     if (!c.FExpCollapsBtn) {
         c.FExpCollapsBtn = new TDizGlowButton(&P);
         c.FExpCollapsBtn->SetParent(&P);
+        c.FExpCollapsBtn->SetTransparent(true);
         c.FExpCollapsBtn->OnMouseUp
             = [this](plat::TObject*, plat::TMouseButton, plat::TShiftState, int, int) { ExpandButtonUp(); };
     }
@@ -162,10 +232,12 @@ void TPagerFormSide::UpdateExpandCollapseGlyph()
     const char* set = RibbonDPIScale() >= 2 ? "HD" : (P.GroupStyle() != TGroupStyle::gsClassic ? "F" : "");
     const char* kind = P.Expanded() ? "UP" : (IsFloatingRibbonShowing() ? "NCH" : "DOWN");
     const std::string name = std::string("ZADEC") + kind + set + "_BTN";
-    if (name == FExpandPictureName && !b->Picture()->Empty())
+    const plat::TColor ink = InkOnTabRow(P);
+    if (name == FExpandPictureName && ink == FExpandInk && !b->Picture()->Empty())
         return;
     FExpandPictureName = name;
-    b->Picture()->LoadFromResourceName(FExpandPictureName);
+    FExpandInk = ink;
+    LoadInInk(*b->Picture(), FExpandPictureName, ink);
     b->Invalidate();
 }
 

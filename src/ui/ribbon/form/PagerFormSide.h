@@ -180,6 +180,7 @@ private:
     plat::TForm* FMDIChildForm = nullptr;
     std::string FHelpPictureName;
     std::string FExpandPictureName;
+    plat::TColor FExpandInk = plat::clNone; // the colour the expand picture is drawn in
     bool FEnableWheel = true;
     bool FIsWin7 = true;
 };

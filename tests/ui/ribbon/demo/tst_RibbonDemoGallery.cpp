@@ -7,8 +7,10 @@
 #include "TestEnv.h"
 #include "TextContrast.h"
 
+#include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
@@ -273,6 +275,61 @@ TEST(RibbonDemoGallery, CaptionsReadInEveryLook)
     EXPECT_GT(read, TRibbonDemoForm::LookCount() * 15);
     std::printf("Caption contrast by look:%s\n", table.c_str());
     SaveGrid(items, 2, "ribbon_demo_captions");
+}
+
+// The expand/collapse and help buttons at the tab row's end lie on the row as the caption band's
+// buttons lie on theirs, in every look: no face of their own round the glyph while the pointer is
+// away (their outer ring shows the row's colour beside them), and the glyph reads at 3:1 or more
+// on the row. The sheet shows the row's end in each look, twice its size.
+TEST(RibbonDemoGallery, TheTabRowsButtonsLieOnTheRowAndReadOnIt)
+{
+    if (!testenv::InAProcessOfItsOwn())
+        return;
+    TRibbonSettingsGuard settings; // the looks are process-wide
+    ShownDemo demo;
+    TRibbonDemoForm& form = demo.form;
+    const TPagerFormSide& side = FormSideOf(*form.Pager());
+    gallery::Items items;
+    std::string table;
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        const std::string name = TRibbonDemoForm::LookName(look);
+        SCOPED_TRACE(name);
+        form.SetLook(look);
+        plat::ProcessMessages();
+        const QImage shot = form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        table += "\n" + name + ":";
+        for (TDizGlowButton* b : { side.ExpandCollapseButton(), side.HelpButton() }) {
+            ASSERT_NE(b, nullptr);
+            const QRect r(b->Widget()->mapTo(form.Widget(), QPoint(0, 0)), b->Widget()->size());
+            const char* what = b == side.HelpButton() ? "help" : "expand";
+            // The row beside the button, at each of its rows.
+            const auto row = [&](int y) { return shot.pixel(r.left() - 2, y); };
+            const auto near = [](QRgb a, QRgb c) {
+                return std::abs(qRed(a) - qRed(c)) <= 16 && std::abs(qGreen(a) - qGreen(c)) <= 16
+                    && std::abs(qBlue(a) - qBlue(c)) <= 16;
+            };
+            int ring = 0, onRow = 0;
+            double best = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    best = std::max(best, contrast::Ratio(shot.pixel(x, y), row(y)));
+                    if (x == r.left() || x == r.right() || y == r.top() || y == r.bottom()) {
+                        ++ring;
+                        onRow += near(shot.pixel(x, y), row(y)) ? 1 : 0;
+                    }
+                }
+            char cell[64];
+            std::snprintf(cell, sizeof cell, " %s %.1f (%d of %d on the row)", what, best, onRow, ring);
+            table += cell;
+            EXPECT_GE(onRow * 10, ring * 9) << what << ": a face of its own, " << onRow << " of " << ring
+                                            << " ring pixels in the row's colour";
+            EXPECT_GE(best, 3.0) << what << " on #" << std::hex << (row(r.center().y()) & 0xFFFFFF);
+        }
+        const QRect end = QRect(shot.width() - 110, form.Pager()->GetTabsArea().Top, 110, 30);
+        items.emplace_back(QString::fromStdString(name), shot.copy(end).scaled(end.size() * 2));
+    }
+    std::printf("Tab row buttons by look:%s\n", table.c_str());
+    SaveGrid(items, 5, "ribbon_demo_tab_row_buttons");
 }
 
 TEST(RibbonDemoGallery, UnderADarkPalette)

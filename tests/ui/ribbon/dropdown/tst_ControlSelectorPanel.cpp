@@ -14,6 +14,7 @@
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/Monitors.h"
 
@@ -148,6 +149,53 @@ TEST(ControlSelectorPanel, TextButtonsStay130WideOrWidenTogetherToTheLongerCapti
     EXPECT_EQ(p.panel->OptionsBtn().BRect.Width(), expected);
     EXPECT_EQ(p.panel->OptionsBtn().BRect.Bottom, p.panel->AddAndRemoveBtn().BRect.Top);
     p.panel->SetOptionsMenu(nullptr);
+}
+
+// The text buttons' arrows grow with the toolbar's scale as even triangles: the add-or-remove
+// button's pointing down, 5 x 3 at 1x, 9 x 5 at 1.5x and 11 x 6 at 2x, the options button's
+// pointing right, as large turned; each keeps its distance from the row's end at the scale and lies
+// inside its row.
+TEST(ControlSelectorPanel, TheTextButtonsArrowsGrowWithTheScale)
+{
+    struct Row {
+        float scale;
+        QSize down, right;
+        int downGap, rightGap;
+    } rows[] = { { 1.0f, { 5, 3 }, { 3, 5 }, 4, 5 }, { 1.5f, { 9, 5 }, { 5, 9 }, 6, 8 },
+        { 2.0f, { 11, 6 }, { 6, 11 }, 8, 10 } };
+    gallery::Items shots;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scale);
+        TRibbonSettingsGuard settings; // the scale goes back with it
+        SetRibbonDPIScale(r.scale);
+        LoosePanel p;
+        plat::TPopupMenu menu(nullptr);
+        p.panel->SetOptionsMenu(&menu);
+        // Short captions, in the middle of the rows, far from the arrows.
+        p.panel->SetTextAutoOptionMenu("A");
+        p.panel->SetTextOptionMenu("O");
+        p.panel->ArrangeControls();
+        const QImage shot = p.panel->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto arrowIn = [&shot](const plat::TRect& B) {
+            QRect ink;
+            for (int y = B.Top; y < B.Bottom; ++y)
+                for (int x = B.Right - 30; x < B.Right; ++x)
+                    if ((shot.pixel(x, y) & 0xFFFFFF) == 0)
+                        ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        const plat::TRect add = p.panel->AddAndRemoveBtn().BRect, options = p.panel->OptionsBtn().BRect;
+        const QRect down = arrowIn(add), right = arrowIn(options);
+        EXPECT_EQ(down.size(), r.down) << "add or remove";
+        EXPECT_EQ(right.size(), r.right) << "options";
+        EXPECT_EQ(add.Right - (down.right() + 1), r.downGap);
+        EXPECT_EQ(options.Right - (right.right() + 1), r.rightGap);
+        EXPECT_TRUE(QRect(add.Left, add.Top, add.Width(), add.Height()).contains(down));
+        EXPECT_TRUE(QRect(options.Left, options.Top, options.Width(), options.Height()).contains(right));
+        p.panel->SetOptionsMenu(nullptr);
+        shots.emplace_back(QString("x%1").arg(r.scale), shot.scaled(shot.size() * 3));
+    }
+    gallery::SaveSheet(shots, "ribbon_dropdown_arrows_scaled");
 }
 
 // A toolbar short of room with its drop-down open: b0 and b1 shown, b2 and b3 hidden. Each button

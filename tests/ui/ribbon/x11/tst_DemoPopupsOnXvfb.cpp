@@ -214,22 +214,45 @@ bool ShownOnX(plat::TControl* C)
 
 enum class CloseBy { Escape, ClickOnLog, ClickOnArrow, SubmenuEscape, SubmenuClickOnLog };
 
+// Where the drop-down's toolbar stands: docked (Standard, its arrow the right handle) or floating
+// (Tools, its arrow the option button beside the close box).
+struct OptionCase {
+    const char* name;
+    const char* bar;
+    CloseBy by;
+};
+
+void PrintTo(const OptionCase& Case, std::ostream* Out)
+{
+    *Out << Case.name;
+}
+
+// Where the toolbar's drop-down opens from, on the screen.
+QPoint OptionArrow(TZuzAdirAdo* Bar)
+{
+    if (Bar->ToolBarState() == TToolBarState::tsFloating) {
+        const plat::TRect r = Bar->GetCustomizeButtonRect();
+        return Bar->Widget()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    }
+    return Bar->Widget()->mapToGlobal(QPoint(Bar->Width() - 4, Bar->Height() / 2));
+}
+
 } // namespace
 
-class OptionDropDownOnX : public testing::TestWithParam<CloseBy> { };
+class OptionDropDownOnX : public testing::TestWithParam<OptionCase> { };
 
-// The docked Standard toolbar's option drop-down, opened by a click on its arrow, closes on
-// Escape (with its submenu open, one level a key), on a click elsewhere in the form (which fires
-// nothing) and on its arrow again, and stays closed.
+// The option drop-down of a docked and of a floating toolbar, opened by a click on its arrow,
+// closes on Escape (with its submenu open, one level a key), on a click elsewhere in the form
+// (which fires nothing) and on its arrow again, and stays closed.
 TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
 {
     if (!testenv::RunUnderXvfb("1280x900x24"))
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    TZuzAdirAdo* bar = x.form.ToolBar("Standard");
+    TZuzAdirAdo* bar = x.form.ToolBar(GetParam().bar);
     ASSERT_NE(bar, nullptr);
-    const QPoint arrow = bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
+    const QPoint arrow = OptionArrow(bar);
     const auto window = [bar] { return ToolBarDropDown(*bar).OptionWindow(); };
     const auto shown = [&] { return window() && window()->Visible() && ShownOnX(window()); };
     const auto submenu = [bar]() -> TZADPopupWindow* {
@@ -245,7 +268,7 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     std::vector<Step> steps { MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
         Until(shown, "option drop-down shown") };
     QPoint away = x.CentreOf(x.form.LogPanel());
-    const CloseBy by = GetParam();
+    const CloseBy by = GetParam().by;
     if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog) {
         // The pointer on "Add or Remove Buttons" opens its submenu beside it.
         steps.push_back(
@@ -288,23 +311,15 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
-    testing::Values(CloseBy::Escape, CloseBy::ClickOnLog, CloseBy::ClickOnArrow, CloseBy::SubmenuEscape,
-        CloseBy::SubmenuClickOnLog),
-    [](const testing::TestParamInfo<CloseBy>& Info) {
-        switch (Info.param) {
-        case CloseBy::Escape:
-            return std::string("Escape");
-        case CloseBy::ClickOnLog:
-            return std::string("ClickOnTheLog");
-        case CloseBy::ClickOnArrow:
-            return std::string("ClickOnItsArrow");
-        case CloseBy::SubmenuEscape:
-            return std::string("EscapeWithItsSubmenuOpen");
-        case CloseBy::SubmenuClickOnLog:
-            return std::string("ClickOnTheLogWithItsSubmenuOpen");
-        }
-        return std::string();
-    });
+    testing::Values(OptionCase { "Escape", "Standard", CloseBy::Escape },
+        OptionCase { "ClickOnTheLog", "Standard", CloseBy::ClickOnLog },
+        OptionCase { "ClickOnItsArrow", "Standard", CloseBy::ClickOnArrow },
+        OptionCase { "EscapeWithItsSubmenuOpen", "Standard", CloseBy::SubmenuEscape },
+        OptionCase { "ClickOnTheLogWithItsSubmenuOpen", "Standard", CloseBy::SubmenuClickOnLog },
+        OptionCase { "Floating_Escape", "Tools", CloseBy::Escape },
+        OptionCase { "Floating_EscapeWithItsSubmenuOpen", "Tools", CloseBy::SubmenuEscape },
+        OptionCase { "Floating_ClickOnTheLogWithItsSubmenuOpen", "Tools", CloseBy::SubmenuClickOnLog }),
+    [](const testing::TestParamInfo<OptionCase>& Info) { return std::string(Info.param.name); });
 
 // The floating Tools toolbar's option button (the triangle beside its close box) opens the option
 // drop-down by a click and by its key tip, shown with the tabs' after Alt; Escape closes it each

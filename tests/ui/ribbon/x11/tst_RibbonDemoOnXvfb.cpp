@@ -125,6 +125,82 @@ TEST(RibbonDemoOnXvfb, TheMenuBarFromTheKeyboard)
     EXPECT_TRUE(testenv::staysQuiet([&] { return x.form.FiredCommands().size() == 2; }));
 }
 
+namespace {
+
+struct MenuBarPlace {
+    const char* name;
+    TDockAlign side;
+    bool floating;
+};
+
+void PrintTo(const MenuBarPlace& Place, std::ostream* Out)
+{
+    *Out << Place.name;
+}
+
+} // namespace
+
+class MenuBarKeysOnX : public testing::TestWithParam<MenuBarPlace> { };
+
+// Wherever the user put the menu bar, docked on any side or floating over the form, Alt and a
+// menu's letter open that menu from the form: Down and Enter run an item, Escape closes a menu and
+// then leaves the menu bar.
+TEST_P(MenuBarKeysOnX, AltAndAMenusLetterOpenIt)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    const MenuBarPlace place = GetParam();
+    TDizDockPanel* panel = x.form.DockPanel(place.side);
+    if (place.floating)
+        x.DragToolBarTo("MenuBar", x.LogCentre());
+    else if (place.side != TDockAlign::daTop)
+        x.DragToolBar("MenuBar", panel);
+    const std::string where = place.floating ? "floating" : panel->Name();
+    ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("MenuBar") == where; }, 20s))
+        << x.PlaceOf("MenuBar");
+    // The keyboard in the form again: a drag may leave the activation with the floating window.
+    x.form.LogPanel()->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return x.form.Active() && plat::FocusedControl() == x.form.LogPanel(); }, 20s));
+    const auto fired = [&](size_t n) { return [&x, n] { return x.form.FiredCommands().size() == n; }; };
+    const auto open = [&](bool shown) { return [&x, shown] { return x.MenuOpen() == shown; }; };
+    const auto first = [&](const std::string& Caption) {
+        return [&x, Caption] {
+            const Texts captions = x.OpenMenuCaptions();
+            return !captions.empty() && captions.front() == Caption;
+        };
+    };
+    const auto inLoop = [&](bool in) {
+        return [&x, in] { return x.form.ToolBar("MenuBar")->MenuBar().InMenuLoop() == in; };
+    };
+    x.Script({
+        Key("alt+f"),
+        Until(first("&New"), "File open"),
+        Key("Down"),
+        Key("Return"),
+        Until(fired(1), "a File item fired"),
+        Until(open(false), "File closed"),
+        Key("alt+v"),
+        Until(first("&Look"), "View open"),
+        Key("Escape"),
+        Until(open(false), "View closed"),
+        Until(inLoop(true), "the menu bar still in its loop"),
+        Key("Escape"),
+        Until(inLoop(false), "the menu bar's loop ended"),
+    });
+    EXPECT_EQ(x.form.FiredCommands(), (Texts { "Open..." }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MenuBarKeysOnX,
+    testing::Values(MenuBarPlace { "Top", TDockAlign::daTop, false },
+        MenuBarPlace { "Left", TDockAlign::daLeft, false },
+        MenuBarPlace { "Right", TDockAlign::daRight, false },
+        MenuBarPlace { "Bottom", TDockAlign::daBottom, false },
+        MenuBarPlace { "Floating", TDockAlign::daTop, true }),
+    [](const testing::TestParamInfo<MenuBarPlace>& Info) { return std::string(Info.param.name); });
+
 TEST(RibbonDemoOnXvfb, AWidthSweepLeavesNothingOverlappingAndNoBlankButton)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
