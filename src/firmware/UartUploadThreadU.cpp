@@ -7,6 +7,7 @@
 #include "firmware/SerialBootTransport.h"
 #include "firmware/TracedBootTransport.h"
 #include "firmware/UdpBootTransport.h"
+#include "firmware/UploadMark.h"
 #include "firmware/WiFiSearchResults.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Utf8.h"
@@ -27,6 +28,7 @@ TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::H
     , FParent(AParent)
     , FLink(AParent->FLink)
     , FLocalIP(AParent->LocalIP())
+    , FMarkFolder(UploadMarkFolder())
     , FDialect(ParseOwnerHeader(AParent->GetOwnerHeader()))
     , FTimings(AParent->Timings())
 {
@@ -115,7 +117,7 @@ void TUploadThread::Execute()
 }
 
 int TUploadThread::RunExchange(TBootTransport& line, const TBootTimings& timings, const std::string& lineName,
-    const std::string& sendErrorPrefix)
+    const std::string& sendErrorPrefix, std::function<bool()> reset)
 {
     TBootJob job;
     job.CheckOnly = FCheckBLS;
@@ -123,6 +125,10 @@ int TUploadThread::RunExchange(TBootTransport& line, const TBootTimings& timings
     job.Dialect = FDialect;
     job.LineName = lineName;
     job.SendErrorPrefix = sendErrorPrefix;
+    job.Reset = std::move(reset);
+    const TUploadMark mark(FMarkFolder, lineName);
+    job.Recover = mark.Present();
+    job.Mark = [&mark](bool on) { mark.Set(on); };
     TTracedBootTransport traced(line);
     TBootProtocol protocol(traced, *this, FActionLink, timings);
     const int status = protocol.Run(job, StopBadTarget);
@@ -153,22 +159,26 @@ void TUploadThread::RunSerial()
             port.Close();
             return;
         }
-        if (FResetDTR) {
-            port.SetDTR(false);
-            FActionLink.Pause(FTimings.ResetPulseMs);
-            port.SetDTR(true);
-        }
-        if (FResetRTS) {
-            port.SetRTS(false);
-            FActionLink.Pause(FTimings.ResetPulseMs);
-            port.SetRTS(true);
-        }
-        if (FUseSoftReset) {
-            if (FUseBluetooth)
-                FActionLink.Pause(FTimings.BluetoothPauseMs);
-            port.SendString(ResetCommand());
-        }
-        ActionStatus(RunExchange(port, FTimings.Serial, FComPort, portError));
+        const auto reset = [this, &port] {
+            if (FResetDTR) {
+                port.SetDTR(false);
+                FActionLink.Pause(FTimings.ResetPulseMs);
+                port.SetDTR(true);
+            }
+            if (FResetRTS) {
+                port.SetRTS(false);
+                FActionLink.Pause(FTimings.ResetPulseMs);
+                port.SetRTS(true);
+            }
+            if (FUseSoftReset) {
+                if (FUseBluetooth)
+                    FActionLink.Pause(FTimings.BluetoothPauseMs);
+                port.SendString(ResetCommand());
+            }
+            return port.LastError() == 0;
+        };
+        reset();
+        ActionStatus(RunExchange(port, FTimings.Serial, FComPort, portError, reset));
     } catch (const std::exception& e) {
         Status(std::string("UART_Bootloader Thread exception error: ") + e.what(), blstatus::Failure);
         ActionStatus(-1);
@@ -195,18 +205,22 @@ void TUploadThread::RunWiFi()
         } else {
             // Without the soft reset the CR alone still tells the bridge module where to send the
             // bootloader's bytes.
+            const auto reset = [this, &sock] {
+                sock.SendString("\r");
+                if (sock.LastError() == 0 && FUseSoftReset) {
+                    FActionLink.Pause(FTimings.WiFiResetPauseMs);
+                    sock.SendString(ResetCommand());
+                }
+                return sock.LastError() == 0;
+            };
             sock.Connect(FRemoteIP, FRemotePort);
             if (sock.LastError() == 0)
-                sock.SendString("\r");
-            if (sock.LastError() == 0 && FUseSoftReset) {
-                FActionLink.Pause(FTimings.WiFiResetPauseMs);
-                sock.SendString(ResetCommand());
-            }
+                reset();
             if (sock.LastError() != 0) {
                 Status(sock.LastErrorDesc(), sock.LastError());
                 ActionStatus(-1);
             } else {
-                ActionStatus(RunExchange(sock, FTimings.WiFi, FRemoteIP + ":" + FRemotePort, ""));
+                ActionStatus(RunExchange(sock, FTimings.WiFi, FRemoteIP + ":" + FRemotePort, "", reset));
             }
         }
     } catch (const std::exception& e) {

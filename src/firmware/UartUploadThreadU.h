@@ -11,6 +11,7 @@
 #include "platform/forms/Messages.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,9 +58,9 @@ private:
     void RunWiFi();
     // Part of the WiFi path: the socket is open and bound.
     void RunWiFiSearch(TUdpBootTransport& line);
-    // Answers the action status of the exchange after the reset.
+    // Answers the action status of the exchange after the reset; reset sends the reset again.
     int RunExchange(TBootTransport& line, const TBootTimings& timings, const std::string& lineName,
-        const std::string& sendErrorPrefix);
+        const std::string& sendErrorPrefix, std::function<bool()> reset);
     std::string ImageBytes() const;
     std::string ResetCommand() const;
 
@@ -81,6 +82,7 @@ private:
     // This action's own stop, so that ending one upload leaves the component's other threads alone.
     TBootloadLink FActionLink;
     std::string FLocalIP;
+    std::string FMarkFolder;
     TBootDialect FDialect;
     TBootloadTimings FTimings;
     plat::TStringList FModsList;

@@ -7,6 +7,7 @@
 #include "firmware/FirmwareStoredData.h"
 #include "firmware/QxBootLoad.h"
 #include "firmware/QxFT232a.h"
+#include "firmware/UploadMark.h"
 #include "firmware/bxStorage.h"
 #include "firmware/qx_usb_detector.h"
 #include "platform/canvas/Bitmap.h"
@@ -22,6 +23,8 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/serial/SerialPorts.h"
 #include "platform/win/ChildProcess.h"
+#include "platform/win/FileUtils.h"
+#include "platform/win/ProcessInfo.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizProgressBar.h"
 #include "zip/ZVFileExtraction.h"
@@ -198,6 +201,7 @@ TfrmFirmwareUpload::~TfrmFirmwareUpload()
     // close of the main window from a loop turn) must no longer find it.
     if (frmFirmwareUpload == this)
         frmFirmwareUpload = nullptr;
+    SetUploadMarkFolder({});
     FinishProgrammerTool();
     delete ProgrammerList;
 }
@@ -206,8 +210,13 @@ void TfrmFirmwareUpload::FinishProgrammerTool()
 {
     // The program's windows are gone already; a fuse write must not be cut, so the end waits for
     // the tool and says why.
-    const std::unique_ptr<TForm> notice = QxAvrDude1->Running() ? ShowWaitNotice() : nullptr;
+    const bool running = QxAvrDude1->Running();
+    const std::unique_ptr<TForm> notice = running ? ShowWaitNotice() : nullptr;
     QxAvrDude1->FinishAtExit();
+    // The end let no later step start: what the chip was left with goes into the program's log.
+    if (running && QxAvrDude1->StepsDone() < 3)
+        LogWarning(
+            "tessaly: firmware: " + FirmwareWindowTexts::ProgrammerWrittenText(QxAvrDude1->StepsDone()));
     std::error_code ec;
     if (!FPrivateFolder.empty())
         std::filesystem::remove_all(FPrivateFolder, ec);
@@ -223,17 +232,17 @@ std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
     auto* text = new TLabel(notice.get());
     text->SetParent(notice.get());
     text->SetBounds(16, 16, 288, 16);
-    text->SetCaption(WaitNoticeText);
+    text->SetCaption(FirmwareWindowTexts::WaitNoticeText);
     // Stopping the tool (or closing the notice) ends it at once, and with it the program.
     auto* stop = Place<TButton>(notice.get(), notice.get(), 196, 46, 108, 26);
     stop->SetCaption(FirmwareWindowTexts::StopToolText);
-    stop->OnClick = [this](TObject*) { QxAvrDude1->Cancel(); };
-    notice->OnClose = [this](TObject*, TCloseAction&) { QxAvrDude1->Cancel(); };
+    stop->OnClick = [this](TObject*) { AskToStopTool(); };
+    notice->OnClose = [this](TObject*, TCloseAction&) { AskToStopTool(); };
     const TRect area = Screen().WorkAreaRect();
     notice->SetBounds(area.Left + (area.Width() - notice->Width()) / 2,
         area.Top + (area.Height() - notice->Height()) / 2, notice->Width(), notice->Height());
     notice->Show();
-    LogInfo(WaitNoticeText);
+    LogInfo(FirmwareWindowTexts::WaitNoticeText);
     ProcessMessages();
     return notice;
 }
@@ -400,6 +409,8 @@ void TfrmFirmwareUpload::FormCreate()
     UnpackProgrammerTool();
     lbver->SetCaption(GetFirmwareVersion());
     QxBootload1->SetLocalIP(QxUDPS1->pcIP());
+    // Beside the settings: an upload killed past its write start is known at the next start.
+    SetUploadMarkFolder(UserConfigFolder() + "/" + ProgramName());
     // The first serial port there is, in place of a name that only exists elsewhere.
     const std::vector<std::string> ports = GetSerialPortNames();
     cbComPort->SetItems(ports);
@@ -652,7 +663,7 @@ void TfrmFirmwareUpload::StartUpload()
     SetupBootloader();
     Memo3->Clear();
     FAction = _upload;
-    FUploadEnd.PagesWritten = false;
+    FUploadEnd.WriteStarted = false;
     FUploadEnd.SessionNotEnded = false;
     Screen().SetCursor(crHourGlass);
     SetProgressColor(ProgressPrepareColor);
@@ -680,6 +691,7 @@ void TfrmFirmwareUpload::UploadFirmware()
 
 void TfrmFirmwareUpload::QxBootload1UploadStart(int)
 {
+    FUploadEnd.WriteStarted = true;
     lbUploadStat1->SetCaption("uploading...");
     Log("uploading...");
     SetProgressColor(ProgressUploadColor);
@@ -687,7 +699,6 @@ void TfrmFirmwareUpload::QxBootload1UploadStart(int)
 
 void TfrmFirmwareUpload::QxBootload1UploadProgress(const std::string&, int Progress)
 {
-    FUploadEnd.PagesWritten = FUploadEnd.PagesWritten || Progress > 0;
     pbarUpload->SetPosition(Progress);
 }
 
@@ -745,6 +756,10 @@ void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
         ShowStep("BLS error");
         if (upload && BootloaderSeenBefore()) {
             ShowStep(kSessionNotEndedStatus);
+            btnUpload->SetEnabled(true);
+        } else if (FUploadEnd.ClosePending()) {
+            // The program is closing: no question on top of the close's, no programmer run cut short.
+            Log(FirmwareWindowTexts::NoProgrammerWhileClosingText);
             btnUpload->SetEnabled(true);
         } else {
             ProgramBootloaderHW();
@@ -926,7 +941,7 @@ void TfrmFirmwareUpload::QxAvrDude1NeedFT232RESET()
 
 void TfrmFirmwareUpload::btnCancelToolClick()
 {
-    QxAvrDude1->Cancel();
+    AskToStopTool();
 }
 
 void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
@@ -936,8 +951,14 @@ void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
         return;
     if (status != 0) {
         EndHardwarePath(FHWProgrammer + " upload error", QxAvrDude1->FailureText());
-        return;
+        Log(FirmwareWindowTexts::ProgrammerWrittenText(QxAvrDude1->StepsDone()));
+    } else {
+        Memo3->SetText(FHWProgrammer + " upload ok");
+        // A close waited for the run: the firmware goes up at the next start, not now.
+        if (FUploadEnd.ClosePending())
+            EndHardwarePath("Bootloader written - upload the firmware at the next start");
+        else
+            StartUpload();
     }
-    Memo3->SetText(FHWProgrammer + " upload ok");
-    StartUpload();
+    CloseAfterUploadEnd();
 }
