@@ -230,9 +230,12 @@ TEST_F(FailedUpload, ALostPageRequestOrEndByteIsNeverUploadOk)
                 EXPECT_TRUE(hasLine(c.errLine)) << joined();
             }
             EXPECT_EQ(hasLine("Upload OK"), c.first == "Upload OK") << joined();
-            if (c.first != "Upload OK") {
-                EXPECT_EQ(upload(), "Upload OK") << joined();
+            if (c.first == "Upload OK") {
+                EXPECT_EQ(SimFile(dir.file("image.bin")), whole);
+                // The bootloader left its session: the upload's end byte came through.
+                EXPECT_TRUE(testenv::waitUntil([&] { return simCount("end") == 1; }, 5s)) << simLog();
             }
+            EXPECT_EQ(upload(), "Upload OK") << joined();
             EXPECT_EQ(SimFile(dir.file("image.bin")), whole);
             EXPECT_EQ(w->hw, 0);
             EXPECT_FALSE(programmerOffered());
