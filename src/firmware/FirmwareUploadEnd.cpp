@@ -1,53 +1,16 @@
-// The firmware window at the end of an upload that failed or was stopped: what the clock is left
-// with, what the owner must do, and a close of the program that waited for the upload.
-#include "firmware/QxBootLoad.h"
-#include "firmware/frmFirmwareUploadU.h"
+#include "firmware/FirmwareUploadEnd.h"
+
+#include "firmware/FirmwareWindowTexts.h"
+#include "firmware/QxBootloadGlobalsU.h"
 #include "platform/classes/Log.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/StdCtrls.h"
 #include "platform/forms/TerminationSignal.h"
-#include "ui/controls/DizGlassButton.h"
+
+#include <utility>
 
 using namespace plat;
-
-void TfrmFirmwareUpload::NoteBootloaderSeen()
-{
-    FUploadEnd.BootloaderSeenOn = UploadLineName();
-}
-
-bool TfrmFirmwareUpload::BootloaderSeenBefore() const
-{
-    return !FUploadEnd.BootloaderSeenOn.empty() && FUploadEnd.BootloaderSeenOn == UploadLineName();
-}
-
-void TfrmFirmwareUpload::ShowFailedUploadEnd(bool stopped)
-{
-    if (!stopped) {
-        lbUploadStat1->SetCaption("Upload ERROR");
-        Memo3->AddLine("Upload ERROR");
-        // Past the write start the clock's old firmware is no longer whole.
-        if (FUploadEnd.WriteStarted) {
-            lbUploadStat1->SetCaption(FirmwareWindowTexts::FailedNeedsNewUploadText);
-            Memo3->AddLine(FirmwareWindowTexts::FailedNeedsNewUploadText);
-        }
-    } else {
-        // Past the write start what the clock holds may be no firmware it can run.
-        const std::string step = FUploadEnd.WriteStarted ? FirmwareWindowTexts::NeedsNewUploadText
-                                                         : FirmwareWindowTexts::UploadStoppedText;
-        lbUploadStat1->SetCaption(step);
-        Memo3->AddLine(step);
-        LogWarning(std::string("tessaly: firmware: ") + step);
-    }
-    if (FUploadEnd.SessionNotEnded) {
-        lbUploadStat1->SetCaption(kSessionNotEndedStatus);
-        Memo3->AddLine(kSessionNotEndedStatus);
-    }
-    FUploadEnd.Stopping = false;
-    FUploadEnd.WriteStarted = false;
-    FUploadEnd.SessionNotEnded = false;
-}
 
 std::string FirmwareWindowTexts::ProgrammerWrittenText(int stepsDone)
 {
@@ -70,60 +33,102 @@ std::string boxCaption()
 
 } // namespace
 
-void TfrmFirmwareUpload::AskToStopTool()
+TFirmwareUploadEnd::TFirmwareUploadEnd(TUploadEndWindow window)
+    : FWindow(std::move(window))
 {
-    if (!QxAvrDude1->Running())
+}
+
+void TFirmwareUploadEnd::Started()
+{
+    FWriteStarted = false;
+    FSessionNotEnded = false;
+}
+
+void TFirmwareUploadEnd::NoteBootloaderSeen()
+{
+    FBootloaderSeenOn = FWindow.LineName();
+}
+
+bool TFirmwareUploadEnd::BootloaderSeenBefore() const
+{
+    return !FBootloaderSeenOn.empty() && FBootloaderSeenOn == FWindow.LineName();
+}
+
+void TFirmwareUploadEnd::ShowFailed(bool stopped)
+{
+    if (!stopped) {
+        FWindow.ShowStep("Upload ERROR");
+        // Past the write start the clock's old firmware is no longer whole.
+        if (FWriteStarted)
+            FWindow.ShowStep(FirmwareWindowTexts::FailedNeedsNewUploadText);
+    } else {
+        // Past the write start what the clock holds may be no firmware it can run.
+        const std::string step = FWriteStarted ? FirmwareWindowTexts::NeedsNewUploadText
+                                               : FirmwareWindowTexts::UploadStoppedText;
+        FWindow.ShowStep(step);
+        LogWarning(std::string("tessaly: firmware: ") + step);
+    }
+    if (FSessionNotEnded)
+        FWindow.ShowStep(kSessionNotEndedStatus);
+    FStopping = false;
+    FWriteStarted = false;
+    FSessionNotEnded = false;
+}
+
+void TFirmwareUploadEnd::AskToStopTool()
+{
+    if (!FWindow.ProgrammerRunning())
         return;
     // Return lets the tool finish: the answer that loses nothing.
     if (MessageBox(
             FirmwareWindowTexts::StopToolQuestion, boxCaption(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
         == IDYES)
-        QxAvrDude1->Cancel();
+        FWindow.StopProgrammer();
 }
 
-bool TfrmFirmwareUpload::CloseWaitsForProgrammer(std::function<void()> AfterEnd, bool ask)
+bool TFirmwareUploadEnd::CloseWaitsForProgrammer(std::function<void()> AfterEnd, bool ask)
 {
     // A termination signal: the program's end waits for the step under way and says what was written.
     if (!ask)
         return false;
-    FUploadEnd.AfterEnd = std::move(AfterEnd);
-    if (FUploadEnd.Asking)
+    FAfterEnd = std::move(AfterEnd);
+    if (FAsking)
         return true;
     int answer = IDNO;
     {
-        const TScopedRestore<bool> asking(FUploadEnd.Asking, true);
+        const TScopedRestore<bool> asking(FAsking, true);
         answer = MessageBox(FirmwareWindowTexts::StopToolOnCloseQuestion, boxCaption(),
             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     }
-    if (!QxAvrDude1->Running()) {
-        FUploadEnd.AfterEnd = nullptr;
+    if (!FWindow.ProgrammerRunning()) {
+        FAfterEnd = nullptr;
         return false;
     }
     if (answer == IDYES)
-        QxAvrDude1->Cancel();
+        FWindow.StopProgrammer();
     return true;
 }
 
-bool TfrmFirmwareUpload::CloseWaitsForUpload(std::function<void()> AfterEnd, bool ask)
+bool TFirmwareUploadEnd::CloseWaits(std::function<void()> AfterEnd, bool ask)
 {
-    if (QxAvrDude1->Running())
+    if (FWindow.ProgrammerRunning())
         return CloseWaitsForProgrammer(std::move(AfterEnd), ask);
-    if (!QxBootload1->Busy() || FAction != _upload)
+    if (!FWindow.UploadRunning())
         return false;
-    FUploadEnd.AfterEnd = std::move(AfterEnd);
-    if (FUploadEnd.Stopping)
+    FAfterEnd = std::move(AfterEnd);
+    if (FStopping)
         return true;
-    if (FUploadEnd.Asking) {
+    if (FAsking) {
         // A termination signal while the question is open stops the upload, whatever it would answer.
         if (!ask) {
-            FUploadEnd.Stopping = true;
-            QxBootload1->StopAction();
+            FStopping = true;
+            FWindow.StopUpload();
         }
         return true;
     }
     bool stop = !ask;
     if (ask) {
-        const TScopedRestore<bool> asking(FUploadEnd.Asking, true);
+        const TScopedRestore<bool> asking(FAsking, true);
         // Return waits: the answer that loses nothing.
         stop = MessageBox(FirmwareWindowTexts::StopUploadQuestion, boxCaption(),
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
@@ -132,27 +137,27 @@ bool TfrmFirmwareUpload::CloseWaitsForUpload(std::function<void()> AfterEnd, boo
         stop = stop || EndingOnSignal();
     }
     // The upload may have ended while the question was open.
-    if (!QxBootload1->Busy() || FAction != _upload) {
-        FUploadEnd.AfterEnd = nullptr;
+    if (!FWindow.UploadRunning()) {
+        FAfterEnd = nullptr;
         return false;
     }
     if (stop) {
-        FUploadEnd.Stopping = true;
-        QxBootload1->StopAction();
+        FStopping = true;
+        FWindow.StopUpload();
     }
     return true;
 }
 
-void TfrmFirmwareUpload::CloseAfterUploadEnd()
+void TFirmwareUploadEnd::CloseAfterEnd()
 {
     // The question open over the ended upload or run goes; the close that asked it goes on.
-    if (FUploadEnd.Asking) {
+    if (FAsking) {
         EndMessageBox(FirmwareWindowTexts::StopUploadQuestion, IDNO);
         EndMessageBox(FirmwareWindowTexts::StopToolOnCloseQuestion, IDNO);
     }
-    if (!FUploadEnd.AfterEnd || FUploadEnd.Asking)
+    if (!FAfterEnd || FAsking)
         return;
-    const std::function<void()> close = std::move(FUploadEnd.AfterEnd);
-    FUploadEnd.AfterEnd = nullptr;
+    const std::function<void()> close = std::move(FAfterEnd);
+    FAfterEnd = nullptr;
     close();
 }

@@ -149,6 +149,9 @@ bool ArchiveRefused(const TZipVault& vault, int failedEntries)
 
 TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     : TForm(AOwner)
+    , FUploadEnd({ [this](const std::string& step) { ShowStep(step); }, [this] { return UploadLineName(); },
+          [this] { return QxBootload1->Busy() && FAction == _upload; }, [this] { QxBootload1->StopAction(); },
+          [this] { return QxAvrDude1->Running(); }, [this] { QxAvrDude1->Cancel(); } })
 {
     BeginLoading();
     SetName("frmFirmwareUpload");
@@ -236,8 +239,8 @@ std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
     // Stopping the tool (or closing the notice) ends it at once, and with it the program.
     auto* stop = Place<TButton>(notice.get(), notice.get(), 196, 46, 108, 26);
     stop->SetCaption(FirmwareWindowTexts::StopToolText);
-    stop->OnClick = [this](TObject*) { AskToStopTool(); };
-    notice->OnClose = [this](TObject*, TCloseAction&) { AskToStopTool(); };
+    stop->OnClick = [this](TObject*) { FUploadEnd.AskToStopTool(); };
+    notice->OnClose = [this](TObject*, TCloseAction&) { FUploadEnd.AskToStopTool(); };
     const TRect area = Screen().WorkAreaRect();
     notice->SetBounds(area.Left + (area.Width() - notice->Width()) / 2,
         area.Top + (area.Height() - notice->Height()) / 2, notice->Width(), notice->Height());
@@ -369,6 +372,11 @@ std::string AvrDudeProgram()
         return chosen;
     const std::string found = FindOnPath("avrdude");
     return found.empty() ? "avrdude" : found;
+}
+
+bool TfrmFirmwareUpload::CloseWaitsForUpload(std::function<void()> AfterEnd, bool ask)
+{
+    return FUploadEnd.CloseWaits(std::move(AfterEnd), ask);
 }
 
 bool TfrmFirmwareUpload::WiFiActive() const
@@ -594,7 +602,7 @@ void TfrmFirmwareUpload::QxBootload1WiFiConnect(bool Success)
     if (!Success && FAction == _upload) {
         FAction = _none;
         Screen().SetCursor(crDefault);
-        ShowFailedUploadEnd(true);
+        FUploadEnd.ShowFailed(true);
     }
     btnWiFi->SetBackColor(Success ? WiFiActiveColor : WiFiFailedColor);
     btnWiFi->SetCaption(Success ? "WIFI Active" : "Start WIFI");
@@ -663,8 +671,7 @@ void TfrmFirmwareUpload::StartUpload()
     SetupBootloader();
     Memo3->Clear();
     FAction = _upload;
-    FUploadEnd.WriteStarted = false;
-    FUploadEnd.SessionNotEnded = false;
+    FUploadEnd.Started();
     Screen().SetCursor(crHourGlass);
     SetProgressColor(ProgressPrepareColor);
     pbarUpload->SetPosition(10);
@@ -691,7 +698,7 @@ void TfrmFirmwareUpload::UploadFirmware()
 
 void TfrmFirmwareUpload::QxBootload1UploadStart(int)
 {
-    FUploadEnd.WriteStarted = true;
+    FUploadEnd.WriteStarted();
     lbUploadStat1->SetCaption("uploading...");
     Log("uploading...");
     SetProgressColor(ProgressUploadColor);
@@ -711,7 +718,7 @@ void TfrmFirmwareUpload::QxBootload1UploadOK()
 void TfrmFirmwareUpload::QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget)
 {
     const bool upload = mbAction == _upload;
-    NoteBootloaderSeen();
+    FUploadEnd.NoteBootloaderSeen();
     if (LowerCase(InfoBLS.Microcontroller) == SelectedChip()) {
         if (upload)
             Log("upload ready");
@@ -734,11 +741,11 @@ void TfrmFirmwareUpload::QxBootload1Status(const std::string& Description, int E
     // A port that cannot be opened is only reported: it says nothing about the bootloader. A bad
     // information reply comes from a bootloader that prompted: no programmer is the remedy.
     if (Error == blstatus::SessionNotEnded)
-        FUploadEnd.SessionNotEnded = true; // said at the action's end
+        FUploadEnd.SessionNotEnded(); // said at the action's end
     else if (!noResponse && FAction == _upload)
         Log("err#" + std::to_string(Error) + " " + Description);
     if (Error == blstatus::BadPageSize || Error == blstatus::SessionNotEnded)
-        NoteBootloaderSeen();
+        FUploadEnd.NoteBootloaderSeen();
     if (noResponse)
         return;
     Screen().SetCursor(crDefault);
@@ -754,7 +761,7 @@ void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
         const bool upload = FAction == _upload;
         FAction = _none;
         ShowStep("BLS error");
-        if (upload && BootloaderSeenBefore()) {
+        if (upload && FUploadEnd.BootloaderSeenBefore()) {
             ShowStep(kSessionNotEndedStatus);
             btnUpload->SetEnabled(true);
         } else if (FUploadEnd.ClosePending()) {
@@ -766,14 +773,14 @@ void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
         }
     } else if (action == _upload && status == 0) {
         FAction = _none;
-        FUploadEnd.BootloaderSeenOn.clear();
+        FUploadEnd.Succeeded();
         ShowStep("Upload OK");
     } else if (action == _upload && status < 0 && FAction == _upload) {
         Screen().SetCursor(crDefault);
         FAction = _none;
-        ShowFailedUploadEnd(FUploadEnd.Stopping);
+        FUploadEnd.ShowFailed(FUploadEnd.Stopping());
     }
-    CloseAfterUploadEnd();
+    FUploadEnd.CloseAfterEnd();
 }
 
 void TfrmFirmwareUpload::RemoveProgrammer(const std::string& name)
@@ -941,7 +948,7 @@ void TfrmFirmwareUpload::QxAvrDude1NeedFT232RESET()
 
 void TfrmFirmwareUpload::btnCancelToolClick()
 {
-    AskToStopTool();
+    FUploadEnd.AskToStopTool();
 }
 
 void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
@@ -960,5 +967,5 @@ void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
         else
             StartUpload();
     }
-    CloseAfterUploadEnd();
+    FUploadEnd.CloseAfterEnd();
 }

@@ -5,6 +5,7 @@
 // into the program's private temporary folder at creation and shows the stored firmware's version.
 // The main window docks it into its "Firmware" tab and consults its WiFi link flag.
 
+#include "firmware/FirmwareUploadEnd.h"
 #include "firmware/FirmwareWindowTexts.h"
 #include "firmware/QxAvrDude.h"
 #include "firmware/QxBootloadGlobalsU.h"
@@ -39,19 +40,6 @@ class TZipVault;
 // The bridge module's address and port as the main window shows them.
 using TDeviceAddressSource = std::function<std::pair<std::string, std::string>()>;
 void SetDeviceAddressSource(TDeviceAddressSource source);
-
-// What the running or last upload left in the clock, and a close waiting for its end.
-struct TFirmwareUploadEnd {
-    std::string BootloaderSeenOn; // the line whose bootloader answered an upload that then failed
-    // The running upload got as far as its write start: the clock may hold part of its image.
-    bool WriteStarted = false;
-    bool SessionNotEnded = false; // the bootloader may still be in the session of that upload
-    bool Stopping = false; // a close stopped the upload
-    bool Asking = false; // the close's question is open
-    std::function<void()> AfterEnd;
-    // A close waits for the upload's end, or asks about it now.
-    bool ClosePending() const { return Asking || AfterEnd; }
-};
 
 class TfrmFirmwareUpload : public plat::TForm {
 public:
@@ -182,16 +170,7 @@ private:
     void CopyProgrammersToCombo();
     void MaskPasswordBox(plat::TMessage& Message);
 
-    // The end of an upload and what it leaves in the clock (FirmwareUploadEnd.cpp).
-    void NoteBootloaderSeen();
-    // A failed or stopped upload ends: the steps that say what the clock needs.
-    void ShowFailedUploadEnd(bool stopped);
-    // No bootloader answered: the clock's own bootloader answered here before, so it still has one.
-    bool BootloaderSeenBefore() const;
-    void CloseAfterUploadEnd();
-    bool CloseWaitsForProgrammer(std::function<void()> AfterEnd, bool ask);
-    // Asks before the programmer tool is stopped; stops it on Yes.
-    void AskToStopTool();
+    // The end of an upload and what it leaves in the clock, and a close that waits for it.
     TFirmwareUploadEnd FUploadEnd;
 
     TMBaction FAction = _none;
