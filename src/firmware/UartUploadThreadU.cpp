@@ -3,7 +3,6 @@
 #include "firmware/BootloadLink.h"
 #include "firmware/CheckWiFiThreadU.h"
 #include "firmware/IntelHexReader.h"
-#include "firmware/QxBootLoad.h"
 #include "firmware/SerialBootTransport.h"
 #include "firmware/TracedBootTransport.h"
 #include "firmware/UdpBootTransport.h"
@@ -22,18 +21,18 @@ constexpr int kSearchMaxModules = 256;
 
 } // namespace
 
-TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::HWND AParentHandle)
+TUploadThread::TUploadThread(bool CreateSuspended, const TUploadThreadSetup& setup, plat::HWND AParentHandle)
     : plat::TThread()
     , FParentHandle(AParentHandle)
-    , FParent(AParent)
-    , FLink(AParent->FLink)
-    , FLocalIP(AParent->LocalIP())
+    , FCanClose(setup.CanClose)
+    , FLink(setup.Link)
+    , FLocalIP(setup.LocalIP)
     , FMarkFolder(UploadMarkFolder())
-    , FDialect(ParseOwnerHeader(AParent->GetOwnerHeader()))
-    , FTimings(AParent->Timings())
+    , FDialect(ParseOwnerHeader(setup.OwnerHeader))
+    , FTimings(setup.Timings)
 {
     FreeOnTerminate = true;
-    FParent->QxBootCanClose = false;
+    *FCanClose = false;
     FLink->ThreadStarted();
     if (!CreateSuspended)
         Start();
@@ -112,7 +111,7 @@ void TUploadThread::Execute()
         else
             RunSerial();
     }
-    FParent->QxBootCanClose = true;
+    *FCanClose = true;
     Post(WM_QXBL_CLOSE, 0);
 }
 

@@ -15,14 +15,23 @@
 #include <memory>
 #include <string>
 
-class TQxBootload;
 class TUdpBootTransport;
+
+// What a worker takes from its component when it is made.
+struct TUploadThreadSetup {
+    std::shared_ptr<TBootloadLink> Link;
+    std::string LocalIP;
+    std::string OwnerHeader;
+    TBootloadTimings Timings;
+    // The component's: false from the worker's making until its end (the owner may not close).
+    std::atomic<bool>* CanClose = nullptr;
+};
 
 class TUploadThread : public plat::TThread, private TBootReporter {
 public:
     // On the GUI thread: takes the component's link, local address and owner header, and marks
     // the component busy (it may not close until this worker has ended).
-    TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::HWND AParentHandle);
+    TUploadThread(bool CreateSuspended, const TUploadThreadSetup& setup, plat::HWND AParentHandle);
     ~TUploadThread() override;
 
     // Settings, given by the component before Start.
@@ -77,7 +86,7 @@ private:
     void ActionChange(TMBaction action) override;
 
     plat::HWND FParentHandle;
-    TQxBootload* FParent;
+    std::atomic<bool>* FCanClose;
     std::shared_ptr<TBootloadLink> FLink;
     // This action's own stop, so that ending one upload leaves the component's other threads alone.
     TBootloadLink FActionLink;
