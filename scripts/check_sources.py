@@ -49,7 +49,7 @@ ALLOWED_CLASSES = {
     ("src/platform/forms/Control.h", "TControl"): (126, 0),
     ("src/app/Unit1.h", "TForm1"): (120, 0),
     ("src/ui/controls/DizProgressBar.h", "TDizProgressBar"): (112, 0),
-    ("src/firmware/QxBootLoad.h", "TQxBootload"): (108, 1),
+    ("src/firmware/QxBootLoad.h", "TQxBootload"): (108, 0),
     ("src/platform/forms/Form.h", "TForm"): (110, 3),
 }
 SOURCE_FOLDERS = ("src", "tests")

@@ -107,19 +107,25 @@ void TAvrDudeThread::Execute()
     try {
         if (namesBoard(FAvrFuseBits))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
+        // Each step that went through is told, so that a cut run can say what the chip holds.
+        const auto done = [this](bool went) {
+            if (went)
+                plat::PostMessage(FParentHandle, WM_AVRDUDE_STEP_DONE, 0, 0);
+            return went;
+        };
         Pause();
         if (!BlankArgs(FAvrFuseBits) && !Terminated())
-            ok = Run(FAvrFuseBits);
+            ok = done(Run(FAvrFuseBits));
         if (namesBoard(FAvrFuseBits))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
         Pause();
         if (ok && !BlankArgs(FAvrDudeParams))
-            ok = !Terminated() && Run(FAvrDudeParams);
+            ok = !Terminated() && done(Run(FAvrDudeParams));
         if (namesBoard(FAvrDudeParams))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
         Pause();
         if (ok && !BlankArgs(FAvrLockBits))
-            ok = !Terminated() && Run(FAvrLockBits);
+            ok = !Terminated() && done(Run(FAvrLockBits));
         if (namesBoard(FAvrLockBits))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
     } catch (const std::exception& e) {

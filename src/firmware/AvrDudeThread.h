@@ -19,6 +19,7 @@ inline constexpr plat::UINT WM_AVRDUDE_FT232RESET = plat::WM_USER + 103;
 inline constexpr plat::UINT WM_AVRDUDE_FINISHED = plat::WM_USER + 105;
 inline constexpr plat::UINT WM_AVRDUDE_STATUS = plat::WM_USER + 106; // LParam: 0 or -1
 inline constexpr plat::UINT WM_AVRDUDE_FAULT = plat::WM_USER + 107; // text: why the sequence failed
+inline constexpr plat::UINT WM_AVRDUDE_STEP_DONE = plat::WM_USER + 108; // a step's run succeeded
 
 // The programmer id of the clock's FT232R board; runs that name it are framed by reset requests.
 inline constexpr const char* kBoardProgrammerId = "BRV-FT232R";

@@ -126,10 +126,18 @@ int TBootProtocol::WaitForVerdict(std::atomic<int>& verdict)
 
 int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
 {
-    if (!WaitForPrompt()) {
+    FJob = &job;
+    bool prompted = WaitForPrompt();
+    // A bootloader left in its page state took the reset as page data and stays silent.
+    if (!prompted && job.Recover && !FLink.Cancelled())
+        prompted = EndAndPrompt(job);
+    if (!prompted) {
         if (FLink.Cancelled())
             return -1;
         FReport.Status(job.LineName + " - no response from BLS", blstatus::NoResponse);
+        // An upload on this line was cut off: the clock has a bootloader, stuck in that session.
+        if (job.Recover)
+            FReport.Status(kSessionNotEndedStatus, blstatus::SessionNotEnded);
         FReport.ActionChange(_check_bls);
         return -1;
     }
@@ -166,30 +174,52 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
 int TBootProtocol::Fail(const std::string& text, int code, bool writeStarted)
 {
     FReport.Status(text, code);
-    if (!EndFailedSession(writeStarted) && !FLink.Cancelled())
+    if (EndFailedSession(writeStarted))
+        SetMark(false);
+    else if (!FLink.Cancelled())
         FReport.Status(kSessionNotEndedStatus, blstatus::SessionNotEnded);
     return -1;
+}
+
+void TBootProtocol::SetMark(bool on) const
+{
+    if (FJob && FJob->Mark)
+        FJob->Mark(on);
+}
+
+bool TBootProtocol::EndAndPrompt(const TBootJob& job)
+{
+    // The end byte closes the session and the bootloader starts the firmware, which answers the reset
+    // with the bootloader's prompt; a bootloader still in its session takes the reset as page data
+    // and stays silent. A lost end byte, reset or prompt is tried again.
+    for (int attempt = 0; attempt < FTimings.EndAttempts && !FLink.Cancelled(); ++attempt) {
+        FLine.SendByte(kEnd);
+        if (FLine.LastError() != 0 || !job.Reset || !job.Reset())
+            return false;
+        if (WaitForPrompt())
+            return true;
+    }
+    return false;
 }
 
 bool TBootProtocol::EndFailedSession(bool writeStarted)
 {
     // As after a stop: a bootloader left in its session takes the next upload's reset as data and
     // never prompts again. Before the write start its '@' shows that it took the 'w' and now waits
-    // for the end byte; after it nothing answers the end byte, so a line that still takes it is all
-    // there is to go by.
+    // for the end byte; after it only the prompt that answers the next reset shows the session over.
     if (FLine.PeerClosed())
         return false;
-    bool answered = writeStarted;
-    if (!writeStarted) {
-        FLine.SendByte(kWriteStart);
-        const bool sent = FLine.LastError() == 0;
-        const uint32_t started = plat::GetTickCount();
-        while (sent && !answered) {
-            answered = FLine.RecvByte(FTimings.RequestReadMs) == kPageRequest;
-            if (FLink.Cancelled() || FLine.PeerClosed()
-                || plat::GetTickCount() - started >= static_cast<uint32_t>(FTimings.EndAnswerMs))
-                break;
-        }
+    if (writeStarted)
+        return EndAndPrompt(*FJob);
+    FLine.SendByte(kWriteStart);
+    const bool sent = FLine.LastError() == 0;
+    const uint32_t started = plat::GetTickCount();
+    bool answered = false;
+    while (sent && !answered) {
+        answered = FLine.RecvByte(FTimings.RequestReadMs) == kPageRequest;
+        if (FLink.Cancelled() || FLine.PeerClosed()
+            || plat::GetTickCount() - started >= static_cast<uint32_t>(FTimings.EndAnswerMs))
+            break;
     }
     FLine.SendByte(kEnd);
     return answered && FLine.LastError() == 0;
@@ -206,34 +236,55 @@ int TBootProtocol::EndStoppedSession(bool writeStarted)
     return -1;
 }
 
+int TBootProtocol::WaitForRequest(const TBootJob& job, int& misses)
+{
+    for (;;) {
+        if (FLink.Cancelled())
+            return EndStoppedSession(true);
+        if (FLine.RecvByte(FTimings.RequestReadMs) == kPageRequest)
+            return 0;
+        if (FLink.Cancelled())
+            return EndStoppedSession(true);
+        // A peer that hung up sends nothing more: no reason to wait out the misses.
+        if (FLine.PeerClosed())
+            return Fail(job.SendErrorPrefix + "connection closed", FLine.LastError(), true);
+        if (++misses > FTimings.MaxMisses)
+            return Fail("Timeout", blstatus::Failure, true);
+    }
+}
+
 int TBootProtocol::SendPages(const TBootJob& job, const std::string& image)
 {
     FLine.RecvPacket(FTimings.FlushMs);
+    SetMark(true);
     FLine.SendByte(kWriteStart);
     const uint32_t started = plat::GetTickCount();
     const size_t page = static_cast<size_t>(FBLSInfo.PageSize);
     int misses = 0;
-    for (size_t sent = 0; sent < image.size();) {
+    // The bootloader asks again once it has written a page: the request after the last page is the
+    // only sign that the whole image arrived, and each request counts the page before it as done.
+    for (size_t sent = 0;; sent += page) {
+        if (const int failed = WaitForRequest(job, misses))
+            return failed;
+        if (sent > 0) {
+            const int percent
+                = static_cast<int>(static_cast<long long>(sent) * 100 / static_cast<long long>(image.size()));
+            FReport.Progress(ElapsedText(plat::GetTickCount() - started), percent);
+        }
+        if (sent >= image.size())
+            break;
         if (FLink.Cancelled())
             return EndStoppedSession(true);
-        while (FLine.RecvByte(FTimings.RequestReadMs) != kPageRequest) {
-            if (FLink.Cancelled())
-                return EndStoppedSession(true);
-            // A peer that hung up sends nothing more: no reason to wait out the misses.
-            if (FLine.PeerClosed())
-                return Fail(job.SendErrorPrefix + "connection closed", FLine.LastError(), true);
-            if (++misses > FTimings.MaxMisses)
-                return Fail("Timeout", blstatus::Failure, true);
-        }
         FLine.SendString(kPageMark + image.substr(sent, page));
         if (FLine.LastError() != 0)
             return Fail(job.SendErrorPrefix + FLine.LastErrorDesc(), FLine.LastError(), true);
-        sent += page;
-        const int percent
-            = static_cast<int>(static_cast<long long>(sent) * 100 / static_cast<long long>(image.size()));
-        FReport.Progress(ElapsedText(plat::GetTickCount() - started), percent);
     }
-    FLine.SendByte(kEnd);
+    if (!EndAndPrompt(job)) {
+        if (!FLink.Cancelled())
+            FReport.Status(kSessionNotEndedStatus, blstatus::SessionNotEnded);
+        return -1;
+    }
+    SetMark(false);
     FReport.UploadOK();
     return 0;
 }

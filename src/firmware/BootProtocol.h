@@ -1,12 +1,14 @@
 #pragma once
 // The bootloader exchange after the reset: wait for '?', ask for the information reply, let the
-// owner confirm the chip, pad the image, 'w', one page per '@' request, end byte 0x00.
+// owner confirm the chip, pad the image, 'w', one page per '@' request, the '@' after the last page,
+// end byte 0x00, and the clock's reset answered by a new prompt.
 
 #include "firmware/BootTransport.h"
 #include "firmware/QxBootloadGlobalsU.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TBootloadLink;
@@ -28,6 +30,7 @@ struct TBootTimings {
     int RequestReadMs = 200; // one wait for '@'
     int MaxMisses = 50; // over the whole upload
     int MaxPageSize = 65536; // anything larger is no page size a bootloader has
+    int EndAttempts = 3; // end byte and reset until a prompt shows that the session is over
 
     static TBootTimings Serial();
     static TBootTimings WiFi();
@@ -73,6 +76,14 @@ struct TBootJob {
     std::string LineName;
     // Put before a send error's description ("Port COM3 error # " on a serial port).
     std::string SendErrorPrefix;
+    // Sends the reset again (the soft reset command, pulses); false when the line failed. Without it
+    // nothing can show that a session has ended.
+    std::function<bool()> Reset;
+    // An upload on this line may have been cut off in its page state (its mark is still set): when
+    // no prompt comes, the end byte closes that session and the prompt is tried again.
+    bool Recover = false;
+    // Called with true at the write start and with false once the session is known to have ended.
+    std::function<void(bool)> Mark;
 };
 
 class TBootProtocol {
@@ -98,17 +109,23 @@ private:
     // 1 stop, 0 go on; a missing verdict stops.
     int WaitForVerdict(std::atomic<int>& verdict);
     int SendPages(const TBootJob& job, const std::string& image);
+    // Waits for the next page request; 0 when it came, else the failure's action status.
+    int WaitForRequest(const TBootJob& job, int& misses);
+    // End byte, reset, prompt, up to EndAttempts times: true once a prompt shows the session over.
+    bool EndAndPrompt(const TBootJob& job);
     // A stop after the bootloader answered: ends its session; answers -1.
     int EndStoppedSession(bool writeStarted);
     // A failure after the prompt: reports it and ends the bootloader's session; when the bootloader
     // gives no sign of having left it, says that the clock must be switched off and on. Answers -1.
     int Fail(const std::string& text, int code, bool writeStarted);
-    // False when the bootloader did not answer the write start or the line failed.
+    // False when the bootloader did not answer the write start or nothing confirmed the end.
     bool EndFailedSession(bool writeStarted);
+    void SetMark(bool on) const;
 
     TBootTransport& FLine;
     TBootReporter& FReport;
     TBootloadLink& FLink;
     TBootTimings FTimings;
     TBLSINFO FBLSInfo;
+    const TBootJob* FJob = nullptr; // the job of the running Run
 };

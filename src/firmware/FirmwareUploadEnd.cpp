@@ -1,80 +1,163 @@
-// The firmware window at the end of an upload that failed or was stopped: what the clock is left
-// with, what the owner must do, and a close of the program that waited for the upload.
-#include "firmware/QxBootLoad.h"
-#include "firmware/frmFirmwareUploadU.h"
+#include "firmware/FirmwareUploadEnd.h"
+
+#include "firmware/FirmwareWindowTexts.h"
+#include "firmware/QxBootloadGlobalsU.h"
 #include "platform/classes/Log.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/StdCtrls.h"
-#include "ui/controls/DizGlassButton.h"
+#include "platform/forms/TerminationSignal.h"
+
+#include <utility>
 
 using namespace plat;
 
-void TfrmFirmwareUpload::NoteBootloaderSeen()
+std::string FirmwareWindowTexts::ProgrammerWrittenText(int stepsDone)
 {
-    FUploadEnd.BootloaderSeenOn = UploadLineName();
+    switch (stepsDone) {
+    case 0:
+        return "nothing written for certain: run the hardware path again";
+    case 1:
+        return "fuses written, bootloader not: run the hardware path again";
+    default:
+        return "fuses and bootloader written, lock bits not: run the hardware path again";
+    }
 }
 
-bool TfrmFirmwareUpload::BootloaderSeenBefore() const
+namespace {
+
+std::string boxCaption()
 {
-    return !FUploadEnd.BootloaderSeenOn.empty() && FUploadEnd.BootloaderSeenOn == UploadLineName();
+    return Application && !Application->Title.empty() ? Application->Title : "tessaly";
 }
 
-void TfrmFirmwareUpload::ShowFailedUploadEnd(bool stopped)
+} // namespace
+
+TFirmwareUploadEnd::TFirmwareUploadEnd(TUploadEndWindow window)
+    : FWindow(std::move(window))
+{
+}
+
+void TFirmwareUploadEnd::Started()
+{
+    FWriteStarted = false;
+    FSessionNotEnded = false;
+}
+
+void TFirmwareUploadEnd::NoteBootloaderSeen()
+{
+    FBootloaderSeenOn = FWindow.LineName();
+}
+
+bool TFirmwareUploadEnd::BootloaderSeenBefore() const
+{
+    return !FBootloaderSeenOn.empty() && FBootloaderSeenOn == FWindow.LineName();
+}
+
+void TFirmwareUploadEnd::ShowFailed(bool stopped)
 {
     if (!stopped) {
-        lbUploadStat1->SetCaption("Upload ERROR");
-        Memo3->AddLine("Upload ERROR");
+        FWindow.ShowStep("Upload ERROR");
+        // Past the write start the clock's old firmware is no longer whole.
+        if (FWriteStarted)
+            FWindow.ShowStep(FirmwareWindowTexts::FailedNeedsNewUploadText);
     } else {
-        // Pages went out: what the clock holds now is no firmware it can run.
-        const std::string step
-            = FUploadEnd.PagesWritten ? FirmwareWindowTexts::NeedsNewUploadText : UploadStoppedText;
-        lbUploadStat1->SetCaption(step);
-        Memo3->AddLine(step);
+        // Past the write start what the clock holds may be no firmware it can run.
+        const std::string step = FWriteStarted ? FirmwareWindowTexts::NeedsNewUploadText
+                                               : FirmwareWindowTexts::UploadStoppedText;
+        FWindow.ShowStep(step);
         LogWarning(std::string("tessaly: firmware: ") + step);
     }
-    if (FUploadEnd.SessionNotEnded) {
-        lbUploadStat1->SetCaption(kSessionNotEndedStatus);
-        Memo3->AddLine(kSessionNotEndedStatus);
-    }
-    FUploadEnd.Stopping = false;
-    FUploadEnd.PagesWritten = false;
-    FUploadEnd.SessionNotEnded = false;
+    if (FSessionNotEnded)
+        FWindow.ShowStep(kSessionNotEndedStatus);
+    FStopping = false;
+    FWriteStarted = false;
+    FSessionNotEnded = false;
 }
 
-bool TfrmFirmwareUpload::CloseWaitsForUpload(std::function<void()> AfterEnd, bool ask)
+void TFirmwareUploadEnd::AskToStopTool()
 {
-    if (!QxBootload1->Busy() || FAction != _upload)
+    if (!FWindow.ProgrammerRunning())
+        return;
+    // Return lets the tool finish: the answer that loses nothing.
+    if (MessageBox(
+            FirmwareWindowTexts::StopToolQuestion, boxCaption(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        == IDYES)
+        FWindow.StopProgrammer();
+}
+
+bool TFirmwareUploadEnd::CloseWaitsForProgrammer(std::function<void()> AfterEnd, bool ask)
+{
+    // A termination signal: the program's end waits for the step under way and says what was written.
+    if (!ask)
         return false;
-    FUploadEnd.AfterEnd = std::move(AfterEnd);
-    if (FUploadEnd.Stopping || FUploadEnd.Asking)
+    FAfterEnd = std::move(AfterEnd);
+    if (FAsking)
         return true;
+    int answer = IDNO;
+    {
+        const TScopedRestore<bool> asking(FAsking, true);
+        answer = MessageBox(FirmwareWindowTexts::StopToolOnCloseQuestion, boxCaption(),
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    }
+    if (!FWindow.ProgrammerRunning()) {
+        FAfterEnd = nullptr;
+        return false;
+    }
+    if (answer == IDYES)
+        FWindow.StopProgrammer();
+    return true;
+}
+
+bool TFirmwareUploadEnd::CloseWaits(std::function<void()> AfterEnd, bool ask)
+{
+    if (FWindow.ProgrammerRunning())
+        return CloseWaitsForProgrammer(std::move(AfterEnd), ask);
+    if (!FWindow.UploadRunning())
+        return false;
+    FAfterEnd = std::move(AfterEnd);
+    if (FStopping)
+        return true;
+    if (FAsking) {
+        // A termination signal while the question is open stops the upload, whatever it would answer.
+        if (!ask) {
+            FStopping = true;
+            FWindow.StopUpload();
+        }
+        return true;
+    }
     bool stop = !ask;
     if (ask) {
-        const TScopedRestore<bool> asking(FUploadEnd.Asking, true);
-        stop = MessageBox(FirmwareWindowTexts::StopUploadQuestion,
-                   Application && !Application->Title.empty() ? Application->Title : "tessaly",
-                   MB_YESNO | MB_ICONQUESTION)
+        const TScopedRestore<bool> asking(FAsking, true);
+        // Return waits: the answer that loses nothing.
+        stop = MessageBox(FirmwareWindowTexts::StopUploadQuestion, boxCaption(),
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
             == IDYES;
+        // A termination signal ended the question: its close may not reach here again.
+        stop = stop || EndingOnSignal();
     }
     // The upload may have ended while the question was open.
-    if (!QxBootload1->Busy() || FAction != _upload) {
-        FUploadEnd.AfterEnd = nullptr;
+    if (!FWindow.UploadRunning()) {
+        FAfterEnd = nullptr;
         return false;
     }
     if (stop) {
-        FUploadEnd.Stopping = true;
-        QxBootload1->StopAction();
+        FStopping = true;
+        FWindow.StopUpload();
     }
     return true;
 }
 
-void TfrmFirmwareUpload::CloseAfterUploadEnd()
+void TFirmwareUploadEnd::CloseAfterEnd()
 {
-    if (!FUploadEnd.AfterEnd || FUploadEnd.Asking)
+    // The question open over the ended upload or run goes; the close that asked it goes on.
+    if (FAsking) {
+        EndMessageBox(FirmwareWindowTexts::StopUploadQuestion, IDNO);
+        EndMessageBox(FirmwareWindowTexts::StopToolOnCloseQuestion, IDNO);
+    }
+    if (!FAfterEnd || FAsking)
         return;
-    const std::function<void()> close = std::move(FUploadEnd.AfterEnd);
-    FUploadEnd.AfterEnd = nullptr;
+    const std::function<void()> close = std::move(FAfterEnd);
+    FAfterEnd = nullptr;
     close();
 }

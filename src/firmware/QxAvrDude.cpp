@@ -49,6 +49,7 @@ void TQxAvrDude::AVRDUDE_START(const std::string& avrdude_pathname, const TAvrDu
     FRunning = true;
     FAction = TADaction::adUpload;
     FActionStatus = -1; // a sequence that reports no result has failed
+    FStepsDone = 0;
     FFailureText.clear();
     QxAvrDudeCanClose = false;
     const std::string path = Trim(avrdude_pathname).empty() ? AvrDudePathName : avrdude_pathname;
@@ -89,6 +90,9 @@ void TQxAvrDude::WndProc(plat::TMessage& Message)
 
 void TQxAvrDude::Dispatch(const plat::TMessage& Message)
 {
+    // Counted also at the program's end, which says what a cut run left in the chip.
+    if (Message.Msg == WM_AVRDUDE_STEP_DONE)
+        ++FStepsDone;
     if (FQuiet)
         return;
     plat::HandleHookException([&] {

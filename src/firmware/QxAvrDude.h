@@ -54,6 +54,9 @@ public:
     bool Running() const { return FRunning; }
     TADaction Action() const { return FAction; }
     int ActionStatus() const { return FActionStatus; }
+    // Steps of the running or last sequence that went through: 0 none, 1 the fuses, 2 the flash
+    // too, 3 the lock bits too.
+    int StepsDone() const { return FStepsDone; }
     // Why the last sequence failed, as one line (the tool's own first error line, the tool that was
     // not found, its exit...); empty when it did not fail or gave no reason.
     const std::string& FailureText() const { return FFailureText; }
@@ -102,6 +105,7 @@ private:
     bool FInCloseQuery = false;
     TADaction FAction = TADaction::adNone;
     int FActionStatus = 0;
+    int FStepsDone = 0;
     std::string FFailureText;
     bool QxAvrDudeCanClose = true;
 };

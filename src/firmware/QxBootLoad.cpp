@@ -86,7 +86,8 @@ void TQxBootload::StartAction(TMBaction action, const std::string* bin, const st
     if (!GuardsPass(true))
         return;
     FAction = action;
-    auto t = std::make_unique<TUploadThread>(true, this, FQxBootLoadHWND);
+    auto t = std::make_unique<TUploadThread>(true,
+        TUploadThreadSetup { FLink, FLocalIP, OwnerHeader, FTimings, &QxBootCanClose }, FQxBootLoadHWND);
     t->FCheckBLS = action == _check_bls;
     t->FUseSoftReset = FUseSoftRST;
     t->FResetDTR = FHwRstDTR;
@@ -129,7 +130,8 @@ void TQxBootload::GetWiFiModulesList()
     if (!GuardsPass(false))
         return;
     FAction = _wifi_list;
-    auto t = std::make_unique<TUploadThread>(true, this, FQxBootLoadHWND);
+    auto t = std::make_unique<TUploadThread>(true,
+        TUploadThreadSetup { FLink, FLocalIP, OwnerHeader, FTimings, &QxBootCanClose }, FQxBootLoadHWND);
     t->FUseBRENVIK_WIFI = true;
     t->FGetWiFiList = true;
     StartThread(std::move(t));

@@ -106,8 +106,6 @@ public:
     TBootNotifyEvent OnWaitThreadEnd;
 
 private:
-    friend class TUploadThread;
-
     // Starts a check or an upload after the guards; image as bytes or as HEX digits.
     void StartAction(TMBaction action, const std::string* bin, const std::string* hex);
     // The first guard that applies reports its status and answers false.

@@ -6,6 +6,7 @@
 // notices its own accesses cause (the tty leaving and coming back) are not taken as device changes.
 
 #include "firmware/FT232Reset.h"
+#include "firmware/QxFT232aScan.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Control.h"
@@ -23,24 +24,6 @@ namespace plat {
 class TTimer;
 }
 
-// One attached FTDI device.
-struct TRFTBrenvikDefListFlags {
-    uint32_t DeviceType = 0;
-    uint32_t LocID = 0;
-    std::string SerialNumber;
-    std::string chip;
-    int32_t clkout = 0;
-    // The device's tty ("/dev/ttyUSB0"), or "COM?" while the host has none for it.
-    std::string ComPort;
-    std::string Description;
-    int32_t Active = 1; // 0 active, 1 present, 2 unusable
-    std::string FTChipID;
-    int32_t JustDiscovered = 0;
-};
-
-inline constexpr int kFTListSize = 21;
-using TFTBrenvikDefListFlags = std::array<TRFTBrenvikDefListFlags, kFTListSize>;
-
 using TOnUsbDetect
     = std::function<void(plat::TObject* Sender, bool InOut, TFTBrenvikDefListFlags& BrenvikFTList,
         int& DevCount, std::string& ActiveSerial, const std::string& NewPort)>;
@@ -55,27 +38,6 @@ struct TQxFT232aTimings {
     // How long after its own device access a notice is taken as caused by it.
     int OwnAccessQuietMs = 2000;
 };
-
-// What a scan pass starts from and what it finds; the pass works on copies, so it never touches the
-// component.
-struct TFT232aScanInput {
-    std::string ActiveSerial;
-    std::string SeekPort;
-    TFTBrenvikDefListFlags Table;
-};
-struct TFT232aScanResult {
-    TFTBrenvikDefListFlags Table;
-    int ListCount = 0;
-    std::string ActiveSerial;
-    bool DiscoverError = false;
-    bool SeekPortSeen = false;
-    // Set when the pass met the awaited port (true) or a device without port (false).
-    int SeekPortOK = -1;
-};
-
-// One scan pass over a device list (the thread's work, callable alone).
-TFT232aScanResult ScanFT232Devices(
-    const std::vector<plat::TFtDeviceNode>& nodes, const TFT232aScanInput& input);
 
 class TQxFT232a : public plat::TComponent, public IFT232Reset, private plat::IDeviceChangeSink {
 public:

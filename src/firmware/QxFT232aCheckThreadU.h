@@ -3,7 +3,7 @@
 // It works on copies of the component's state and hands its result back through the component's
 // worker reports, so a component destroyed meanwhile is never touched.
 
-#include "firmware/QxFT232a.h"
+#include "firmware/QxFT232aScan.h"
 #include "platform/classes/Thread.h"
 #include "platform/classes/WorkerReports.h"
 

@@ -3,10 +3,10 @@
 #include "firmware/BootloadLink.h"
 #include "firmware/CheckWiFiThreadU.h"
 #include "firmware/IntelHexReader.h"
-#include "firmware/QxBootLoad.h"
 #include "firmware/SerialBootTransport.h"
 #include "firmware/TracedBootTransport.h"
 #include "firmware/UdpBootTransport.h"
+#include "firmware/UploadMark.h"
 #include "firmware/WiFiSearchResults.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Utf8.h"
@@ -21,17 +21,18 @@ constexpr int kSearchMaxModules = 256;
 
 } // namespace
 
-TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::HWND AParentHandle)
+TUploadThread::TUploadThread(bool CreateSuspended, const TUploadThreadSetup& setup, plat::HWND AParentHandle)
     : plat::TThread()
     , FParentHandle(AParentHandle)
-    , FParent(AParent)
-    , FLink(AParent->FLink)
-    , FLocalIP(AParent->LocalIP())
-    , FDialect(ParseOwnerHeader(AParent->GetOwnerHeader()))
-    , FTimings(AParent->Timings())
+    , FCanClose(setup.CanClose)
+    , FLink(setup.Link)
+    , FLocalIP(setup.LocalIP)
+    , FMarkFolder(UploadMarkFolder())
+    , FDialect(ParseOwnerHeader(setup.OwnerHeader))
+    , FTimings(setup.Timings)
 {
     FreeOnTerminate = true;
-    FParent->QxBootCanClose = false;
+    *FCanClose = false;
     FLink->ThreadStarted();
     if (!CreateSuspended)
         Start();
@@ -110,12 +111,12 @@ void TUploadThread::Execute()
         else
             RunSerial();
     }
-    FParent->QxBootCanClose = true;
+    *FCanClose = true;
     Post(WM_QXBL_CLOSE, 0);
 }
 
 int TUploadThread::RunExchange(TBootTransport& line, const TBootTimings& timings, const std::string& lineName,
-    const std::string& sendErrorPrefix)
+    const std::string& sendErrorPrefix, std::function<bool()> reset)
 {
     TBootJob job;
     job.CheckOnly = FCheckBLS;
@@ -123,6 +124,10 @@ int TUploadThread::RunExchange(TBootTransport& line, const TBootTimings& timings
     job.Dialect = FDialect;
     job.LineName = lineName;
     job.SendErrorPrefix = sendErrorPrefix;
+    job.Reset = std::move(reset);
+    const TUploadMark mark(FMarkFolder, lineName);
+    job.Recover = mark.Present();
+    job.Mark = [&mark](bool on) { mark.Set(on); };
     TTracedBootTransport traced(line);
     TBootProtocol protocol(traced, *this, FActionLink, timings);
     const int status = protocol.Run(job, StopBadTarget);
@@ -153,22 +158,26 @@ void TUploadThread::RunSerial()
             port.Close();
             return;
         }
-        if (FResetDTR) {
-            port.SetDTR(false);
-            FActionLink.Pause(FTimings.ResetPulseMs);
-            port.SetDTR(true);
-        }
-        if (FResetRTS) {
-            port.SetRTS(false);
-            FActionLink.Pause(FTimings.ResetPulseMs);
-            port.SetRTS(true);
-        }
-        if (FUseSoftReset) {
-            if (FUseBluetooth)
-                FActionLink.Pause(FTimings.BluetoothPauseMs);
-            port.SendString(ResetCommand());
-        }
-        ActionStatus(RunExchange(port, FTimings.Serial, FComPort, portError));
+        const auto reset = [this, &port] {
+            if (FResetDTR) {
+                port.SetDTR(false);
+                FActionLink.Pause(FTimings.ResetPulseMs);
+                port.SetDTR(true);
+            }
+            if (FResetRTS) {
+                port.SetRTS(false);
+                FActionLink.Pause(FTimings.ResetPulseMs);
+                port.SetRTS(true);
+            }
+            if (FUseSoftReset) {
+                if (FUseBluetooth)
+                    FActionLink.Pause(FTimings.BluetoothPauseMs);
+                port.SendString(ResetCommand());
+            }
+            return port.LastError() == 0;
+        };
+        reset();
+        ActionStatus(RunExchange(port, FTimings.Serial, FComPort, portError, reset));
     } catch (const std::exception& e) {
         Status(std::string("UART_Bootloader Thread exception error: ") + e.what(), blstatus::Failure);
         ActionStatus(-1);
@@ -195,18 +204,22 @@ void TUploadThread::RunWiFi()
         } else {
             // Without the soft reset the CR alone still tells the bridge module where to send the
             // bootloader's bytes.
+            const auto reset = [this, &sock] {
+                sock.SendString("\r");
+                if (sock.LastError() == 0 && FUseSoftReset) {
+                    FActionLink.Pause(FTimings.WiFiResetPauseMs);
+                    sock.SendString(ResetCommand());
+                }
+                return sock.LastError() == 0;
+            };
             sock.Connect(FRemoteIP, FRemotePort);
             if (sock.LastError() == 0)
-                sock.SendString("\r");
-            if (sock.LastError() == 0 && FUseSoftReset) {
-                FActionLink.Pause(FTimings.WiFiResetPauseMs);
-                sock.SendString(ResetCommand());
-            }
+                reset();
             if (sock.LastError() != 0) {
                 Status(sock.LastErrorDesc(), sock.LastError());
                 ActionStatus(-1);
             } else {
-                ActionStatus(RunExchange(sock, FTimings.WiFi, FRemoteIP + ":" + FRemotePort, ""));
+                ActionStatus(RunExchange(sock, FTimings.WiFi, FRemoteIP + ":" + FRemotePort, "", reset));
             }
         }
     } catch (const std::exception& e) {

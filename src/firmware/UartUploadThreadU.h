@@ -11,17 +11,27 @@
 #include "platform/forms/Messages.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
-class TQxBootload;
 class TUdpBootTransport;
+
+// What a worker takes from its component when it is made.
+struct TUploadThreadSetup {
+    std::shared_ptr<TBootloadLink> Link;
+    std::string LocalIP;
+    std::string OwnerHeader;
+    TBootloadTimings Timings;
+    // The component's: false from the worker's making until its end (the owner may not close).
+    std::atomic<bool>* CanClose = nullptr;
+};
 
 class TUploadThread : public plat::TThread, private TBootReporter {
 public:
     // On the GUI thread: takes the component's link, local address and owner header, and marks
     // the component busy (it may not close until this worker has ended).
-    TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::HWND AParentHandle);
+    TUploadThread(bool CreateSuspended, const TUploadThreadSetup& setup, plat::HWND AParentHandle);
     ~TUploadThread() override;
 
     // Settings, given by the component before Start.
@@ -57,9 +67,9 @@ private:
     void RunWiFi();
     // Part of the WiFi path: the socket is open and bound.
     void RunWiFiSearch(TUdpBootTransport& line);
-    // Answers the action status of the exchange after the reset.
+    // Answers the action status of the exchange after the reset; reset sends the reset again.
     int RunExchange(TBootTransport& line, const TBootTimings& timings, const std::string& lineName,
-        const std::string& sendErrorPrefix);
+        const std::string& sendErrorPrefix, std::function<bool()> reset);
     std::string ImageBytes() const;
     std::string ResetCommand() const;
 
@@ -76,11 +86,12 @@ private:
     void ActionChange(TMBaction action) override;
 
     plat::HWND FParentHandle;
-    TQxBootload* FParent;
+    std::atomic<bool>* FCanClose;
     std::shared_ptr<TBootloadLink> FLink;
     // This action's own stop, so that ending one upload leaves the component's other threads alone.
     TBootloadLink FActionLink;
     std::string FLocalIP;
+    std::string FMarkFolder;
     TBootDialect FDialect;
     TBootloadTimings FTimings;
     plat::TStringList FModsList;

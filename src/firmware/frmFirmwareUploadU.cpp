@@ -7,6 +7,7 @@
 #include "firmware/FirmwareStoredData.h"
 #include "firmware/QxBootLoad.h"
 #include "firmware/QxFT232a.h"
+#include "firmware/UploadMark.h"
 #include "firmware/bxStorage.h"
 #include "firmware/qx_usb_detector.h"
 #include "platform/canvas/Bitmap.h"
@@ -23,6 +24,8 @@
 #include "platform/fs/OwnedName.h"
 #include "platform/serial/SerialPorts.h"
 #include "platform/win/ChildProcess.h"
+#include "platform/win/FileUtils.h"
+#include "platform/win/ProcessInfo.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizProgressBar.h"
 #include "zip/ZVFileExtraction.h"
@@ -147,6 +150,9 @@ bool ArchiveRefused(const TZipVault& vault, int failedEntries)
 
 TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     : TForm(AOwner)
+    , FUploadEnd({ [this](const std::string& step) { ShowStep(step); }, [this] { return UploadLineName(); },
+          [this] { return QxBootload1->Busy() && FAction == _upload; }, [this] { QxBootload1->StopAction(); },
+          [this] { return QxAvrDude1->Running(); }, [this] { QxAvrDude1->Cancel(); } })
 {
     BeginLoading();
     SetName("frmFirmwareUpload");
@@ -199,6 +205,7 @@ TfrmFirmwareUpload::~TfrmFirmwareUpload()
     // close of the main window from a loop turn) must no longer find it.
     if (frmFirmwareUpload == this)
         frmFirmwareUpload = nullptr;
+    SetUploadMarkFolder({});
     FinishProgrammerTool();
     delete ProgrammerList;
 }
@@ -207,8 +214,13 @@ void TfrmFirmwareUpload::FinishProgrammerTool()
 {
     // The program's windows are gone already; a fuse write must not be cut, so the end waits for
     // the tool and says why.
-    const std::unique_ptr<TForm> notice = QxAvrDude1->Running() ? ShowWaitNotice() : nullptr;
+    const bool running = QxAvrDude1->Running();
+    const std::unique_ptr<TForm> notice = running ? ShowWaitNotice() : nullptr;
     QxAvrDude1->FinishAtExit();
+    // The end let no later step start: what the chip was left with goes into the program's log.
+    if (running && QxAvrDude1->StepsDone() < 3)
+        LogWarning(
+            "tessaly: firmware: " + FirmwareWindowTexts::ProgrammerWrittenText(QxAvrDude1->StepsDone()));
     std::error_code ec;
     if (FPrivateFolder)
         std::filesystem::remove_all(FPrivateFolder->Path(), ec);
@@ -225,17 +237,17 @@ std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
     auto* text = new TLabel(notice.get());
     text->SetParent(notice.get());
     text->SetBounds(16, 16, 288, 16);
-    text->SetCaption(WaitNoticeText);
+    text->SetCaption(FirmwareWindowTexts::WaitNoticeText);
     // Stopping the tool (or closing the notice) ends it at once, and with it the program.
     auto* stop = Place<TButton>(notice.get(), notice.get(), 196, 46, 108, 26);
     stop->SetCaption(FirmwareWindowTexts::StopToolText);
-    stop->OnClick = [this](TObject*) { QxAvrDude1->Cancel(); };
-    notice->OnClose = [this](TObject*, TCloseAction&) { QxAvrDude1->Cancel(); };
+    stop->OnClick = [this](TObject*) { FUploadEnd.AskToStopTool(); };
+    notice->OnClose = [this](TObject*, TCloseAction&) { FUploadEnd.AskToStopTool(); };
     const TRect area = Screen().WorkAreaRect();
     notice->SetBounds(area.Left + (area.Width() - notice->Width()) / 2,
         area.Top + (area.Height() - notice->Height()) / 2, notice->Width(), notice->Height());
     notice->Show();
-    LogInfo(WaitNoticeText);
+    LogInfo(FirmwareWindowTexts::WaitNoticeText);
     ProcessMessages();
     return notice;
 }
@@ -368,6 +380,11 @@ std::string AvrDudeProgram()
     return found.empty() ? "avrdude" : found;
 }
 
+bool TfrmFirmwareUpload::CloseWaitsForUpload(std::function<void()> AfterEnd, bool ask)
+{
+    return FUploadEnd.CloseWaits(std::move(AfterEnd), ask);
+}
+
 bool TfrmFirmwareUpload::WiFiActive() const
 {
     return QxBootload1->WiFiActive();
@@ -409,6 +426,8 @@ void TfrmFirmwareUpload::FormCreate()
     UnpackProgrammerTool();
     lbver->SetCaption(GetFirmwareVersion());
     QxBootload1->SetLocalIP(QxUDPS1->pcIP());
+    // Beside the settings: an upload killed past its write start is known at the next start.
+    SetUploadMarkFolder(UserConfigFolder() + "/" + ProgramName());
     // The first serial port there is, in place of a name that only exists elsewhere.
     const std::vector<std::string> ports = GetSerialPortNames();
     cbComPort->SetItems(ports);
@@ -592,7 +611,7 @@ void TfrmFirmwareUpload::QxBootload1WiFiConnect(bool Success)
     if (!Success && FAction == _upload) {
         FAction = _none;
         Screen().SetCursor(crDefault);
-        ShowFailedUploadEnd(true);
+        FUploadEnd.ShowFailed(true);
     }
     btnWiFi->SetBackColor(Success ? WiFiActiveColor : WiFiFailedColor);
     btnWiFi->SetCaption(Success ? "WIFI Active" : "Start WIFI");
@@ -661,8 +680,7 @@ void TfrmFirmwareUpload::StartUpload()
     SetupBootloader();
     Memo3->Clear();
     FAction = _upload;
-    FUploadEnd.PagesWritten = false;
-    FUploadEnd.SessionNotEnded = false;
+    FUploadEnd.Started();
     Screen().SetCursor(crHourGlass);
     SetProgressColor(ProgressPrepareColor);
     pbarUpload->SetPosition(10);
@@ -689,6 +707,7 @@ void TfrmFirmwareUpload::UploadFirmware()
 
 void TfrmFirmwareUpload::QxBootload1UploadStart(int)
 {
+    FUploadEnd.WriteStarted();
     lbUploadStat1->SetCaption("uploading...");
     Log("uploading...");
     SetProgressColor(ProgressUploadColor);
@@ -696,7 +715,6 @@ void TfrmFirmwareUpload::QxBootload1UploadStart(int)
 
 void TfrmFirmwareUpload::QxBootload1UploadProgress(const std::string&, int Progress)
 {
-    FUploadEnd.PagesWritten = FUploadEnd.PagesWritten || Progress > 0;
     pbarUpload->SetPosition(Progress);
 }
 
@@ -709,7 +727,7 @@ void TfrmFirmwareUpload::QxBootload1UploadOK()
 void TfrmFirmwareUpload::QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget)
 {
     const bool upload = mbAction == _upload;
-    NoteBootloaderSeen();
+    FUploadEnd.NoteBootloaderSeen();
     if (LowerCase(InfoBLS.Microcontroller) == SelectedChip()) {
         if (upload)
             Log("upload ready");
@@ -732,11 +750,11 @@ void TfrmFirmwareUpload::QxBootload1Status(const std::string& Description, int E
     // A port that cannot be opened is only reported: it says nothing about the bootloader. A bad
     // information reply comes from a bootloader that prompted: no programmer is the remedy.
     if (Error == blstatus::SessionNotEnded)
-        FUploadEnd.SessionNotEnded = true; // said at the action's end
+        FUploadEnd.SessionNotEnded(); // said at the action's end
     else if (!noResponse && FAction == _upload)
         Log("err#" + std::to_string(Error) + " " + Description);
     if (Error == blstatus::BadPageSize || Error == blstatus::SessionNotEnded)
-        NoteBootloaderSeen();
+        FUploadEnd.NoteBootloaderSeen();
     if (noResponse)
         return;
     Screen().SetCursor(crDefault);
@@ -752,22 +770,26 @@ void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
         const bool upload = FAction == _upload;
         FAction = _none;
         ShowStep("BLS error");
-        if (upload && BootloaderSeenBefore()) {
+        if (upload && FUploadEnd.BootloaderSeenBefore()) {
             ShowStep(kSessionNotEndedStatus);
+            btnUpload->SetEnabled(true);
+        } else if (FUploadEnd.ClosePending()) {
+            // The program is closing: no question on top of the close's, no programmer run cut short.
+            Log(FirmwareWindowTexts::NoProgrammerWhileClosingText);
             btnUpload->SetEnabled(true);
         } else {
             ProgramBootloaderHW();
         }
     } else if (action == _upload && status == 0) {
         FAction = _none;
-        FUploadEnd.BootloaderSeenOn.clear();
+        FUploadEnd.Succeeded();
         ShowStep("Upload OK");
     } else if (action == _upload && status < 0 && FAction == _upload) {
         Screen().SetCursor(crDefault);
         FAction = _none;
-        ShowFailedUploadEnd(FUploadEnd.Stopping);
+        FUploadEnd.ShowFailed(FUploadEnd.Stopping());
     }
-    CloseAfterUploadEnd();
+    FUploadEnd.CloseAfterEnd();
 }
 
 void TfrmFirmwareUpload::RemoveProgrammer(const std::string& name)
@@ -935,7 +957,7 @@ void TfrmFirmwareUpload::QxAvrDude1NeedFT232RESET()
 
 void TfrmFirmwareUpload::btnCancelToolClick()
 {
-    QxAvrDude1->Cancel();
+    FUploadEnd.AskToStopTool();
 }
 
 void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
@@ -945,8 +967,14 @@ void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
         return;
     if (status != 0) {
         EndHardwarePath(FHWProgrammer + " upload error", QxAvrDude1->FailureText());
-        return;
+        Log(FirmwareWindowTexts::ProgrammerWrittenText(QxAvrDude1->StepsDone()));
+    } else {
+        Memo3->SetText(FHWProgrammer + " upload ok");
+        // A close waited for the run: the firmware goes up at the next start, not now.
+        if (FUploadEnd.ClosePending())
+            EndHardwarePath("Bootloader written - upload the firmware at the next start");
+        else
+            StartUpload();
     }
-    Memo3->SetText(FHWProgrammer + " upload ok");
-    StartUpload();
+    FUploadEnd.CloseAfterEnd();
 }

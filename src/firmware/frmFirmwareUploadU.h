@@ -5,6 +5,8 @@
 // into the program's private temporary folder at creation and shows the stored firmware's version.
 // The main window docks it into its "Firmware" tab and consults its WiFi link flag.
 
+#include "firmware/FirmwareUploadEnd.h"
+#include "firmware/FirmwareWindowTexts.h"
 #include "firmware/QxAvrDude.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "firmware/QxFT232a.h"
@@ -39,27 +41,6 @@ class TZipVault;
 // The bridge module's address and port as the main window shows them.
 using TDeviceAddressSource = std::function<std::pair<std::string, std::string>()>;
 void SetDeviceAddressSource(TDeviceAddressSource source);
-
-// Texts of the firmware window's upload and programmer-tool ends.
-namespace FirmwareWindowTexts {
-// Logged and shown when a stop left part of the image in the clock.
-inline constexpr const char* NeedsNewUploadText = "Upload stopped - the clock needs a new upload";
-inline constexpr const char* StopUploadQuestion
-    = "A firmware upload is running.\n\nStop it now? The clock is left with an incomplete firmware "
-      "and needs a new upload.\n\nYes: stop the upload and close.\nNo: close when the upload has ended.";
-// The wait notice's button: the tool is stopped and the program ends.
-inline constexpr const char* StopToolText = "Stop the tool";
-} // namespace FirmwareWindowTexts
-
-// What the running or last upload left in the clock, and a close waiting for its end.
-struct TFirmwareUploadEnd {
-    std::string BootloaderSeenOn; // the line whose bootloader answered an upload that then failed
-    bool PagesWritten = false; // the clock holds part of the running upload's image
-    bool SessionNotEnded = false; // the bootloader may still be in the session of that upload
-    bool Stopping = false; // a close stopped the upload
-    bool Asking = false; // the close's question is open
-    std::function<void()> AfterEnd;
-};
 
 class TfrmFirmwareUpload : public plat::TForm {
 public:
@@ -150,10 +131,13 @@ public:
     virtual void ProgramBootloaderHW();
 
     // A close of the program or of this window while an upload runs. Answers false when none runs.
-    // Otherwise asks (unless ask is false, as for a termination signal, which stops at once) whether
-    // to stop the upload, leaving the clock with an incomplete firmware, or to wait for its end;
-    // answers true and runs AfterEnd once the upload has ended. An upload that ended while the
-    // question was open answers false.
+    // Otherwise asks (unless ask is false, as for a termination signal, which stops at once, also
+    // with the question open) whether to stop the upload, leaving the clock with an incomplete
+    // firmware, or to wait for its end (the default); answers true and runs AfterEnd once the upload
+    // has ended. The upload's end closes the question: an upload that ended while it was open
+    // answers false, and the close goes on.
+    // A programmer run is asked about the same way (a termination signal leaves it to the program's
+    // end, which waits for the step under way).
     bool CloseWaitsForUpload(std::function<void()> AfterEnd, bool ask = true);
 
     // The chip's name as the bootloader reports it ("atmega1284p").
@@ -168,10 +152,6 @@ public:
     static constexpr plat::UINT WM_MASK_PASSWORD = plat::WM_USER + 250;
     static constexpr plat::TColor UploadReadyColor = 0x80FFFF;
     static constexpr plat::TColor UploadIdleColor = 0xC9C9C9;
-    // Shown while the program's end waits for the programmer tool.
-    // Logged when the link is stopped under a running upload.
-    static constexpr const char* UploadStoppedText = "Upload stopped";
-    static constexpr const char* WaitNoticeText = "Waiting for the programmer tool to finish...";
 
 private:
     void BuildChipPanel();
@@ -191,13 +171,7 @@ private:
     void CopyProgrammersToCombo();
     void MaskPasswordBox(plat::TMessage& Message);
 
-    // The end of an upload and what it leaves in the clock (FirmwareUploadEnd.cpp).
-    void NoteBootloaderSeen();
-    // A failed or stopped upload ends: the steps that say what the clock needs.
-    void ShowFailedUploadEnd(bool stopped);
-    // No bootloader answered: the clock's own bootloader answered here before, so it still has one.
-    bool BootloaderSeenBefore() const;
-    void CloseAfterUploadEnd();
+    // The end of an upload and what it leaves in the clock, and a close that waits for it.
     TFirmwareUploadEnd FUploadEnd;
 
     TMBaction FAction = _none;

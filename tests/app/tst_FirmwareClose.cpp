@@ -36,13 +36,13 @@ namespace {
 // page request for a while, unless the PC sends something first.
 class Bootloader {
 public:
-    Bootloader()
+    explicit Bootloader(const std::string& extra = "")
     {
         const std::string script
             = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/firmware/sim/bootsim.py";
         const std::string ready = dir_.file("ready");
         testenv::runCommand("sh -c 'echo $$ > " + dir_.file("pid") + "; exec /usr/bin/python3 " + script
-            + " --pty --mcu atmega1284p --dialect m1284p --page 256 --page-hold 2 --log "
+            + " --pty --mcu atmega1284p --dialect m1284p --page 256 --page-hold 2 " + extra + " --log "
             + dir_.file("sim.log") + "' >" + ready + " 2>&1 &");
         EXPECT_TRUE(testenv::waitUntil(
             [&] { return testenv::readFile(ready).find('\n') != std::string::npos; }, 10s));
@@ -76,9 +76,16 @@ protected:
     {
         oldBox = SetMessageBoxHandler([this](const std::string& text, const std::string&, int flags) {
             boxes.push_back(text);
-            if (text == FirmwareWindowTexts::StopUploadQuestion)
+            if (text != FirmwareWindowTexts::StopUploadQuestion)
+                return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+            questionFlags = flags;
+            if (!holdQuestion)
                 return stopAnswer;
-            return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+            // Left open, as by an owner who walked away: only the program can end it.
+            if (whileAsked)
+                whileAsked();
+            questionEnded = testenv::waitUntil([] { return MessageBoxEnded(); }, 30s);
+            return IDYES; // not used once the box was ended
         });
         oldAsk = SetInputQueryHandler([](const std::string&, const std::string&, std::string& value) {
             value = "VelvetOrchid";
@@ -98,7 +105,7 @@ protected:
     }
     // The program as it starts, its firmware window in service mode on the simulated port, an
     // upload under way with its first page written.
-    void startUpload(Bootloader& bootloader)
+    void startUpload(Bootloader& bootloader, int promptWaitMs = 0)
     {
         app = std::make_unique<TApplication>();
         app->CreateForm(Form1);
@@ -112,6 +119,11 @@ protected:
         QTest::mouseRelease(fw->Image1->Widget(), Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
         ASSERT_FALSE(fw->WiFiMode());
         fw->cbComPort->SetText(bootloader.port);
+        if (promptWaitMs) {
+            TBootloadTimings t = fw->QxBootload1->Timings();
+            t.Serial.PromptOverallMs = static_cast<uint32_t>(promptWaitMs);
+            fw->QxBootload1->SetTimings(t);
+        }
         boxes.clear();
         QTest::mouseClick(fw->btnUpload->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     }
@@ -137,6 +149,10 @@ protected:
     TfrmFirmwareUpload* fw = nullptr;
     std::vector<std::string> boxes;
     int stopAnswer = IDYES;
+    bool holdQuestion = false;
+    std::function<void()> whileAsked;
+    bool questionEnded = false;
+    int questionFlags = 0;
     TMessageBoxHandler oldBox;
     TInputQueryHandler oldAsk;
 };
@@ -223,4 +239,87 @@ TEST_F(FirmwareClose, ATerminationSignalStopsTheUploadWithoutAskingThenEndsThePr
     EXPECT_TRUE(logHas(FirmwareWindowTexts::NeedsNewUploadText));
     ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("end"); }, 5s));
     EXPECT_FALSE(bootloader.logged("page 2"));
+}
+
+// A termination signal while the close's question stands open: the question goes, the upload stops
+// the bootloader's way and the program ends.
+TEST_F(FirmwareClose, ATerminationSignalWithTheQuestionOpenStopsTheUploadAndEndsTheProgram)
+{
+    Bootloader bootloader;
+    ASSERT_FALSE(bootloader.port.empty());
+    ASSERT_NO_FATAL_FAILURE(startUpload(bootloader));
+    holdQuestion = true;
+    whileAsked = [] { std::raise(SIGTERM); };
+    bool closed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!closed && bootloader.logged("page 1")) {
+            closed = true;
+            Form1->Close();
+        }
+    });
+    poll.start(10);
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        hung = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(static_cast<int>(60000 * testenv::timeFactor()));
+    EXPECT_EQ(app->Run(), 0);
+    ASSERT_FALSE(hung);
+    EXPECT_TRUE(questionEnded);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_FALSE(fw->QxBootload1->Busy());
+    EXPECT_TRUE(logHas(FirmwareWindowTexts::NeedsNewUploadText));
+    ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("end"); }, 5s));
+    EXPECT_FALSE(bootloader.logged("page 2"));
+}
+
+// The upload ends while the close's question is open, or after it was answered "wait": the question
+// goes, no other question comes (no programmer for a clock that never prompted) and the program
+// ends. Return on the question waits.
+TEST_F(FirmwareClose, TheUploadsEndClosesTheQuestionAndTheCloseGoesOn)
+{
+    struct Case {
+        const char* name;
+        const char* mode; // of the simulated bootloader
+        bool hold; // the question stays open, else it is answered "wait"
+        const char* lastStep;
+    };
+    const std::vector<Case> cases = {
+        { "upload completes under the open question", "", true, "Upload OK" },
+        { "no prompt, question open", "--mode silent", true, "BLS error" },
+        { "no prompt, answered wait", "--mode silent", false, "BLS error" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bootloader bootloader(c.mode);
+        ASSERT_FALSE(bootloader.port.empty());
+        ASSERT_NO_FATAL_FAILURE(startUpload(bootloader, 1000));
+        if (std::string(c.mode).empty()) {
+            ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("page 1"); }, 20s));
+        }
+        holdQuestion = c.hold;
+        questionEnded = false;
+        stopAnswer = IDNO;
+        Form1->Close();
+        EXPECT_TRUE(testenv::waitUntil([&] { return app->Terminated(); }, 30s));
+        EXPECT_EQ(questionEnded, c.hold);
+        EXPECT_TRUE(questionFlags & MB_DEFBUTTON2) << "Return would stop the upload";
+        EXPECT_EQ(boxes, std::vector<std::string> { FirmwareWindowTexts::StopUploadQuestion });
+        EXPECT_EQ(fw->lbUploadStat1->Caption(), c.lastStep);
+        EXPECT_FALSE(fw->QxAvrDude1->Running());
+        if (std::string(c.mode).empty()) {
+            EXPECT_TRUE(bootloader.logged("end"));
+        } else {
+            EXPECT_TRUE(logHas(FirmwareWindowTexts::NoProgrammerWhileClosingText));
+        }
+        app.reset();
+        Form1 = nullptr;
+        frmFirmwareUpload = nullptr;
+        frmWiFiList = nullptr;
+        boxes.clear();
+    }
 }

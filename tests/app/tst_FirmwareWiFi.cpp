@@ -221,10 +221,11 @@ TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindo
     EXPECT_TRUE(boxes.empty());
     const std::string image
         = fw->QxBootload1->StreamToString(&fw->bxStorage1->ItemByName("TESSALY_m1284p.bin")->AsStream());
+    // The end byte, then the reset whose prompt showed the session over.
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             const auto log = bridge.log();
-            return !log.empty() && log.back() == "end";
+            return log.size() >= 2 && log[log.size() - 2] == "end" && log.back() == "reset";
         },
         5s));
     const size_t padded = (image.size() + 255) / 256 * 256;
@@ -344,10 +345,11 @@ TEST(FirmwareWiFi, StoppingTheLinkMidUploadEndsTheBootloaderSessionAndTheNextUpl
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     const std::string image
         = fw->QxBootload1->StreamToString(&fw->bxStorage1->ItemByName("TESSALY_m1284p.bin")->AsStream());
+    // The end byte, then the reset whose prompt showed the session over.
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             const auto log = bridge.log();
-            return !log.empty() && log.back() == "end";
+            return log.size() >= 2 && log[log.size() - 2] == "end" && log.back() == "reset";
         },
         5s));
     EXPECT_EQ(testenv::readFile(bridge.image()), image + std::string(512 - image.size(), '\xFF'));

@@ -115,6 +115,9 @@ protected:
 
     testenv::TempDir tmp;
     testenv::ScopedEnv tmpdir { "TMPDIR", tmp.path() };
+    // The marks of uploads under way live beside the settings: each test has its own.
+    testenv::TempDir config;
+    testenv::ScopedEnv xdg { "XDG_CONFIG_HOME", config.path() };
     testenv::TempDir dir;
     std::unique_ptr<TestWindow> w;
     std::vector<std::pair<std::string, std::string>> boxes;

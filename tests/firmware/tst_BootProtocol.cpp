@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -28,19 +29,33 @@ public:
     int failSendAtPage = -1; // the page send that fails
     bool answersWrite = true; // a 'w' is answered with '@'
     bool hangUpAtStall = false; // the line goes away where the page requests stop
+    int lostRequestAfterPage = -1; // the request that follows this page is lost on its way
+    int lostEnds = 0; // end bytes lost on their way
+    bool inSession = false; // left in a page state by an upload cut off before
 
     std::string sent; // every byte the protocol sent, in order
     std::string pages;
     int pageCount = 0;
     bool ended = false;
     int readsAfterStall = 0;
+    int resets = 0;
 
     void start()
     {
+        writing = inSession;
         for (char c : noise)
             out.push_back(static_cast<uint8_t>(c));
-        if (prompt)
+        if (prompt && !inSession)
             out.push_back('?');
+    }
+    // The clock's reset: its firmware hands over to the bootloader, which prompts; a bootloader still
+    // in its session takes the reset as page data.
+    bool Reset()
+    {
+        ++resets;
+        if (!writing)
+            out.push_back('?');
+        return true;
     }
 
     void SendByte(uint8_t b) override { SendString(std::string(1, static_cast<char>(b))); }
@@ -57,7 +72,7 @@ public:
             ++pageCount;
             if (data.size() - 1 != pageSize)
                 ADD_FAILURE() << "page of " << data.size() - 1 << " bytes";
-            if (stallAfter < 0 || pageCount < stallAfter)
+            if ((stallAfter < 0 || pageCount < stallAfter) && pageCount != lostRequestAfterPage)
                 out.push_back('@');
             return;
         }
@@ -75,7 +90,12 @@ public:
                 if (answersWrite)
                     out.push_back('@');
             } else if (c == 0 && writing) {
-                ended = true;
+                if (lostEnds > 0) {
+                    --lostEnds;
+                } else {
+                    ended = true;
+                    writing = false;
+                }
             }
         }
     }
@@ -184,10 +204,13 @@ protected:
         info = protocol.Info();
         return status;
     }
-    TBootJob upload(const std::string& img)
+    TBootJob upload(const std::string& img, FakeDevice* d = nullptr)
     {
         TBootJob job;
         job.Image = img;
+        FakeDevice* line = d ? d : &device;
+        job.Reset = [line] { return line->Reset(); };
+        job.Mark = [this](bool on) { marks.push_back(on); };
         return job;
     }
     FakeDevice device;
@@ -196,6 +219,7 @@ protected:
     TBootTimings timings = TBootTimings::Serial();
     std::atomic<int> verdict { -1 };
     TBLSINFO info;
+    std::vector<bool> marks;
 };
 
 } // namespace
@@ -427,7 +451,7 @@ TEST_F(BootProtocolTest, ImageReachingTheBootloaderIsRefusedBeforeAnyPage)
         fresh.pageSize = c.header[0] || std::string(c.reply).rfind("&256", 0) == 0 ? 256 : 128;
         Recorder rec;
         fresh.start();
-        TBootJob job = upload(c.img);
+        TBootJob job = upload(c.img, &fresh);
         job.Dialect = ParseOwnerHeader(c.header);
         TBootProtocol protocol(fresh, rec, link, timings);
         std::atomic<int> v { 0 };
@@ -482,7 +506,7 @@ TEST_F(BootProtocolTest, ASessionThatCannotBeEndedAsksForAPowerCycle)
         c.set(fresh);
         Recorder rec;
         fresh.start();
-        TBootJob job = upload(image(128 * 3));
+        TBootJob job = upload(image(128 * 3), &fresh);
         job.SendErrorPrefix = "Port COM3 error # ";
         timings.InfoFirstByteMs = 10;
         timings.EndAnswerMs = 50;
@@ -547,12 +571,101 @@ TEST_F(BootProtocolTest, AStopOnceTheBootloaderAnsweredEndsItsSessionAndSaysNoth
         };
         std::atomic<int> given { row.verdictGiven };
         TBootProtocol protocol(fresh, rec, stop, timings);
-        TBootJob job = upload(image(128 * 5));
+        TBootJob job = upload(image(128 * 5), &fresh);
         EXPECT_EQ(protocol.Run(job, given), -1);
         EXPECT_EQ(fresh.pageCount, row.pages);
         EXPECT_TRUE(fresh.ended) << "the bootloader is left in its session";
         EXPECT_EQ(fresh.sent.back(), '\0');
         for (const std::string& e : rec.events)
             EXPECT_EQ(e.rfind("status", 0), std::string::npos) << e;
+    }
+}
+
+// Success needs the request that follows the last page (the bootloader wrote it) and a prompt after
+// the end byte and the reset (the bootloader left its session); a lost end byte or request is found.
+TEST_F(BootProtocolTest, UploadOkOnlyWithTheLastPageAndTheEndConfirmed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeDevice&)> lose;
+        int status;
+        std::string lastEvent;
+        int resets;
+        std::vector<bool> marks;
+    } cases[] = {
+        { "nothing lost", [](FakeDevice&) {}, 0, "ok", 1, { true, false } },
+        { "the request after the last page", [](FakeDevice& d) { d.lostRequestAfterPage = 3; }, -1,
+            "status -200 Timeout", 1, { true, false } },
+        { "a request before the last page", [](FakeDevice& d) { d.lostRequestAfterPage = 1; }, -1,
+            "status -200 Timeout", 1, { true, false } },
+        { "the end byte, once", [](FakeDevice& d) { d.lostEnds = 1; }, 0, "ok", 2, { true, false } },
+        { "every end byte", [](FakeDevice& d) { d.lostEnds = 100; }, -1,
+            "status -114 " + kSessionNotEndedStatus, 3, { true } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDevice fresh;
+        c.lose(fresh);
+        Recorder rec;
+        fresh.start();
+        timings.MaxMisses = 3;
+        timings.PromptOverallMs = 50;
+        marks.clear();
+        TBootProtocol protocol(fresh, rec, link, timings);
+        std::atomic<int> v { 0 };
+        EXPECT_EQ(protocol.Run(upload(image(128 * 3), &fresh), v), c.status);
+        EXPECT_EQ(rec.events.back(), c.lastEvent);
+        EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "ok"), c.status == 0 ? 1 : 0);
+        EXPECT_EQ(fresh.resets, c.resets);
+        // The mark stays only while the session's end is not known.
+        EXPECT_EQ(marks, c.marks);
+        if (c.status == 0) {
+            EXPECT_EQ(rec.percents, (std::vector<int> { 33, 66, 100 }));
+            EXPECT_EQ(fresh.pages, image(128 * 3));
+        }
+    }
+}
+
+// A bootloader left in its page state by an upload cut off before stays silent at the reset: with
+// the line's mark set, the end byte closes that session and the reset is tried again.
+TEST_F(BootProtocolTest, AMarkedLineRecoversABootloaderLeftInItsSession)
+{
+    struct Case {
+        const char* name;
+        bool marked;
+        bool dead; // nothing answers at all
+        int status;
+        std::vector<std::string> firstEvents;
+    } cases[] = {
+        { "marked", true, false, 0, { "info xyz&128,F800,atmega644p,20000000,1.0" } },
+        { "not marked", false, false, -1, { "status -100 COM3 - no response from BLS", "action 1" } },
+        { "marked, nothing answers", true, true, -1,
+            { "status -100 COM3 - no response from BLS", "status -114 " + kSessionNotEndedStatus,
+                "action 1" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDevice fresh;
+        fresh.inSession = !c.dead;
+        fresh.prompt = !c.dead;
+        if (c.dead)
+            fresh.answersWrite = false;
+        Recorder rec;
+        fresh.start();
+        timings.PromptOverallMs = 50;
+        TBootJob job = upload(image(128 * 2), &fresh);
+        job.Recover = c.marked;
+        job.LineName = "COM3";
+        if (c.dead)
+            job.Reset = [] { return true; };
+        TBootProtocol protocol(fresh, rec, link, timings);
+        std::atomic<int> v { 0 };
+        EXPECT_EQ(protocol.Run(job, v), c.status);
+        ASSERT_GE(rec.events.size(), c.firstEvents.size());
+        EXPECT_EQ(std::vector<std::string>(rec.events.begin(), rec.events.begin() + c.firstEvents.size()),
+            c.firstEvents);
+        if (c.status == 0) {
+            EXPECT_EQ(fresh.pages, image(128 * 2));
+        }
     }
 }

@@ -133,3 +133,40 @@ TEST_P(ProgramEndStopped, TheNoticeEndsAHangingToolAndTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(ProgramEnd, ProgramEndStopped, ::testing::Values("tool-stop", "tool-close"),
     [](const auto& row) { return std::string(row.param) == "tool-stop" ? "StopButton" : "NoticeClosed"; });
+
+// A program killed while it writes pages leaves the clock's bootloader in its page state, where it
+// takes the next reset as page data; the next program knows of the cut-off upload and completes.
+TEST_F(ProgramEnd, AnUploadKilledDuringItsPagesIsRecoveredByTheNextStart)
+{
+    testenv::TempDir config;
+    const testenv::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+    testenv::TempDir simDir;
+    // After its first page the bootloader holds the next request until the PC sends again.
+    SimProcess sim("bootsim.py",
+        { "--pty", "--mcu", "atmega1284p", "--dialect", "m1284p", "--page", "256", "--page-hold", "60",
+            "--sessions", "2", "--log", simDir.file("sim.log"), "--out", simDir.file("image.bin") });
+    ASSERT_TRUE(sim.Started());
+    const std::string port = sim.Ready().at(1);
+
+    const std::unique_ptr<SimProcess> first = start("upload", port);
+    ASSERT_TRUE(first->Started());
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            const std::vector<std::string> log = SimLog(simDir.file("sim.log"));
+            return std::find(log.begin(), log.end(), "page 1") != log.end();
+        },
+        30s));
+    ASSERT_EQ(kill(first->Pid(), SIGKILL), 0);
+    ASSERT_NE(first->WaitExit(ms(scaled(10000ms))), -1);
+
+    const std::unique_ptr<SimProcess> second = start("upload", port);
+    ASSERT_TRUE(second->Started());
+    std::vector<std::string> status;
+    for (int lines = 0; lines < 3 && (status.empty() || status[0] != "STATUS"); ++lines)
+        status = second->ReadLine(ms(scaled(40000ms)));
+    EXPECT_EQ(status, (std::vector<std::string> { "STATUS", "Upload", "OK" }));
+    const std::string image = testenv::readFile(std::string(FIRMWARE_STORED_DIR) + "/TESSALY_m1284p.bin");
+    EXPECT_EQ(testenv::readFile(simDir.file("image.bin")), image + std::string(512 - image.size(), '\xFF'));
+    ASSERT_EQ(kill(second->Pid(), SIGTERM), 0);
+    EXPECT_EQ(second->WaitExit(ms(scaled(10000ms))), 0);
+}

@@ -7,6 +7,7 @@
 #include "TimeFactor.h"
 
 #include "firmware/QxBootLoad.h"
+#include "firmware/bxStorage.h"
 #include "platform/forms/StdCtrls.h"
 #include "ui/controls/DizGlassButton.h"
 
@@ -86,6 +87,13 @@ protected:
             n += l == event;
         return n;
     }
+    std::string simLog() const
+    {
+        std::string all = "\nsimulator: ";
+        for (const std::string& l : SimLog(dir.file("sim.log")))
+            all += l + " | ";
+        return all;
+    }
     bool programmerOffered() const
     {
         return std::any_of(
@@ -103,9 +111,11 @@ TEST_F(FailedUpload, TheNextUploadWorksOrTheWindowAsksForAPowerCycle)
         std::vector<std::string> mode;
         bool sessionEnds; // else the power-cycle text shows
         std::string errLine; // the failure's log line
+        std::string step = "Upload ERROR"; // the failed upload's last step
     };
     const std::vector<Case> cases = {
-        { "time-out", { "--mode", "stall", "--stall-after", "1" }, true, "err#-200 Timeout" },
+        { "time-out", { "--mode", "stall", "--stall-after", "1" }, true, "err#-200 Timeout",
+            FirmwareWindowTexts::FailedNeedsNewUploadText },
         { "lost information reply", { "--mode", "lose-reply" }, true,
             "err#-101 ERROR - Bad PageSize from BLS []" },
         { "reply without its start", { "--mode", "no-start" }, true,
@@ -130,7 +140,7 @@ TEST_F(FailedUpload, TheNextUploadWorksOrTheWindowAsksForAPowerCycle)
             const std::string first = upload();
             EXPECT_TRUE(hasLine(c.errLine)) << joined();
             if (c.sessionEnds) {
-                EXPECT_EQ(first, "Upload ERROR") << joined();
+                EXPECT_EQ(first, c.step) << joined();
                 ASSERT_TRUE(testenv::waitUntil([&] { return simCount("end") == 1; }, 5s))
                     << "the failed upload left the bootloader in its session";
                 EXPECT_EQ(upload(), "Upload OK") << joined();
@@ -169,4 +179,66 @@ TEST_F(FailedUpload, AHungUpSerialPeerReadsAsConnectionClosed)
     EXPECT_EQ(first, kSessionNotEndedStatus) << joined();
     EXPECT_EQ(w->hw, 0);
     EXPECT_FALSE(programmerOffered());
+}
+
+// Datagrams (or serial bytes) lost on their way: "Upload OK" only once the bootloader asked for
+// more after the last page and left its session; otherwise the window says what the clock needs,
+// and the next upload completes.
+TEST_F(FailedUpload, ALostPageRequestOrEndByteIsNeverUploadOk)
+{
+    // The stored ATmega644P image: 294 bytes, three pages of 128; request 4 follows the last page.
+    struct Case {
+        const char* kind;
+        std::vector<std::string> lose;
+        std::string first; // the first upload's last step
+        std::string errLine; // its failure's log line, if any
+    };
+    const std::vector<Case> cases = {
+        { "a page before the last", { "page:2" }, FirmwareWindowTexts::FailedNeedsNewUploadText,
+            "err#-200 Timeout" },
+        { "the last page", { "page:3" }, FirmwareWindowTexts::FailedNeedsNewUploadText, "err#-200 Timeout" },
+        { "the request after the last page", { "request:4" }, FirmwareWindowTexts::FailedNeedsNewUploadText,
+            "err#-200 Timeout" },
+        { "the end byte", { "end:1" }, "Upload OK", "" },
+        { "every end byte of the upload", { "end:1", "end:2", "end:3" }, kSessionNotEndedStatus, "" },
+    };
+    for (const bool udp : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(udp ? "UDP, " : "serial, ") + c.kind);
+            std::vector<std::string> args { "--sessions", "2" };
+            for (const std::string& what : c.lose)
+                args.insert(args.end(), { "--lose", what });
+            sim.reset();
+            std::filesystem::remove(dir.file("sim.log"));
+            ASSERT_TRUE(start(udp, args)) << "simulator did not start";
+            // The simulator answers at once: each wait only has to outlast a busy machine's delays.
+            TBootloadTimings t = w->QxBootload1->Timings();
+            for (TBootTimings* l : { &t.Serial, &t.WiFi }) {
+                l->MaxMisses = 20; // 200 ms of requests at 10 ms each
+                l->FlushMs = 50;
+                l->InfoPauseMs = 0;
+                l->PromptOverallMs = static_cast<uint32_t>(250 * testenv::timeFactor());
+            }
+            t.WiFiResetPauseMs = 10;
+            w->QxBootload1->SetTimings(t);
+            const std::string image
+                = w->QxBootload1->StreamToString(&w->bxStorage1->ItemByName("TESSALY_m644p.bin")->AsStream());
+            const std::string whole = image + std::string(384 - image.size(), '\xFF');
+
+            EXPECT_EQ(upload(), c.first) << joined() << simLog();
+            if (!c.errLine.empty()) {
+                EXPECT_TRUE(hasLine(c.errLine)) << joined();
+            }
+            EXPECT_EQ(hasLine("Upload OK"), c.first == "Upload OK") << joined();
+            if (c.first == "Upload OK") {
+                EXPECT_EQ(SimFile(dir.file("image.bin")), whole);
+                // The bootloader left its session: the upload's end byte came through.
+                EXPECT_TRUE(testenv::waitUntil([&] { return simCount("end") == 1; }, 5s)) << simLog();
+            }
+            EXPECT_EQ(upload(), "Upload OK") << joined();
+            EXPECT_EQ(SimFile(dir.file("image.bin")), whole);
+            EXPECT_EQ(w->hw, 0);
+            EXPECT_FALSE(programmerOffered());
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include "firmware/AvrDudeCommands.h"
 #include "firmware/FT232Reset.h"
 #include "firmware/QxAvrDude.h"
+#include "firmware/QxBootLoad.h"
 #include "firmware/QxFT232a.h"
 #include "platform/win/ChildProcess.h"
 #include "platform/win/Process.h"
@@ -263,9 +264,11 @@ TEST_F(HardwarePath, EachExitWithoutANewUploadFreesTheUploadButton)
         EXPECT_TRUE(w->pbarUpload->Stacked());
         EXPECT_EQ(joined().find("TOOLTEXT"), std::string::npos);
         if (c.cause) {
+            // The cause, then what the chip was left with.
             const Args lines = logLines();
             ASSERT_GE(lines.size(), 2u);
-            EXPECT_EQ(lines.back(), c.cause) << joined();
+            EXPECT_EQ(lines[lines.size() - 2], c.cause) << joined();
+            EXPECT_EQ(lines.back(), FirmwareWindowTexts::ProgrammerWrittenText(0)) << joined();
         }
         EXPECT_TRUE(testenv::staysQuiet([&] { return !w->QxAvrDude1->Running(); }));
         EXPECT_EQ(fake.count(), c.calls);
@@ -350,38 +353,103 @@ TEST_F(HardwarePath, TheCauseOfAFailureIsLogged)
         w->ProgramBootloaderHW();
         ASSERT_TRUE(testenv::waitUntil([&] { return w->btnUpload->Enabled(); }, 30s)) << joined();
         const Args lines = logLines();
-        ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[lines.size() - 2], "BRV-USBASP upload error");
-        EXPECT_EQ(lines.back(), cause);
+        const auto error = std::find(lines.begin(), lines.end(), "BRV-USBASP upload error");
+        ASSERT_NE(error, lines.end()) << joined();
+        ASSERT_NE(error + 1, lines.end()) << joined();
+        EXPECT_EQ(*(error + 1), cause);
         EXPECT_EQ(fake.count(), 0);
     }
 }
 
-// "Cancel" shows beside "UPLOAD" while the tool runs; it ends a tool that hangs, and the path ends
-// as failed with "UPLOAD" back and no process left.
-TEST_F(HardwarePath, CancelStopsAHangingTool)
+// "Cancel" shows beside "UPLOAD" while the tool runs; it asks first (Return lets the tool go on),
+// then ends a tool that hangs, and the path ends as failed with "UPLOAD" back, no process left and
+// the log saying what the chip holds.
+TEST_F(HardwarePath, CancelAsksThenStopsAHangingToolAndSaysWhatWasWritten)
 {
-    FakeAvrDude fake;
-    fake.play(1, "exec sleep 1000\n");
-    choose(w->rbM644P);
-    listProgrammer("BRV-USBASP");
-    answer = plat::IDYES;
-    EXPECT_FALSE(w->btnCancelTool->Visible());
-    w->btnUpload->SetEnabled(false);
-    w->ProgramBootloaderHW();
-    ASSERT_TRUE(testenv::waitUntil([&] { return fake.pid(1) > 0; }, 30s));
-    EXPECT_TRUE(w->btnCancelTool->Visible());
-    EXPECT_FALSE(w->btnUpload->Enabled());
-    click(w->btnCancelTool);
-    ASSERT_TRUE(testenv::waitUntil([&] { return w->btnUpload->Enabled(); }, 30s)) << joined();
-    EXPECT_TRUE(FakeAvrDude::gone(fake.pid(1)));
-    EXPECT_FALSE(w->btnCancelTool->Visible());
-    EXPECT_FALSE(w->QxAvrDude1->Running());
-    const Args lines = logLines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "BRV-USBASP upload error");
-    EXPECT_EQ(lines.back(), "programmer tool stopped by the user");
-    EXPECT_EQ(fake.count(), 1);
+    const struct {
+        const char* name;
+        int hangingCall; // 1 the fuses, 2 the flash
+        std::string written;
+    } cases[] = {
+        { "in the fuse step", 1, "nothing written for certain: run the hardware path again" },
+        { "in the flash step", 2, "fuses written, bootloader not: run the hardware path again" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew();
+        FakeAvrDude fake;
+        fake.play(c.hangingCall, "exec sleep 1000\n");
+        choose(w->rbM644P);
+        listProgrammer("BRV-USBASP");
+        answer = plat::IDYES;
+        EXPECT_FALSE(w->btnCancelTool->Visible());
+        w->btnUpload->SetEnabled(false);
+        w->ProgramBootloaderHW();
+        ASSERT_TRUE(testenv::waitUntil([&] { return fake.pid(c.hangingCall) > 0; }, 30s));
+        EXPECT_TRUE(w->btnCancelTool->Visible());
+        EXPECT_FALSE(w->btnUpload->Enabled());
+        boxes.clear();
+        answer = plat::IDNO;
+        click(w->btnCancelTool);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, FirmwareWindowTexts::StopToolQuestion);
+        EXPECT_TRUE(testenv::staysQuiet([&] { return w->QxAvrDude1->Running(); }));
+        answer = plat::IDYES;
+        click(w->btnCancelTool);
+        ASSERT_TRUE(testenv::waitUntil([&] { return w->btnUpload->Enabled(); }, 30s)) << joined();
+        EXPECT_TRUE(FakeAvrDude::gone(fake.pid(c.hangingCall)));
+        EXPECT_FALSE(w->btnCancelTool->Visible());
+        EXPECT_FALSE(w->QxAvrDude1->Running());
+        const Args lines = logLines();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 3], "BRV-USBASP upload error");
+        EXPECT_EQ(lines[lines.size() - 2], "programmer tool stopped by the user");
+        EXPECT_EQ(lines.back(), c.written);
+        EXPECT_EQ(fake.count(), c.hangingCall);
+    }
+}
+
+// A close while the programmer writes asks first; Return waits for the run, and the program closes
+// after it without starting an upload; Yes stops it and the log says what the chip holds.
+TEST_F(HardwarePath, ACloseDuringTheRunAsksAndNeverCutsItUnasked)
+{
+    const struct {
+        const char* name;
+        int answer;
+        std::string last;
+    } cases[] = {
+        { "wait", plat::IDNO, "Bootloader written - upload the firmware at the next start" },
+        { "stop", plat::IDYES, "fuses written, bootloader not: run the hardware path again" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew();
+        FakeAvrDude fake;
+        fake.play(2, "wait_for go\n");
+        choose(w->rbM644P);
+        listProgrammer("BRV-USBASP");
+        answer = plat::IDYES;
+        w->ProgramBootloaderHW();
+        ASSERT_TRUE(testenv::waitUntil([&] { return fake.pid(2) > 0; }, 30s));
+        boxes.clear();
+        answer = c.answer;
+        bool closed = false;
+        w->OnClose = [&](plat::TObject*, plat::TCloseAction&) { closed = true; };
+        w->Close();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, FirmwareWindowTexts::StopToolOnCloseQuestion);
+        EXPECT_FALSE(closed);
+        if (c.answer == plat::IDNO) {
+            EXPECT_TRUE(testenv::staysQuiet([&] { return w->QxAvrDude1->Running() && !closed; }));
+            fake.open("go");
+        }
+        ASSERT_TRUE(testenv::waitUntil([&] { return closed; }, 30s)) << joined();
+        EXPECT_FALSE(w->QxAvrDude1->Running());
+        EXPECT_EQ(logLines().back(), c.last) << joined();
+        EXPECT_EQ(fake.count(), c.answer == plat::IDNO ? 3 : 2);
+        EXPECT_EQ(boxes.size(), 1u) << "no second question";
+        EXPECT_FALSE(w->QxBootload1->Busy()) << "no upload after a close";
+    }
 }
 
 // A temporary folder that cannot be made: the start says so in the log (no box), and goes on.

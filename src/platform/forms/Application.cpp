@@ -83,6 +83,8 @@ void TApplication::CloseOnTerminationSignals()
         char byte;
         while (read(gSignalPipe[0], &byte, 1) > 0) { }
         gEndingOnSignal = true;
+        // An open question is ended as its close would; what waits on its answer then sees the end.
+        EndOpenMessageBoxes();
         // A modal window closes first, as its close button would, so that what it runs stops the way
         // it stops there (an update's transfer is cancelled); then the main form ends the program.
         std::vector<std::pair<TForm*, TAliveToken>> modal;

@@ -1,6 +1,7 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -54,7 +55,37 @@ std::mutex gHandlerLock;
 TMessageBoxHandler gMessageBoxHandler;
 TInputQueryHandler gInputQueryHandler;
 
-int showBox(const std::string& text, const std::string& caption, int flags)
+// A box MessageBox shows now, innermost last; only the GUI thread shows boxes.
+struct OpenBox {
+    std::string text;
+    int flags = 0;
+    QMessageBox* shown = nullptr; // none while a handler answers for it
+    int endedWith = 0;
+};
+std::vector<OpenBox*> gOpenBoxes;
+
+int closeAnswer(int flags)
+{
+    switch (flags & 0x0F) {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
+void endBox(OpenBox& box, int answer)
+{
+    if (box.endedWith)
+        return;
+    box.endedWith = answer;
+    if (box.shown)
+        box.shown->done(0);
+}
+
+int showBox(OpenBox& open, const std::string& text, const std::string& caption, int flags)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & 0xF0) {
@@ -105,8 +136,12 @@ int showBox(const std::string& text, const std::string& caption, int flags)
     for (const Choice& c : choices)
         buttons |= c.button;
     box.setStandardButtons(buttons);
+    if ((flags & MB_DEFBUTTON2) && choices.size() > 1)
+        box.setDefaultButton(choices[1].button);
     FrameAsDialog(box);
+    open.shown = &box;
     const int answer = box.exec();
+    open.shown = nullptr;
     for (const Choice& c : choices)
         if (answer == c.button)
             return c.id;
@@ -122,9 +157,37 @@ int MessageBox(const std::string& text, const std::string& caption, int flags)
         std::lock_guard<std::mutex> lock(gHandlerLock);
         handler = gMessageBoxHandler;
     }
-    if (handler)
-        return handler(text, caption, flags);
-    return showBox(text, caption, flags);
+    OpenBox open { text, flags };
+    const bool gui
+        = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (gui)
+        gOpenBoxes.push_back(&open);
+    const int answer = handler ? handler(text, caption, flags) : showBox(open, text, caption, flags);
+    if (gui)
+        gOpenBoxes.erase(std::find(gOpenBoxes.begin(), gOpenBoxes.end(), &open));
+    return open.endedWith ? open.endedWith : answer;
+}
+
+bool EndMessageBox(const std::string& text, int answer)
+{
+    for (auto it = gOpenBoxes.rbegin(); it != gOpenBoxes.rend(); ++it) {
+        if ((*it)->text == text && !(*it)->endedWith) {
+            endBox(**it, answer);
+            return true;
+        }
+    }
+    return false;
+}
+
+void EndOpenMessageBoxes()
+{
+    for (auto it = gOpenBoxes.rbegin(); it != gOpenBoxes.rend(); ++it)
+        endBox(**it, closeAnswer((*it)->flags));
+}
+
+bool MessageBoxEnded()
+{
+    return !gOpenBoxes.empty() && gOpenBoxes.back()->endedWith != 0;
 }
 
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)

@@ -18,6 +18,8 @@ constexpr int MB_ICONERROR = 0x10;
 constexpr int MB_ICONQUESTION = 0x20;
 constexpr int MB_ICONWARNING = 0x30;
 constexpr int MB_ICONINFORMATION = 0x40;
+// The second button is the default one (Return), not the first.
+constexpr int MB_DEFBUTTON2 = 0x100;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -33,6 +35,16 @@ using TMessageBoxHandler = std::function<int(const std::string& text, const std:
 int MessageBox(const std::string& text, const std::string& caption, int flags);
 // Installs a handler in place of the real box; answers the previous one. An empty handler restores the box.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
+
+// Ends the open box that shows text, as if answered with answer (MessageBox then answers it); false
+// when no open box shows text. GUI thread only.
+bool EndMessageBox(const std::string& text, int answer);
+// Ends every open box as its close would (No for a yes/no box, OK for an OK box, else Cancel):
+// what a program asked to end does with the questions it shows.
+void EndOpenMessageBoxes();
+// For a handler standing in for a box: whether the box it answers for (the innermost open one) was
+// ended meanwhile; the handler's own answer is then not used.
+bool MessageBoxEnded();
 
 // A text-entry dialog (password prompts); false when cancelled.
 bool InputQuery(

@@ -5,7 +5,9 @@ Prints one line when ready: "READY <pty path>" or "READY <ip> <port>".
 The bootloader waits for the soft reset command, sends '?', answers 'u' + information character
 with its information reply, and after 'w' asks for each page with '@' until the end byte 0x00.
 With --sessions N the clock then runs its firmware again (everything but the reset command is
-ignored) and the next reset starts the next session; without the end byte a session never ends.
+ignored) and the next reset starts the next session; without the end byte a session never ends. A
+reset while the bootloader waits for the information request prompts again, and after the last
+session every reset is answered with a prompt, as the clock's firmware hands over to its bootloader.
 Page data is appended to --out, which each write start empties; events go to --log, one per line:
   reset, info <char>, write, page <n>, stray <byte>, end.
 
@@ -24,6 +26,11 @@ Modes (failures to provoke):
   huge-page    reports a page size of 70000
   wrong-chip   reports an atmega328p
 With --faulty N only the first N sessions fail so; the later ones are normal.
+
+--lose KIND:N (repeatable) loses the N-th of a kind on its way, counted over the simulator's life:
+  page:N     the N-th page (its mark and bytes) from the PC
+  end:N      the N-th end byte from the PC
+  request:N  the N-th page request '@' to the PC
 """
 import argparse
 import os
@@ -134,6 +141,50 @@ class Bootloader:
         self.out = open(args.out, "ab", buffering=0) if args.out else None
         self.session = 0
         self.mode = args.mode
+        self.lose = {}
+        for item in args.lose:
+            kind, n = item.split(":")
+            self.lose.setdefault(kind, set()).add(int(n))
+        self.counts = {"page": 0, "end": 0, "request": 0}
+
+    def lost(self, kind):
+        """Counts one of a kind; True when that one is to be lost."""
+        self.counts[kind] += 1
+        if self.counts[kind] in self.lose.get(kind, ()):
+            self.event("lost %s %d" % (kind, self.counts[kind]))
+            return True
+        return False
+
+    def request(self):
+        if not self.lost("request"):
+            self.line.write(b"@")
+
+    def information_request(self):
+        """Takes bytes up to the next 'u'; each reset before it is answered with a new prompt."""
+        command = self.args.reset_cmd.encode("latin-1")
+        while True:
+            u = self.pending.find(b"u")
+            c = self.pending.find(command)
+            if c >= 0 and (u < 0 or c < u):
+                del self.pending[:c + len(command)]
+                self.event("reset")
+                self.line.write(b"?")
+            elif u >= 0:
+                del self.pending[:u + 1]
+                return
+            else:
+                self.fill(0.2)
+
+    def firmware(self):
+        """After the last session: the firmware answers each reset, the bootloader prompts. A clock
+        that needs no reset command (its reset lines restart it) prompts on its own."""
+        while True:
+            if self.args.prompt_on_start:
+                self.line.write(b"?")
+                self.fill(0.1)
+                continue
+            self.wait_reset()
+            self.line.write(b"?")
 
     def event(self, text):
         if self.log:
@@ -207,9 +258,7 @@ class Bootloader:
                 self.fill(0.2)
         # Information request: 'u' then the information character.
         while True:
-            b = self.byte()
-            if b != ord("u"):
-                continue
+            self.information_request()
             c = chr(self.byte())
             self.event("info " + c)
             if c == self.info_char:
@@ -226,17 +275,21 @@ class Bootloader:
             os._exit(0)
         if self.out:
             self.out.truncate(0)
-        self.line.write(b"@")
+        self.request()
         pages = 0
         while True:
             b = self.byte()
             if b == 0x00:
+                if self.lost("end"):
+                    continue
                 self.event("end")
                 return
             if b != 0x01:
                 self.event("stray %d" % b)
                 continue
             data = self.take(a.page)
+            if self.lost("page"):
+                continue
             if self.out:
                 self.out.write(data)
             pages += 1
@@ -245,7 +298,7 @@ class Bootloader:
                 continue
             if a.page_hold and self.session == 1:
                 self.fill(a.page_hold)
-            self.line.write(b"@")
+            self.request()
 
 
 def main():
@@ -275,6 +328,8 @@ def main():
     ap.add_argument("--dump", help="file that gets one line per datagram to the data port: port, hex")
     ap.add_argument("--idle-exit", type=float, default=30.0)
     ap.add_argument("--sessions", type=int, default=1, help="bootloader sessions before the simulator ends")
+    ap.add_argument("--lose", action="append", default=[], metavar="KIND:N",
+                    help="loses the N-th page, end byte or page request (page:N, end:N, request:N)")
     ap.add_argument("--page-hold", type=float, default=0.0,
                     help="in the first session, seconds each page request after the first is held, unless the PC sends first")
     args = ap.parse_args()
@@ -292,8 +347,7 @@ def main():
     bootloader = Bootloader(line, args)
     for _ in range(args.sessions):
         bootloader.run()
-    # Let the last bytes reach the other side before the line goes away.
-    time.sleep(0.2)
+    bootloader.firmware()
 
 
 if __name__ == "__main__":

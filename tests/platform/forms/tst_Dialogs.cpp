@@ -133,3 +133,51 @@ TEST(PasswordInputDialog, CancelLeavesTheValue)
     EXPECT_FALSE(PasswordInputDialog("c", "p", value));
     EXPECT_EQ(value, "old");
 }
+
+// A question whose second button is the default one, ended by the program while it is open: the
+// ended answer is what the call answers, whatever the box would have.
+TEST(MessageBox, SecondDefaultButtonAndAnEndWhileOpen)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        int answer;
+    } cases[] = {
+        { "ended by its text", [] { EXPECT_TRUE(EndMessageBox("Stop now?", IDNO)); }, IDNO },
+        { "ended as its close would", [] { EndOpenMessageBoxes(); }, IDNO },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString defaultText;
+        bool endedSeen = false;
+        WhenModalOpens([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_TRUE(box);
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            EXPECT_FALSE(EndMessageBox("Another question", IDYES));
+            EXPECT_FALSE(MessageBoxEnded());
+            c.end();
+            endedSeen = MessageBoxEnded();
+        });
+        EXPECT_EQ(MessageBox("Stop now?", "Tessaly", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), c.answer);
+        EXPECT_EQ(defaultText, "&No");
+        EXPECT_TRUE(endedSeen);
+        EXPECT_FALSE(EndMessageBox("Stop now?", IDNO)) << "no box is open any more";
+    }
+}
+
+// A handler standing in for the box sees the end and its answer is not used.
+TEST(MessageBox, AHandlerLearnsOfTheEnd)
+{
+    bool ended = false;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const std::string&, const std::string&, int) {
+        QTimer::singleShot(0, [] { EndMessageBox("Stop now?", IDNO); });
+        for (int i = 0; i < 1000 && !MessageBoxEnded(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ended = MessageBoxEnded();
+        return IDYES;
+    });
+    EXPECT_EQ(MessageBox("Stop now?", "Tessaly", MB_YESNO), IDNO);
+    EXPECT_TRUE(ended);
+    SetMessageBoxHandler(old);
+}
