@@ -183,6 +183,35 @@ std::vector<std::string> OtherEntryFolders(const std::string& Folder)
     return folders;
 }
 
+// What lands in the working folder only for one file step: files that came by an untrusted route, and
+// cabinets that a set read (told apart once a set was unpacked); left there, they would count against
+// every later update's programs.
+class TPassingFiles {
+public:
+    void Untrusted(const std::vector<std::string>& Targets)
+    {
+        FPassing.insert(FPassing.end(), Targets.begin(), Targets.end());
+    }
+    void Staged(bool UnpacksASet, bool Cabinet, const std::vector<std::string>& Targets)
+    {
+        if (UnpacksASet)
+            FSetUnpacked = true;
+        else if (Cabinet)
+            FCabinets.insert(FCabinets.end(), Targets.begin(), Targets.end());
+    }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> files = FPassing;
+        if (FSetUnpacked)
+            files.insert(files.end(), FCabinets.begin(), FCabinets.end());
+        return files;
+    }
+
+private:
+    std::vector<std::string> FPassing, FCabinets;
+    bool FSetUnpacked = false;
+};
+
 } // namespace
 
 // ---- Unpacking on arrival
@@ -662,11 +691,7 @@ int TNetUpdate::GetFileUpdates()
         LogFailure("Unable to delete file " + kept);
     TNuFilePlacement placement(plat::UserDocumentsFolder());
     bool failed = false;
-    // What lands in the working folder only for this step: files that came by an untrusted route, and
-    // cabinets that a set read (told apart once a set was unpacked); left there, they would count
-    // against every later update's programs.
-    std::vector<std::string> passing, cabinets;
-    bool setUnpacked = false;
+    TPassingFiles passing;
     for (int i = 0; i < count; ++i) {
         TFileDescription& entry = FFileList.Items(i);
         std::string url = entry.FURL;
@@ -706,6 +731,8 @@ int TNetUpdate::GetFileUpdates()
             const plat::TScopedRestore notPage(FTransfer->FRefuseHtml, !IsPageName(name));
             const bool arrived = FTransfer->FetchEntry(FHintConnect, url, folder, bound);
             const int staged = placement.Count();
+            const bool cameTrusted = !FTransfer->FDeliveredByHandler && trustedRoute
+                && (UpdateType == fileUpdate || FTransfer->ArrivedOverHttps());
             if (!arrived && ceiling && FTransfer->FLengthFault == TNuLengthFault::TooLarge)
                 DoStatus(kNuRefusedId,
                     name + " has no announced size and ran past the " + std::to_string(bound)
@@ -721,24 +748,20 @@ int TNetUpdate::GetFileUpdates()
                 failed = true;
             } else {
                 const std::vector<std::string> targets = placement.TargetsFrom(staged);
-                if (!FTransfer->FDeliveredByHandler && trustedRoute
-                    && (UpdateType == fileUpdate || FTransfer->ArrivedOverHttps())) {
+                if (cameTrusted) {
                     // It came by a trusted route: what it puts in place may run.
                     FInstall->FUntrustedPlaces.pop_back();
                     FInstall->FTrustedPlaces.insert(
                         FInstall->FTrustedPlaces.end(), targets.begin(), targets.end());
                 } else {
-                    passing.insert(passing.end(), targets.begin(), targets.end());
+                    passing.Untrusted(targets);
                 }
-                if (plat::UpperCase(plat::ExtractFileExt(name)) == ".CAB" && ExtractCAB && entry.FCompressed)
-                    setUnpacked = true;
-                else if (plat::IsCabinetFile(folder + name))
-                    cabinets.insert(cabinets.end(), targets.begin(), targets.end());
+                passing.Staged(
+                    plat::UpperCase(plat::ExtractFileExt(name)) == ".CAB" && ExtractCAB && entry.FCompressed,
+                    plat::IsCabinetFile(folder + name), targets);
             }
             if (arrived)
-                FInstall->FStagedEntries.push_back({ folder, url,
-                    !FTransfer->FDeliveredByHandler && trustedRoute
-                        && (UpdateType == fileUpdate || FTransfer->ArrivedOverHttps()) });
+                FInstall->FStagedEntries.push_back({ folder, url, cameTrusted });
         }
         if (mode == nuuPromptOnce)
             mode = nuuSilent;
@@ -757,9 +780,7 @@ int TNetUpdate::GetFileUpdates()
     }
     for (const std::string& line : placement.Leftovers())
         LogFailure(line);
-    if (setUnpacked)
-        passing.insert(passing.end(), cabinets.begin(), cabinets.end());
-    for (const std::string& kept : RemoveFromFolder(work, passing))
+    for (const std::string& kept : RemoveFromFolder(work, passing.Files()))
         LogFailure("Unable to delete file " + kept);
     return 0;
 }
