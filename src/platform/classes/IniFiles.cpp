@@ -556,6 +556,68 @@ void TMemIniFile::UpdateFile()
     SaveFile(*FDoc);
 }
 
+// ---- TIniText
+
+TIniText::TIniText(const std::string& Text, const std::string& Name)
+    : TCustomIniFile(Name)
+    , FDoc(std::make_unique<IniDocument>())
+{
+    FDoc->Parse(Text);
+}
+
+TIniText::~TIniText() = default;
+
+std::string TIniText::ReadString(
+    const std::string& Section, const std::string& Ident, const std::string& Default)
+{
+    const std::optional<std::string> value = FDoc->Value(Section, Ident);
+    return value ? unquote(*value) : Default;
+}
+
+void TIniText::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
+{
+    checkWritable(FileName(), Section, Ident, Value);
+    FDoc->SetValue(Section, Ident, Value);
+}
+
+void TIniText::WriteValues(
+    const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values)
+{
+    for (const auto& [ident, value] : Values)
+        checkWritable(FileName(), Section, ident, value);
+    FDoc->SetValues(Section, Values);
+}
+
+void TIniText::ReadSection(const std::string& Section, TStringList& Strings)
+{
+    fillSection(*FDoc, Section, Strings, false, true);
+}
+
+void TIniText::ReadSections(TStringList& Strings)
+{
+    fillSections(*FDoc, Strings);
+}
+
+void TIniText::ReadSectionValues(const std::string& Section, TStringList& Strings)
+{
+    fillSection(*FDoc, Section, Strings, true, true);
+}
+
+void TIniText::EraseSection(const std::string& Section)
+{
+    FDoc->EraseSection(Section);
+}
+
+void TIniText::DeleteKey(const std::string& Section, const std::string& Ident)
+{
+    FDoc->DeleteKey(Section, Ident);
+}
+
+std::string TIniText::Text() const
+{
+    return FDoc->Serialize();
+}
+
 std::vector<std::pair<std::string, std::string>> IniSectionValues(
     const std::string& Text, const std::string& Section)
 {

@@ -124,6 +124,31 @@ private:
     std::unique_ptr<IniDocument> FDoc;
 };
 
+// An INI text held in memory: read as TIniFile reads a file holding it (quotes taken off), changed in
+// memory, and given back whole by Text. No file is read or written; Name only names it in errors.
+class TIniText : public TCustomIniFile {
+public:
+    explicit TIniText(const std::string& Text, const std::string& Name = {});
+    ~TIniText() override;
+
+    std::string ReadString(
+        const std::string& Section, const std::string& Ident, const std::string& Default) override;
+    void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
+    void WriteValues(
+        const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values) override;
+    void ReadSection(const std::string& Section, TStringList& Strings) override;
+    void ReadSections(TStringList& Strings) override;
+    void ReadSectionValues(const std::string& Section, TStringList& Strings) override;
+    void EraseSection(const std::string& Section) override;
+    void DeleteKey(const std::string& Section, const std::string& Ident) override;
+    // Nothing to write: the text is all there is.
+    void UpdateFile() override { }
+    std::string Text() const;
+
+private:
+    std::unique_ptr<IniDocument> FDoc;
+};
+
 // The "Name=Value" entries of Section in an INI text, in file order, as TIniFile reads them from a
 // file holding Text (first section of that name, trimmed, quotes taken off): for checking a text
 // before it is used, without a file.

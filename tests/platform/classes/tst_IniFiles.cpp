@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -78,6 +79,31 @@ TEST_P(IniReadTest, ReadsLikeTheClassLibrary)
     TMemIniFile mem(file);
     EXPECT_EQ(ini.ReadString(c.section, c.ident, "<default>"), c.iniFile);
     EXPECT_EQ(mem.ReadString(c.section, c.ident, "<default>"), c.memIniFile);
+    // A text held in memory reads as the file holding it does.
+    EXPECT_EQ(TIniText(kFixture).ReadString(c.section, c.ident, "<default>"), c.iniFile);
+}
+
+// Changes to a text in memory come back in its text, every other line as it was, and no file is
+// made, not even in the current folder.
+TEST(IniText, ChangesComeBackInItsTextWithoutAFile)
+{
+    testenv::TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    TIniText ini(kFixture, "layout.ini");
+    ini.WriteInteger("Main", "Height", 500);
+    ini.WriteValues("New", { { "A", "1" }, { "B", "two" } });
+    ini.DeleteKey("Main", "single");
+    ini.UpdateFile();
+    EXPECT_THROW(ini.WriteString("Main", "x", "a\nb"), EIniFileException);
+    const std::string text = ini.Text();
+    std::filesystem::current_path(before);
+    EXPECT_NE(text.find("Height=500\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("single="), std::string::npos) << text;
+    EXPECT_NE(text.find("[New]\r\nA=1\r\nB=two\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("; a comment\r\n"), std::string::npos) << text;
+    EXPECT_EQ(TIniText(text).ReadString("Main", "quoted", ""), "  spaced  ");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(kReadCases),

@@ -22,8 +22,10 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/Log.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/ListBox.h"
+#include "platform/forms/TerminationSignal.h"
 #include "platform/fs/FileSystem.h"
 
 #include <cctype>
@@ -374,27 +376,58 @@ std::string Reason(const std::string& Error)
     return Error.rfind("cannot ", 0) == 0 && at != std::string::npos ? Error.substr(at + 2) : Error;
 }
 
+// An error about Path without its name, for a sentence that names it already ("F is a folder" ->
+// "it is a folder").
+std::string AboutIt(const std::string& Error, const std::string& Path)
+{
+    if (Error.rfind("cannot ", 0) == 0)
+        return Reason(Error);
+    if (Error.rfind(Path + " ", 0) == 0)
+        return "it" + Error.substr(Path.size());
+    return Error;
+}
+
+// A settings file as the messages name it and what the session does without it.
+struct TFileRole {
+    std::string Name; // the layout file itself, or the customizer's with its path
+    std::string Instead; // a sentence's start: what is used in its place
+};
+
+TFileRole LayoutRole(const std::string& Path)
+{
+    return { Path, "The default layout is used" };
+}
+
+TFileRole CustomizerRole(const std::string& Path)
+{
+    return { "The toolbar customizer's file " + Path, "The Standard toolbar keeps its own buttons" };
+}
+
+struct TReadFile {
+    std::optional<std::string> Text; // the file's text, fit to be used
+    std::string Unreadable; // why a file that is there could not be read: no damage, not to be replaced
+    bool SetAside = false;
+};
+
 // The file's text when it can be used, with its out-of-range values left out (one report names
-// them); otherwise one report, the file kept aside under another name so nothing is lost, and
-// nothing.
-std::optional<std::string> UsableFile(const std::string& Path,
+// them). A damaged file is kept aside under another name so nothing is lost, with one report; a
+// file that cannot be read (its permissions, say) answers why, left to the caller to say.
+TReadFile UsableFile(const std::string& Path, const TFileRole& Role,
     const std::function<demo::TLayoutCheck(const std::string&)>& Check, const TReport& Report)
 {
     std::string error;
     bool missing = false;
-    std::optional<std::string> text
-        = plat::ReadWholeFile(Path, &error, &missing, demo::MaxLayoutFileSize + 1);
+    TReadFile read;
+    std::optional<std::string> text = plat::ReadWholeFile(Path, &error, &missing, demo::MaxLayoutFileSize);
     if (!text && missing)
-        return std::nullopt;
-    // Could not be opened or read (its permissions, say): no damage, and it stays where the user
-    // has it. Too large, a folder or a device is no layout and goes aside as a damaged one does.
+        return read;
+    // Too large, a folder or a device is no layout and goes aside as a damaged one does.
     if (!text && error.rfind("cannot ", 0) == 0) {
-        Report(Path + " cannot be read: " + Reason(error)
-            + ". The default layout is used, and the file is left as it is.");
-        return std::nullopt;
+        read.Unreadable = Reason(error);
+        return read;
     }
     demo::TLayoutCheck check;
-    check.Error = error;
+    check.Error = error.empty() ? error : AboutIt(error, Path);
     if (text)
         check = Check(*text);
     if (check.Error.empty()) {
@@ -404,24 +437,28 @@ std::optional<std::string> UsableFile(const std::string& Path,
                 values += (values.empty() ? "" : ", ") + d;
             Report("These values in " + Path + " are out of range and are not used: " + values + ".");
         }
-        return check.Text;
+        read.Text = check.Text;
+        return read;
     }
     // Never over an older copy put aside: the next free number.
     std::string aside = Path + ".damaged";
     for (int n = 1; plat::PathInfo(aside).exists && n <= 999; ++n)
         aside = Path + ".damaged." + std::to_string(n);
-    const std::string kept = !plat::PathInfo(aside).exists && plat::RenameFile(Path, aside)
-        ? "the file is kept as " + aside
+    read.SetAside = !plat::PathInfo(aside).exists && plat::RenameFile(Path, aside);
+    const std::string kept = read.SetAside
+        ? "the file is kept beside it as " + aside.substr(aside.rfind('/') + 1)
         : "the file is left as it is";
-    Report(Path + " cannot be used: " + check.Error + ". The default layout is used, and " + kept + ".");
-    return std::nullopt;
+    Report(Role.Name + " cannot be used: " + check.Error + ". " + Role.Instead + ", and " + kept + ".");
+    return read;
 }
 
-void UsePersistence(TPersistence& P, const std::string& File, const std::string& Section)
+void UsePersistence(TPersistence& P, const std::string& File, const std::string& Section,
+    const std::shared_ptr<plat::TCustomIniFile>& Store)
 {
     P.SetLocation(TPersistenceLocation::plIniFile);
     P.SetKey(File);
     P.SetSection(Section);
+    P.SetStore(Store);
     P.SetEnabled(!File.empty());
 }
 
@@ -450,13 +487,14 @@ std::string SessionFile(const std::string& LayoutFile)
 
 } // namespace
 
-void TRibbonDemoForm::UseLayoutStore(const std::string& File)
+void TRibbonDemoForm::UseLayoutStore(
+    const std::string& File, const std::shared_ptr<plat::TCustomIniFile>& Store)
 {
     for (auto& [side, panel] : FPanels)
-        UsePersistence(panel->Persistence(), File, PanelSections[static_cast<int>(side)]);
+        UsePersistence(panel->Persistence(), File, PanelSections[static_cast<int>(side)], Store);
     for (auto& [name, bar] : FToolBars)
-        UsePersistence(bar->Persistence(), File, "ToolBars");
-    UsePersistence(FormSideOf(*FPager).Persistence(), File, "Ribbon");
+        UsePersistence(bar->Persistence(), File, "ToolBars", Store);
+    UsePersistence(FormSideOf(*FPager).Persistence(), File, "Ribbon", Store);
 }
 
 void TRibbonDemoForm::LoadSettings()
@@ -470,65 +508,72 @@ void TRibbonDemoForm::LoadSettings()
         else if (!plat::CanWriteInFolder(folder))
             why = "The settings folder " + folder + " cannot be written";
         const bool canSave = why.empty();
-        const std::string kept = canSave ? Unreplaceable(LayoutFile()) : std::string();
         if (!canSave)
             Report(why + ", so nothing is saved in this session.");
-        FSaveTo = !canSave ? std::string() : kept.empty() ? LayoutFile() : SessionFile(LayoutFile());
         const std::vector<std::string> names = ToolBarNames();
         const auto check
             = [&](const std::string& Text) { return demo::CheckLayoutText(Text, names, LookCount()); };
         const TReport report = [this](const std::string& Sentences) { Report(Sentences); };
-        layout = UsableFile(LayoutFile(), check, report);
-        if (!kept.empty())
-            Report(LayoutFile() + " " + kept + ". " + (layout ? "Its layout is used, but this" : "This")
-                + " session's layout is not saved over it. It will be saved as " + FSaveTo + " instead.");
-        const bool customized = UsableFile(
-            CustomizerFile(),
+        // Taken before the read: a change made in between is one made since.
+        FSave.ReadStamp = plat::StampOf(LayoutFile());
+        const TReadFile read = UsableFile(LayoutFile(), LayoutRole(LayoutFile()), check, report);
+        if (read.SetAside)
+            FSave.ReadStamp = plat::StampOf(LayoutFile());
+        const std::string kept = canSave ? Unreplaceable(LayoutFile()) : std::string();
+        FSave.To = !canSave                           ? std::string()
+            : kept.empty() && read.Unreadable.empty() ? LayoutFile()
+                                                      : SessionFile(LayoutFile());
+        // A layout that could not be read is never saved over: it may be whole.
+        if (!read.Unreadable.empty())
+            Report(LayoutFile() + " cannot be read: " + read.Unreadable + ". The default layout is used"
+                + (canSave
+                        ? ", and this session's layout will be saved as " + FSave.To + " instead of over it."
+                        : "."));
+        else if (!kept.empty())
+            Report(LayoutFile() + " " + kept + ". " + (read.Text ? "Its layout is used, but this" : "This")
+                + " session's layout is not saved over it. It will be saved as " + FSave.To + " instead.");
+        const TFileRole role = CustomizerRole(CustomizerFile());
+        const TReadFile customized = UsableFile(
+            CustomizerFile(), role,
             [](const std::string& Text) {
-                return demo::TLayoutCheck { demo::CheckIniText(Text), {}, Text };
+                return demo::TLayoutCheck { demo::CheckCustomizerText(Text), {}, Text };
             },
-            report)
-                                    .has_value();
+            report);
+        if (!customized.Unreadable.empty())
+            Report(role.Name + " cannot be read: " + customized.Unreadable + ". " + role.Instead
+                + ", and changes to them are not saved in this session.");
         // The customizer writes its original layout as soon as it has a file.
-        if (canSave) {
+        if (canSave && customized.Unreadable.empty()) {
             FCustomizer->SetEnablePersistence(true);
             FCustomizer->SetFileName(CustomizerFile());
-            if (customized)
+            if (customized.Text)
                 FCustomizer->LoadCustomizedLayout();
         }
+        layout = read.Text;
     }
     // The window first: the docks lay their toolbars out in the size it takes. One saved without
     // its place starts as a first one.
     const std::vector<plat::TRect> screens = plat::Screen().MonitorWorkAreas();
     const plat::TRect first = demo::FirstWindow(plat::Bounds(Left(), Top(), Width(), Height()), screens);
     if (layout) {
-        // The parts read the checked text, never a file that changed since.
-        const std::string copy = plat::CreateUniqueFile(plat::GetTempDir(), "ribbon-demo-layout.");
-        if (!copy.empty() && plat::WriteFileAtomically(copy, *layout, 0600).empty()) {
-            plat::TIniFile ini(copy);
-            // The screens may have changed since (a monitor unplugged, another scale).
-            const auto saved
-                = [&](const char* Key, int Default) { return ini.ReadInteger("Window", Key, Default); };
-            const plat::TRect window
-                = demo::FitWindow(plat::Bounds(saved("Left", first.Left), saved("Top", first.Top),
-                                      saved("Width", first.Width()), saved("Height", first.Height())),
-                    screens);
-            PlaceWindow(window, ini.ReadInteger("Window", "Maximized", 0) == 1);
-            UseLayoutStore(copy);
-            for (auto& [side, panel] : FPanels)
-                panel->LoadToolBarsPosition();
-            FormSideOf(*FPager).LoadState();
-            SetLook(ini.ReadInteger("Demo", "Look", static_cast<int>(TKelStyle::tsOffice2007Luna)));
-        } else {
-            Report("The saved layout cannot be read, because no temporary file can be made in "
-                + plat::GetTempDir() + ". The default layout is used.");
-            layout.reset();
-        }
-        if (!copy.empty())
-            plat::DeleteFile(copy);
+        // The parts read the checked text, never a file that changed since, nor a copy of it.
+        const auto ini = std::make_shared<plat::TIniText>(*layout, LayoutFile());
+        // The screens may have changed since (a monitor unplugged, another scale).
+        const auto saved
+            = [&](const char* Key, int Default) { return ini->ReadInteger("Window", Key, Default); };
+        const plat::TRect window
+            = demo::FitWindow(plat::Bounds(saved("Left", first.Left), saved("Top", first.Top),
+                                  saved("Width", first.Width()), saved("Height", first.Height())),
+                screens);
+        PlaceWindow(window, ini->ReadInteger("Window", "Maximized", 0) == 1);
+        UseLayoutStore(LayoutFile(), ini);
+        for (auto& [side, panel] : FPanels)
+            panel->LoadToolBarsPosition();
+        FormSideOf(*FPager).LoadState();
+        SetLook(ini->ReadInteger("Demo", "Look", static_cast<int>(TKelStyle::tsOffice2007Luna)));
     }
     // Nothing is written until the form closes.
-    UseLayoutStore({});
+    UseLayoutStore({}, nullptr);
     if (!layout) {
         PlaceWindow(first, false);
         FToolBars.at("Tools")->SetToolBarFloating(FirstFloatingPlace());
@@ -544,64 +589,84 @@ void TRibbonDemoForm::PlaceWindow(const plat::TRect& Bounds, bool Maximized)
         SetWindowState(plat::TWindowState::wsMaximized);
 }
 
-void TRibbonDemoForm::SaveSettings()
+std::optional<std::string> TRibbonDemoForm::LayoutText(std::string& Why)
 {
-    // Once: a second close request finds the parts already stopped.
-    if (std::exchange(FSettingsSaved, true) || FSaveTo.empty())
-        return;
-    const std::string file = FSaveTo;
-    const auto failed = [&](const std::string& Why) {
-        Report("The layout cannot be saved: " + Reason(Why) + ". " + file + " is left as it was.");
-    };
-    // The parts write into a scratch file of their own; its text, checked, then replaces the old
-    // layout in one atomic write, which keeps the file's permission bits.
-    const std::string scratch = plat::CreateUniqueFile(plat::GetTempDir(), "ribbon-demo-layout.");
-    if (scratch.empty())
-        return failed("no temporary file can be made in " + plat::GetTempDir());
-    UseLayoutStore(scratch);
+    // The parts write into a text in memory: a save needs no temporary file.
+    const auto ini = std::make_shared<plat::TIniText>(std::string(), FSave.To);
+    UseLayoutStore(FSave.To, ini);
     for (auto& [side, panel] : FPanels)
         panel->SaveToolBarsPosition();
     for (auto& [name, bar] : FToolBars)
         bar->SavePosition();
     FormSideOf(*FPager).SaveStateQuietly();
-    UseLayoutStore({});
-    std::string why;
+    UseLayoutStore({}, nullptr);
     try {
-        plat::TIniFile ini(scratch);
-        ini.WriteInteger("Demo", "Look", FUserLook);
+        ini->WriteInteger("Demo", "Look", FUserLook);
         // Under a maximized window, the place and size it goes back to; a window closed minimized
         // is kept as it will be restored.
         const plat::TRect window = RestoredBounds();
-        ini.WriteInteger("Window", "Left", window.Left);
-        ini.WriteInteger("Window", "Top", window.Top);
-        ini.WriteInteger("Window", "Width", window.Width());
-        ini.WriteInteger("Window", "Height", window.Height());
-        ini.WriteInteger("Window", "Maximized", RestoresMaximized() ? 1 : 0);
+        ini->WriteInteger("Window", "Left", window.Left);
+        ini->WriteInteger("Window", "Top", window.Top);
+        ini->WriteInteger("Window", "Width", window.Width());
+        ini->WriteInteger("Window", "Height", window.Height());
+        ini->WriteInteger("Window", "Maximized", RestoresMaximized() ? 1 : 0);
     } catch (const std::exception& e) {
-        why = e.what();
+        Why = e.what();
+        return std::nullopt;
     }
-    std::optional<std::string> text;
-    if (why.empty())
-        text = plat::ReadWholeFile(scratch, &why);
-    plat::DeleteFile(scratch);
-    if (text)
-        why = demo::CheckLayoutText(*text, ToolBarNames(), LookCount()).Error;
+    // What is saved is what a start reads back, every value of it.
+    const demo::TLayoutCheck check = demo::CheckLayoutText(ini->Text(), ToolBarNames(), LookCount());
+    Why = check.Error;
+    if (!Why.empty())
+        return std::nullopt;
+    if (!check.Dropped.empty()) {
+        std::string values;
+        for (const std::string& d : check.Dropped)
+            values += (values.empty() ? "" : ", ") + d;
+        plat::LogWarning("Ribbon demo: values out of range are left out of the saved layout: " + values);
+    }
+    return check.Text;
+}
+
+void TRibbonDemoForm::SaveSettings()
+{
+    // Once: a second close request finds the parts already stopped.
+    if (std::exchange(FSave.Done, true) || FSave.To.empty())
+        return;
+    const std::string file = FSave.To;
+    std::string said;
+    const auto tell = [&](const std::string& Sentences) {
+        Report(Sentences);
+        said += (said.empty() ? "" : "\n\n") + Sentences;
+    };
+    std::string why;
+    const std::optional<std::string> text = LayoutText(why);
+    if (text && file != LayoutFile()) {
+        why = plat::WriteFileAtomically(file, *text);
+    } else if (text) {
+        // The layout file made read-only or a link since the start, changed on disk since it was
+        // read (another instance of the demo saved there) or its folder refusing to have it
+        // replaced: the session's layout under another name, and the user told where.
+        const bool changed = !(plat::StampOf(file) == FSave.ReadStamp);
+        why = Unreplaceable(file);
+        why = !why.empty() ? "it " + why
+            : changed      ? "it changed since this session read it"
+                           : plat::WriteFileAtomically(file, *text);
+        if (!why.empty()) {
+            const std::string other = SessionFile(file);
+            if (plat::WriteFileAtomically(other, *text).empty()) {
+                tell(file
+                    + (changed ? " changed since this session read it, so it is not saved over"
+                               : " cannot be replaced: " + Reason(why))
+                    + ". This session's layout is saved as " + other + ".");
+                why.clear();
+            }
+        }
+    }
     if (!why.empty())
-        return failed(why);
-    if (file != LayoutFile()) {
-        if (why = plat::WriteFileAtomically(file, *text); !why.empty())
-            failed(why);
-        return;
-    }
-    // The layout file made read-only or a link since the start, or its folder refusing to have it
-    // replaced: the session's layout under another name, and the user told where.
-    why = Unreplaceable(file);
-    why = why.empty() ? plat::WriteFileAtomically(file, *text) : "it " + why;
-    if (why.empty())
-        return;
-    const std::string other = SessionFile(file);
-    if (!plat::WriteFileAtomically(other, *text).empty())
-        return failed(why);
-    Report(
-        file + " cannot be replaced: " + Reason(why) + ". This session's layout is saved as " + other + ".");
+        tell("The layout cannot be saved: " + AboutIt(why, file) + ". " + file + " is left as it was.");
+    // The log panel goes with the window: what the close has to say is shown before it goes, unless
+    // the program ends on a signal, with no one to answer.
+    if (!said.empty() && !plat::EndingOnSignal())
+        plat::MessageBox(said, "Ribbon demo", plat::MB_OK | plat::MB_ICONWARNING);
 }

@@ -21,8 +21,11 @@
 #include "ui/ribbon/demo/RibbonDemoParts.h"
 #include "ui/ribbon/form/ZuzAdirAdoForm.h"
 
+#include "platform/classes/AtomicFile.h"
+
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +47,7 @@ class TDizGlassButton;
 class TDemoAppButton;
 enum class TDockAlign;
 namespace plat {
+class TCustomIniFile;
 class TCustomImageList;
 class TListBox;
 class TMenuItem;
@@ -51,6 +55,16 @@ class TPopupMenu;
 class TKeyWatch;
 class TPanel;
 } // namespace plat
+
+// Where and whether a session's layout is saved on close.
+struct TDemoLayoutSave {
+    // The layout file, another beside it when that one may not be replaced, or nowhere (empty).
+    std::string To;
+    // The layout file as the session read it (or found it missing): a close that finds it changed
+    // does not save over it.
+    plat::FileStamp ReadStamp;
+    bool Done = false;
+};
 
 struct TRibbonDemoOptions {
     // Where the layout files are kept; empty: nothing is read or written.
@@ -132,11 +146,16 @@ private:
     void FillToolBarsMenu(plat::TMenuItem* Parent);
     void UpdateToolBarsMenus();
     void MakeBottom();
+    // The settings folder made, the customizer given its file and the layout file read and used;
+    // decides where the session saves and says why once.
     void LoadSettings();
     // Where Tools floats at a first start, beside the window's right edge.
     plat::TPoint FirstFloatingPlace() const;
-    // Every part's saved layout in File; an empty name: none.
-    void UseLayoutStore(const std::string& File);
+    // Every part's saved layout in Store, an INI text in memory named File; an empty name: none.
+    void UseLayoutStore(const std::string& File, const std::shared_ptr<plat::TCustomIniFile>& Store);
+    // The session's layout as it is saved, checked as a start reads it (a value it would drop is left
+    // out); none, with Why, when it cannot be made or would not be read at all.
+    std::optional<std::string> LayoutText(std::string& Why);
     // The window's normal place and size, maximized over them when Maximized.
     void PlaceWindow(const plat::TRect& Bounds, bool Maximized);
     TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
@@ -194,8 +213,5 @@ private:
     int FLook = 0;
     int FUserLook = 0; // the look saved on close
     bool FClosing = false;
-    // Where the session's layout goes on close: the layout file, another beside it when that one
-    // may not be replaced, or nowhere (empty).
-    std::string FSaveTo;
-    bool FSettingsSaved = false;
+    TDemoLayoutSave FSave;
 };

@@ -1,8 +1,11 @@
 #include "ui/ribbon/demo/RibbonDemoParts.h"
 
+#include "platform/classes/SysUtils.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace demo {
@@ -270,10 +273,39 @@ TLayoutCheck CheckLayoutText(const std::string& Text, const std::vector<std::str
     return check;
 }
 
-std::string CheckIniText(const std::string& Text)
+std::string CheckCustomizerText(const std::string& Text)
 {
     TSections all;
-    return Parse(Text, all);
+    if (std::string why = Parse(Text, all); !why.empty())
+        return why;
+    // As the customizer reads them: keys in any case, the count in any of its number forms.
+    const std::string name = "name", suffix = ".classname";
+    for (const auto& [section, values] : all) {
+        std::optional<long long> count;
+        std::set<long long> items;
+        for (const auto& [key, value] : values) {
+            const std::string k = plat::LowerCase(key);
+            if (k == "toolbaritemcount") {
+                count = plat::TryStrToInt(value);
+                continue;
+            }
+            // "Name<i>.ClassName" with a class: an item the customizer lists.
+            if (k.size() <= name.size() + suffix.size() || k.rfind(name, 0) != 0 || value.empty()
+                || k.compare(k.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string index = k.substr(name.size(), k.size() - name.size() - suffix.size());
+            if (index.size() <= 9
+                && std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                items.insert(std::stoll(index));
+        }
+        if (!count || *count <= 0)
+            continue;
+        const auto held = std::count_if(items.begin(), items.end(), [&](long long i) { return i < *count; });
+        if (*count > held)
+            return "[" + section + "] counts " + std::to_string(*count) + " items but holds "
+                + std::to_string(held);
+    }
+    return {};
 }
 
 namespace {

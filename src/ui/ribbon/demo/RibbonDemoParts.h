@@ -53,8 +53,9 @@ struct TLayoutCheck {
 // dropped on its own, leaving the part as it would be without it.
 TLayoutCheck CheckLayoutText(const std::string& Text, const std::vector<std::string>& ToolBars, int Looks);
 
-// Whether Text is made of INI lines only (the customizer's file). Empty when it is.
-std::string CheckIniText(const std::string& Text);
+// Whether Text is a customizer's file the demo uses: INI lines only, and no section counting more
+// items than it holds (which would empty the toolbar). Empty when it is; otherwise why not.
+std::string CheckCustomizerText(const std::string& Text);
 
 // Where a window asking for Bounds stands on screens with these work areas (the primary one
 // first): on the work area that holds the most of it, the primary one when none holds any (a

@@ -132,7 +132,7 @@ void TDizDockPanel::SaveLayout(plat::TCustomIniFile& Store)
             { t->Name(), t->Row(), t->Left(), t->Top(), t->Width(), t->Height(), t->Visible() });
     const TSavedEntries values = DockLayoutValues(layout);
     const std::string& section = FPersistence->Section();
-    if (dynamic_cast<plat::TIniFile*>(&Store)) {
+    if (dynamic_cast<plat::TIniFile*>(&Store) || dynamic_cast<plat::TIniText*>(&Store)) {
         // One pass over the file instead of one per value.
         Store.WriteValues(section, values);
         return;

@@ -136,7 +136,8 @@ bool TRowCollectionItem::IsAllowed(const TDizCustomToolBar* T) const
 
 void TRowCollectionItem::PinFullSize(TDizCustomToolBar* T)
 {
-    const int len = RowEnd() - RowStart() - 2 * Off();
+    // Never 0 long, however narrow the panel: a toolbar of no length is no toolbar to save.
+    const int len = std::max(1, RowEnd() - RowStart() - 2 * Off());
     plat::TScopedRestore<bool> bypass(Docking(*T).AllowBoundChange(), true);
     if (Horizontal()) {
         T->Constraints().SetMinWidth(0);

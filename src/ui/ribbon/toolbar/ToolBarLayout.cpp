@@ -224,6 +224,10 @@ void TDizCustomToolBar::ArrangeInLine()
 
 void TDizCustomToolBar::UpdateToolBarSize()
 {
+    // A docked toolbar the user closed keeps its size for when it is shown again (and measured
+    // again): measured now it would come out 0 long, and be saved so.
+    if (FToolBarState == TToolBarState::tsDocked && !Visible() && !ComponentState().csDesigning)
+        return;
     if (FToolBarState == TToolBarState::tsFloating)
         FitFloating();
     else if (Horizontal())

@@ -51,10 +51,12 @@ void TPersistence::SetEnabled(bool Value)
     Change();
 }
 
-std::unique_ptr<plat::TCustomIniFile> OpenPersistenceStore(const TPersistence& Settings)
+std::shared_ptr<plat::TCustomIniFile> OpenPersistenceStore(const TPersistence& Settings)
 {
     if (Settings.Key().empty() || Settings.Section().empty())
         return nullptr;
+    if (Settings.Store())
+        return Settings.Store();
     if (Settings.Location() == TPersistenceLocation::plIniFile)
         return std::make_unique<plat::TIniFile>(Settings.Key());
     return std::make_unique<plat::TRegistryIniFile>(Settings.Key());

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 enum class TPersistenceLocation { plRegistry, plIniFile };
 
@@ -33,6 +34,9 @@ public:
     void SetLocation(TPersistenceLocation Value);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
+    // A store the owner's program holds (an INI text in memory), opened in place of Key's; none: Key's.
+    const std::shared_ptr<plat::TCustomIniFile>& Store() const { return FStore; }
+    void SetStore(std::shared_ptr<plat::TCustomIniFile> Value) { FStore = std::move(Value); }
     plat::TComponent* Owner() const { return FOwner; }
 
     std::function<void(plat::TObject* Sender)> OnChange;
@@ -45,8 +49,9 @@ private:
     std::string FSection;
     TPersistenceLocation FLocation = TPersistenceLocation::plRegistry;
     bool FEnabled = false;
+    std::shared_ptr<plat::TCustomIniFile> FStore;
 };
 
-// The store the settings name: a TIniFile named Key, or a TRegistryIniFile on Key below
-// HKEY_CURRENT_USER. nullptr when Key or Section is empty.
-std::unique_ptr<plat::TCustomIniFile> OpenPersistenceStore(const TPersistence& Settings);
+// The store the settings name: the one given (Store), else a TIniFile named Key, or a
+// TRegistryIniFile on Key below HKEY_CURRENT_USER. nullptr when Key or Section is empty.
+std::shared_ptr<plat::TCustomIniFile> OpenPersistenceStore(const TPersistence& Settings);

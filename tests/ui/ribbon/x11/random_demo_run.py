@@ -10,7 +10,13 @@ File > Exit from the menu bar, or SIGTERM. A round passes when the demo exits wi
 printed no sanitizer report. Meant for the sanitizer build (-DTESSALY_SANITIZE=address,undefined);
 CI does not run it.
 
+Some rounds (--full-tmp, a share of them; 0 for none, 1 for all) run with a temporary folder that
+is full: as root a tiny tmpfs filled up in a mount namespace of the demo's own, otherwise a TMPDIR
+that names a file, where nothing can be made either. Such a round also fails when the demo said
+that it could not read or save its layout for want of a temporary file.
+
   random_demo_run.py BUILD/src/ui/ribbon/ribbon_demo [--rounds 24] [--actions 30] [--seed N]
+                     [--full-tmp 0.3]
 
 A route that did not end the program within its time (a modal dialog left open, the menu bar
 hidden) is followed by Escapes and the route again, then by SIGTERM; the round says so. Prints one
@@ -88,12 +94,28 @@ def wait_for(done, seconds):
     return False
 
 
+def full_tmp_command(demo, folder):
+    """The demo's command line and TMPDIR for a run whose temporary folder is full."""
+    if os.geteuid() == 0 and shutil.which("unshare"):
+        # Mounted in the demo's own mount namespace, gone with it.
+        fill = ('mount -t tmpfs -o size=64k tmpfs "$1" || exit 97; '
+                'head -c 1048576 /dev/zero > "$1/fill" 2>/dev/null; shift; exec "$@"')
+        return ["unshare", "-m", "sh", "-c", fill, "sh", folder, demo], folder
+    # A file in the folder's place: nothing can be made in it.
+    with open(folder + ".file", "w") as f:
+        f.write("not a folder")
+    return [demo], folder + ".file"
+
+
 class Round:
-    def __init__(self, display, demo, config, log, rng):
+    def __init__(self, display, demo, config, log, rng, full_tmp=None):
         self.d, self.rng = display, rng
         env = dict(display.env, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config)
+        command = [demo]
+        if full_tmp:
+            command, env["TMPDIR"] = full_tmp_command(demo, full_tmp)
         self.log = open(log, "w")
-        self.proc = subprocess.Popen([demo], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.main = None
 
     def alive(self):
@@ -270,6 +292,8 @@ def main():
     parser.add_argument("--screen", default="1280x900x24")
     parser.add_argument("--routes", default=",".join(ROUTES),
                         help="the close routes to choose from, separated by commas (default: all)")
+    parser.add_argument("--full-tmp", type=float, default=0.3,
+                        help="the share of rounds run with a full temporary folder (default 0.3)")
     args = parser.parse_args()
     for program in ("Xvfb", "openbox", "xdotool"):
         if not shutil.which(program):
@@ -283,7 +307,7 @@ def main():
     scratch = tempfile.mkdtemp(prefix="tessaly-random-demo-")
     config = os.path.join(scratch, "config")
     display = Display(args.screen)
-    failed, fallbacks = [], 0
+    failed, fallbacks, full_rounds = [], 0, 0
     try:
         for n in range(1, args.rounds + 1):
             fresh = n == 1 or rng.random() < 0.3
@@ -293,7 +317,12 @@ def main():
             log = os.path.join(scratch, f"round-{n}.log")
             layout = os.path.join(config, "tessaly", "ribbon-demo", "layout.ini")
             before = open(layout).read() if os.path.exists(layout) else None
-            r = Round(display, os.path.abspath(args.demo), config, log, rng)
+            full = None
+            if rng.random() < args.full_tmp:
+                full = os.path.join(scratch, f"tmp-{n}")
+                os.makedirs(full, exist_ok=True)
+                full_rounds += 1
+            r = Round(display, os.path.abspath(args.demo), config, log, rng, full)
             if not wait_for(lambda: not r.alive() or r.find_main(), 60):
                 r.proc.kill()
             done, route, note, kinds = 0, "", "", {}
@@ -334,6 +363,12 @@ def main():
             mix = " ".join(f"{k}:{v}" for k, v in sorted(kinds.items()))
             after = open(layout).read() if os.path.exists(layout) else None
             mix += ", layout " + ("not saved" if after is None else "kept" if after == before else "changed")
+            if full:
+                mix += ", temp folder full"
+                # The layout is read and saved without a temporary file.
+                if "temporary file" in text:
+                    reports.append("the layout needed a temporary file")
+                    ok = False
             print(f"round {n:2}: {'fresh' if fresh else 'kept '} settings, {done:2} actions ({mix}), {route}"
                   f"{' (' + note + ')' if note else ''}: exit {r.proc.returncode}"
                   f"{', ' + '; '.join(reports) if reports else ''} {'ok' if ok else 'FAILED, log ' + log}",
@@ -345,7 +380,8 @@ def main():
     finally:
         display.stop()
     print(f"random_demo_run: {args.rounds - len(failed)} of {args.rounds} rounds closed cleanly "
-          f"({fallbacks} needed SIGTERM after their route); seed {seed}")
+          f"({fallbacks} needed SIGTERM after their route, {full_rounds} with a full temporary folder); "
+          f"seed {seed}")
     if failed:
         print(f"random_demo_run: failed rounds {failed}; logs in {scratch}")
         return 1

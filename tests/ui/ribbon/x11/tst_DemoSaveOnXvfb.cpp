@@ -6,6 +6,8 @@
 // place, size and maximized state after a restart (also closed minimized from maximized), and a
 // place saved off every screen, the window's and a floating toolbar's.
 #include "DemoOnX.h"
+#include "DemoProgram.h"
+#include "MenuSteps.h"
 
 #include "ui/ribbon/demo/RibbonDemoParts.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
@@ -57,82 +59,6 @@ void SaveALayout(const std::string& Folder)
     TRibbonDemoForm form(nullptr, TRibbonDemoOptions { Folder });
     form.ToolBar("Formatting")->SetParent(form.DockPanel(TDockAlign::daLeft));
     form.Close();
-}
-
-// The ribbon_demo program run by the test, with its own config home, its messages collected.
-class DemoProgram {
-public:
-    DemoProgram(const std::string& ConfigHome, const QStringList& Wrapper = {},
-        const std::vector<std::pair<QString, QString>>& Env = {})
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(ConfigHome));
-        env.insert("HOME", QString::fromStdString(ConfigHome));
-        for (const auto& [name, value] : Env)
-            env.insert(name, value);
-        FProcess.setProcessEnvironment(env);
-        FProcess.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList args = Wrapper;
-        args << RIBBON_DEMO_PROGRAM;
-        FProcess.start(args.front(), args.mid(1));
-    }
-    ~DemoProgram()
-    {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished(10000);
-        }
-    }
-    qint64 Pid() const { return FProcess.processId(); }
-    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
-    // Its main window once the window manager shows it; 0 when none (yet).
-    static unsigned long Window()
-    {
-        const std::string ids = testenv::XdoTool("search --onlyvisible --name \"^Ribbon demo$\"");
-        return std::strtoul(ids.c_str(), nullptr, 10);
-    }
-    // Shown, or the program ended without a window.
-    bool Shown()
-    {
-        testenv::waitUntil([&] { return !Running() || Window() != 0; }, 60s);
-        return Running() && Window() != 0;
-    }
-    // Alt+F4 on its window, as the user closes it.
-    static void CloseByKey()
-    {
-        testenv::XdoTool("windowactivate --sync " + std::to_string(Window()) + " key alt+F4");
-    }
-    bool Ended()
-    {
-        return testenv::waitUntil([&] { return !Running(); }, 60s);
-    }
-    bool EndedNormally() const
-    {
-        return FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
-    }
-    // What it printed, each line but the platform's own notes.
-    std::vector<std::string> Messages()
-    {
-        FOutput += FProcess.readAll().toStdString();
-        std::vector<std::string> lines;
-        std::istringstream in(FOutput);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line.rfind("QStandardPaths:", 0) != 0)
-                lines.push_back(line);
-        return lines;
-    }
-
-private:
-    QProcess FProcess;
-    std::string FOutput;
-};
-
-std::string Lines(const std::vector<std::string>& All)
-{
-    std::string out;
-    for (const std::string& l : All)
-        out += "\n  " + l;
-    return out;
 }
 
 } // namespace
@@ -211,61 +137,6 @@ INSTANTIATE_TEST_SUITE_P(Table, DemoReadOnly,
     [](const auto& i) { return i.param == ReadOnlyBy::OtherUser ? "OtherUser" : "ReadOnlyMount"; });
 
 // ---- Closed toolbars come back
-
-namespace {
-
-// The entry Caption (without "&") of the topmost open menu; null when none shows it.
-QAction* Entry(const std::string& Caption, QMenu** In = nullptr)
-{
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu)
-        return nullptr;
-    for (QAction* a : menu->actions())
-        if (demo::PlainCaption(a->text().toStdString()) == Caption) {
-            if (In)
-                *In = menu;
-            return a;
-        }
-    return nullptr;
-}
-
-// Once the open menu shows the entry, checked as Checked says, the pointer on it and then a click
-// (from inside the menu's own loop).
-Step ClickEntry(const std::string& Caption, bool Checked)
-{
-    return { [Caption, Checked] {
-                QMenu* menu = nullptr;
-                QAction* a = Entry(Caption, &menu);
-                if (!a || a->isChecked() != Checked)
-                    return false;
-                // On it first: a menu takes a click only on the entry it has made current.
-                const QPoint p = menu->mapToGlobal(menu->actionGeometry(a).center());
-                if (menu->activeAction() != a || QCursor::pos() != p) {
-                    testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
-                    return false;
-                }
-                testenv::XdoTool("click 1");
-                return true;
-            },
-        {}, Caption + (Checked ? " checked" : " unchecked") + ", clicked" };
-}
-
-Step Shows(const std::string& Caption, bool Checked)
-{
-    return Until(
-        [Caption, Checked] {
-            QAction* a = Entry(Caption);
-            return a && a->isChecked() == Checked;
-        },
-        Caption + (Checked ? " checked" : " unchecked"));
-}
-
-std::vector<Step> ClickAt(QPoint P, const std::string& Button = "1")
-{
-    return { MoveTo(P), Arrived(P), { {}, "click " + Button, "click " + Button } };
-}
-
-} // namespace
 
 // Each toolbar and the menu bar floated and closed with the close box of its window; after a
 // restart each is still closed, and the Toolbars list brings each back: from the ribbon's View
@@ -406,9 +277,8 @@ TEST(DemoSave, AnInterruptedSaveLeavesACompleteLayout)
     if (!testenv::RunUnderXvfb("1600x900x24"))
         return;
     int last = 0;
-    for (const int rename : { 0, 1, 2, 5, -1 }) {
-        // 0: a save traced to the end, which finds the last rename; -1: that last one.
-        const int killAt = rename < 0 ? last : rename;
+    // 0: a save traced to the end, which finds the last rename; then each rename up to that one.
+    for (int killAt = 0; killAt == 0 || killAt <= last; ++killAt) {
         SCOPED_TRACE("killed at rename " + std::to_string(killAt));
         testenv::TempDir home;
         const std::string config = home.path() + "/config";
@@ -424,7 +294,7 @@ TEST(DemoSave, AnInterruptedSaveLeavesACompleteLayout)
         if (killAt == 0) {
             EXPECT_TRUE(demo.EndedNormally()) << Lines(demo.Messages());
             last = RenameOntoTheLayout(home.file("renames"));
-            ASSERT_GT(last, 5) << plat::ReadWholeFile(home.file("renames")).value_or("");
+            ASSERT_GT(last, 0) << plat::ReadWholeFile(home.file("renames")).value_or("");
         } else {
             EXPECT_FALSE(demo.EndedNormally()) << "killed in its save";
         }
