@@ -29,20 +29,8 @@ struct Row {
     bool allowed;
 };
 
-class InstallNet : public testing::Test {
+class InstallNet : public SharedPeersTest {
 protected:
-    static void SetUpTestSuite() { sPeers = new NetPeers(); }
-    static void TearDownTestSuite()
-    {
-        delete sPeers;
-        sPeers = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(sPeers->http->started());
-        ASSERT_TRUE(sPeers->https && sPeers->https->started()) << "openssl or the TLS peer failed";
-    }
-
     // Runs one row in a world of its own, the wizard's steps in order.
     void RunRow(const Row& row)
     {
@@ -147,11 +135,8 @@ protected:
         }
     }
 
-    static NetPeers* sPeers;
     NoProxyEnvironment noProxy;
 };
-
-NetPeers* InstallNet::sPeers = nullptr;
 
 TEST_F(InstallNet, ProgramsAndTheApplicationUpdateOnlyFromALocalFolderOrCheckedHttps)
 {

@@ -22,20 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class InstallRoutes : public testing::Test {
+class InstallRoutes : public SharedPeersTest {
 protected:
-    static void SetUpTestSuite() { sPeers = new NetPeers(); }
-    static void TearDownTestSuite()
-    {
-        delete sPeers;
-        sPeers = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(sPeers->http->started());
-        ASSERT_TRUE(sPeers->https && sPeers->https->started()) << "openssl or the TLS peer failed";
-    }
-
     // The wizard's steps for a control file fetched over HTTPS; the result of GetFileUpdates.
     static int RunUpdate(RecordingUpdate& update, const std::string& control)
     {
@@ -70,11 +58,8 @@ protected:
         return false;
     }
 
-    static NetPeers* sPeers;
     NoProxyEnvironment noProxy;
 };
-
-NetPeers* InstallRoutes::sPeers = nullptr;
 
 // The dynamic loader of this machine's programs; empty when none of the usual places holds one.
 std::string DynamicLoader()

@@ -19,23 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class InstallSetsNet : public testing::Test {
-protected:
-    static void SetUpTestSuite() { sPeers = new NetPeers(); }
-    static void TearDownTestSuite()
-    {
-        delete sPeers;
-        sPeers = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(sPeers->http->started());
-        ASSERT_TRUE(sPeers->https && sPeers->https->started()) << "openssl or the TLS peer failed";
-    }
-    static NetPeers* sPeers;
-};
-
-NetPeers* InstallSetsNet::sPeers = nullptr;
+using InstallSetsNet = SharedPeersTest;
 
 // Data that shows a misplaced byte.
 std::string Pattern(int seed, size_t size)

@@ -3,6 +3,7 @@
 namespace nutest {
 
 NetPeers* NetTest::sPeers = nullptr;
+NetPeers* SharedPeersTest::sPeers = nullptr;
 
 NetPeers::NetPeers()
 {

@@ -37,6 +37,24 @@ struct NetPeers {
 
 enum class Transport { Http, Https, FtpPassive, FtpActive };
 
+// A suite whose cases share one set of peers, started once for the suite; each case needs the HTTP
+// and HTTPS peers up.
+class SharedPeersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sPeers = new NetPeers(); }
+    static void TearDownTestSuite()
+    {
+        delete sPeers;
+        sPeers = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sPeers->http->started());
+        ASSERT_TRUE(sPeers->https && sPeers->https->started()) << "openssl or the TLS peer failed";
+    }
+    static NetPeers* sPeers;
+};
+
 class NetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
