@@ -730,11 +730,16 @@ TEST(EndToEnd, EveryRouteAroundTheGateIsRefusedAndWritesNothing)
         const std::string work = e.root.file("tmp") + "/tessaly-" + std::to_string(getuid());
         EXPECT_FALSE(fs::exists(work + "/tessaly"));
         // Nothing fetched stays in the working folder under any name, nor a staging folder of the
-        // update (other parts of the program keep private folders of their own there).
+        // update (other parts of the program keep private folders of their own there: the programmer
+        // tool's folder comes with the lock file that marks it as this run's).
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(work, ec))
-            EXPECT_TRUE(!entry.is_regular_file() && entry.path().filename().string().rfind("NUPD", 0) != 0)
+        for (const auto& entry : fs::directory_iterator(work, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("avrdude-", 0) == 0)
+                continue;
+            EXPECT_TRUE(!entry.is_regular_file() && name.rfind("NUPD", 0) != 0)
                 << entry.path() << " was left in the working folder";
+        }
         EXPECT_FALSE(fs::exists(e.home + "/.config/autostart")) << "not even its folder";
     }
 }
