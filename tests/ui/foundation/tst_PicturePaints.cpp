@@ -195,7 +195,8 @@ TEST(PicturePaints, AnimationFramesAreComposedOnFromTheLastOneDrawn)
         drawFrame(frame);
     const double used = testenv::threadCpuSeconds() - start;
     EXPECT_EQ(RedPixels(surface.Image()), kFrames);
-    EXPECT_LT(used, 0.03 * testenv::timeFactor()) << "s of CPU for frames 2 to " << kFrames;
+    // Read forward this takes a few ms; decoding from frame 1 for each frame took 0.19 s.
+    EXPECT_LT(used, 0.08 * testenv::timeFactor()) << "s of CPU for frames 2 to " << kFrames;
     for (const int frame : { 57, 3, 120 }) {
         drawFrame(frame);
         EXPECT_EQ(RedPixels(surface.Image()), frame) << "frame " << frame;
