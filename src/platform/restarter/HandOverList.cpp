@@ -1,6 +1,7 @@
 #include "platform/restarter/HandOverList.h"
 
 #include "platform/restarter/Sha256.h"
+#include "platform/restarter/SwapJournal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -145,19 +146,6 @@ std::string OneLine(std::string text)
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return text;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::string WithSlash(const std::string& folder)

@@ -51,20 +51,6 @@ std::string PathOf(const std::string& folder, const std::string& name)
     return !name.empty() && name.front() == '/' ? name : folder + name;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string BootId()
 {
     std::ifstream in("/proc/sys/kernel/random/boot_id");
@@ -574,6 +560,20 @@ void ExecAgain(const std::string& Program, const std::string& Notes)
     argv.push_back(nullptr);
     ::execv(Program.c_str(), argv.data());
     ::unsetenv(kExecNotesVariable);
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 } // namespace plat

@@ -126,4 +126,7 @@ void ExecAgain(const std::string& Program, const std::string& Notes = "");
 // What the process this one replaced through ExecAgain handed to it ("" when none); taken once.
 std::string TakeExecNotes();
 
+// Writes the whole of Text to Fd, going on after interrupted writes; false when a write failed.
+bool WriteAll(int Fd, const std::string& Text);
+
 } // namespace plat
