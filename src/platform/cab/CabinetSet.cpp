@@ -519,8 +519,8 @@ std::string CheckCutBlocks(const std::deque<Cabinet>& chain, const std::vector<J
             for (const auto& [source, part] : block.Parts) {
                 if (part.Checksum == 0)
                     continue;
-                const auto cab = std::find_if(
-                    chain.begin(), chain.end(), [&](const Cabinet& c) { return c.Source == source; });
+                const auto cab = std::find_if(chain.begin(), chain.end(),
+                    [&from = source](const Cabinet& c) { return c.Source == from; });
                 if (cab == chain.end())
                     return "a block cut between its cabinets comes from none of them";
                 std::string bytes(size_t(part.Reserve) + part.Packed, '\0');
