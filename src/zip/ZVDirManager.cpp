@@ -604,14 +604,7 @@ bool TZVDirManager::LocalHeaderMatches(int64_t Q, const TDirItem& Item)
     if (!Scanner().Peek(Q + TZVLocalHeader::kSize, reinterpret_cast<uint8_t*>(name.data()), lh.nameLength)
         || name != stored)
         return false;
-    const TZVZipCentralDir& cd = Item.CentralDir;
-    // Sizes behind a Zip64 marker, and CRC and sizes of a streamed entry, are not in the header.
-    const bool streamed = (lh.genPurposeFlag & kFlagDataDescriptor) != 0;
-    auto same32 = [streamed](uint32_t local, uint32_t central) {
-        return streamed || local == kMarker32 || central == kMarker32 || local == central;
-    };
-    return same32(lh.crc32, cd.crc32) && same32(lh.compSize, cd.compSize)
-        && same32(lh.unCompSize, cd.unCompSize);
+    return LocalSizesAgree(lh, Item.CentralDir);
 }
 
 int64_t TZVDirManager::FindStubSize(int64_t EndPos, int64_t DirStart)

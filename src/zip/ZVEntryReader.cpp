@@ -45,13 +45,8 @@ bool DecodesMethod(uint16_t Method)
 bool LocalHeaderAgrees(const TZVLocalHeader& Local, const TDirItem& Item)
 {
     const TZVZipCentralDir& cd = Item.CentralDir;
-    const bool streamed = (Local.genPurposeFlag & kFlagDataDescriptor) != 0;
-    auto same32 = [streamed](uint32_t local, uint32_t central) {
-        return streamed || local == kMarker32 || central == kMarker32 || local == central;
-    };
     return Local.compMethod == cd.compMethod
-        && ((Local.genPurposeFlag ^ cd.genPurposeFlag) & kFlagEncrypted) == 0 && same32(Local.crc32, cd.crc32)
-        && same32(Local.compSize, cd.compSize) && same32(Local.unCompSize, cd.unCompSize);
+        && ((Local.genPurposeFlag ^ cd.genPurposeFlag) & kFlagEncrypted) == 0 && LocalSizesAgree(Local, cd);
 }
 
 // Where the entry's output goes and what has been seen of it.

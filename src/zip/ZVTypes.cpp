@@ -86,6 +86,16 @@ void TZVLocalHeader::Save(uint8_t* p) const
     LocalHeaderFields(*this, Writer<kSize>(p));
 }
 
+bool LocalSizesAgree(const TZVLocalHeader& Local, const TZVZipCentralDir& Central)
+{
+    const bool streamed = (Local.genPurposeFlag & kFlagDataDescriptor) != 0;
+    auto same32 = [streamed](uint32_t local, uint32_t central) {
+        return streamed || local == kMarker32 || central == kMarker32 || local == central;
+    };
+    return same32(Local.crc32, Central.crc32) && same32(Local.compSize, Central.compSize)
+        && same32(Local.unCompSize, Central.unCompSize);
+}
+
 void TZVZipCentralDir::Load(const uint8_t* p)
 {
     CentralDirFields(*this, Reader<kSize>(p));

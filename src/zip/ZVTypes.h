@@ -169,6 +169,10 @@ struct TZVZipCentralDir {
     void Save(uint8_t* p) const;
 };
 
+// Whether a local header's CRC and sizes agree with the central record's, where the header holds
+// them: a streamed entry's are in its descriptor, values behind a Zip64 marker in its extra field.
+bool LocalSizesAgree(const TZVLocalHeader& Local, const TZVZipCentralDir& Central);
+
 struct TZVZipCentralDirEnd {
     static constexpr int kSize = 22;
     uint32_t signature = 0;
