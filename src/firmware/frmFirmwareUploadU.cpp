@@ -844,7 +844,7 @@ void TfrmFirmwareUpload::QxFT232aDetectUSB(const TFTBrenvikDefListFlags& Brenvik
     const int count = std::clamp(DevCount, 0, kFTListSize);
     const auto end = BrenvikFTList.begin() + count;
     const bool found = std::any_of(BrenvikFTList.begin(), end,
-        [](const TRFTBrenvikDefListFlags& e) { return !e.ComPort.empty() && e.ComPort != "COM?"; });
+        [](const TRFTBrenvikDefListFlags& e) { return !e.ComPort.empty() && e.ComPort != kFTUnknownPort; });
     if (found) {
         FT232Label = BoardProgrammerName;
         RemoveProgrammer(FT232Label);
