@@ -12,18 +12,6 @@
 
 using namespace plat;
 
-std::string FirmwareWindowTexts::ProgrammerWrittenText(int stepsDone)
-{
-    switch (stepsDone) {
-    case 0:
-        return "nothing written for certain: run the hardware path again";
-    case 1:
-        return "fuses written, bootloader not: run the hardware path again";
-    default:
-        return "fuses and bootloader written, lock bits not: run the hardware path again";
-    }
-}
-
 namespace {
 
 std::string boxCaption()
@@ -57,33 +45,22 @@ bool TFirmwareUploadEnd::BootloaderSeenBefore() const
 void TFirmwareUploadEnd::ShowFailed(bool stopped)
 {
     if (!stopped) {
-        FWindow.ShowStep("Upload ERROR");
+        FWindow.SayStep("Upload ERROR");
         // Past the write start the clock's old firmware is no longer whole.
         if (FWriteStarted)
-            FWindow.ShowStep(FirmwareWindowTexts::FailedNeedsNewUploadText);
+            FWindow.SayStep(FirmwareWindowTexts::FailedNeedsNewUploadText);
     } else {
         // Past the write start what the clock holds may be no firmware it can run.
         const std::string step = FWriteStarted ? FirmwareWindowTexts::NeedsNewUploadText
                                                : FirmwareWindowTexts::UploadStoppedText;
-        FWindow.ShowStep(step);
+        FWindow.SayStep(step);
         LogWarning(std::string("tessaly: firmware: ") + step);
     }
     if (FSessionNotEnded)
-        FWindow.ShowStep(kSessionNotEndedStatus);
+        FWindow.SayStep(kSessionNotEndedStatus);
     FStopping = false;
     FWriteStarted = false;
     FSessionNotEnded = false;
-}
-
-void TFirmwareUploadEnd::AskToStopTool()
-{
-    if (!FWindow.ProgrammerRunning())
-        return;
-    // Return lets the tool finish: the answer that loses nothing.
-    if (MessageBox(
-            FirmwareWindowTexts::StopToolQuestion, boxCaption(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
-        == IDYES)
-        FWindow.StopProgrammer();
 }
 
 bool TFirmwareUploadEnd::CloseWaitsForProgrammer(std::function<void()> AfterEnd, bool ask)

@@ -8,7 +8,7 @@
 
 // What the upload's end reaches of the firmware window.
 struct TUploadEndWindow {
-    std::function<void(const std::string&)> ShowStep; // the status line and the log
+    std::function<void(const std::string&)> SayStep; // the status line and the log
     std::function<std::string()> LineName; // what the upload goes through
     std::function<bool()> UploadRunning;
     std::function<void()> StopUpload;
@@ -40,8 +40,6 @@ public:
     void CloseAfterEnd();
     // A close waits for the upload's end, or asks about it now.
     bool ClosePending() const { return FAsking || FAfterEnd; }
-    // Asks before the programmer tool is stopped; stops it on Yes.
-    void AskToStopTool();
 
 private:
     bool CloseWaitsForProgrammer(std::function<void()> AfterEnd, bool ask);

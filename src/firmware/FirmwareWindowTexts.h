@@ -30,5 +30,15 @@ inline constexpr const char* StopToolOnCloseQuestion
       "without a whole bootloader, and the hardware path must run again.\n\nYes: stop the tool and "
       "close.\nNo: close when it has finished.";
 // What a programmer run that did not go through left in the chip, by the steps that went through.
-std::string ProgrammerWrittenText(int stepsDone);
+inline std::string ProgrammerWrittenText(int stepsDone)
+{
+    switch (stepsDone) {
+    case 0:
+        return "nothing written for certain: run the hardware path again";
+    case 1:
+        return "fuses written, bootloader not: run the hardware path again";
+    default:
+        return "fuses and bootloader written, lock bits not: run the hardware path again";
+    }
+}
 } // namespace FirmwareWindowTexts

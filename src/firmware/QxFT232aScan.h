@@ -25,6 +25,8 @@ struct TRFTBrenvikDefListFlags {
 };
 
 inline constexpr int kFTListSize = 21;
+// The port of a device the host has given no tty yet.
+inline constexpr const char* kFTUnknownPort = "COM?";
 using TFTBrenvikDefListFlags = std::array<TRFTBrenvikDefListFlags, kFTListSize>;
 
 // What a scan pass starts from and what it finds; the pass works on copies, so it never touches the

@@ -2,8 +2,6 @@
 
 #include "components/device/QxTools.h"
 #include "components/device/QxUDPS.h"
-#include "firmware/AvrDudeCommands.h"
-#include "firmware/FT232Reset.h"
 #include "firmware/FirmwareStoredData.h"
 #include "firmware/QxBootLoad.h"
 #include "firmware/QxFT232a.h"
@@ -14,27 +12,17 @@
 #include "platform/canvas/Font.h"
 #include "platform/canvas/ShellOpen.h"
 #include "platform/classes/Log.h"
-#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
-#include "platform/fs/FileSystem.h"
-#include "platform/fs/OwnedName.h"
 #include "platform/serial/SerialPorts.h"
-#include "platform/win/ChildProcess.h"
-#include "platform/win/FileUtils.h"
 #include "platform/win/ProcessInfo.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizProgressBar.h"
-#include "zip/ZVFileExtraction.h"
-#include "zip/ZipVault.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 using namespace plat;
 
@@ -47,9 +35,6 @@ TDeviceAddressSource gDeviceAddress;
 const char* const kServicePassword = "VelvetOrchid";
 const char* const kVersionMarker = "0x55AA55";
 const char* const kProductPage = "https://audio-module.example/";
-// Every entry, whatever its attributes: read-only, hidden, system, volume label, folder, archive,
-// normal, compressed, not content-indexed.
-constexpr int kAllEntries = 10431;
 
 constexpr TColor WiFiWaitColor = 0x00FFFF;
 constexpr TColor WiFiActiveColor = 0xFFFF00;
@@ -59,9 +44,6 @@ constexpr TColor ProgressIdleColor = 0xFFD8B0;
 constexpr TColor ProgressPrepareColor = 0xFF0000;
 constexpr TColor ProgressUploadColor = 0x84FFC1;
 constexpr TColor ProgressProgrammerColor = 0xFF80FF;
-// The programmer board's reset line: bit 7 of the bit-bang port.
-constexpr uint8_t kBoardResetLine = 128;
-const char* const kProgrammerConfig = "programmer.conf";
 
 TLabel* label(TForm* owner, const std::string& caption, int left, int top, int width)
 {
@@ -134,20 +116,6 @@ void SetDeviceAddressSource(TDeviceAddressSource source)
     gDeviceAddress = std::move(source);
 }
 
-void RemoveLeftoverUnpacking(const std::string& temp)
-{
-    // An instance killed while it unpacked left partial files in its folder's staging folder.
-    std::error_code ec;
-    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(temp, ec))
-        if (e.path().filename().string().rfind("avrdude-", 0) == 0 && e.is_directory(ec) && !e.is_symlink(ec))
-            RemoveLeftoverExtractionFiles(e.path().string(), 8);
-}
-
-bool ArchiveRefused(const TZipVault& vault, int failedEntries)
-{
-    return failedEntries > 0 || vault.DirectoryRebuilt();
-}
-
 TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     : TForm(AOwner)
     , FUploadEnd({ [this](const std::string& step) { ShowStep(step); }, [this] { return UploadLineName(); },
@@ -169,7 +137,6 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     HookBootloader();
     QxAvrDude1 = new TQxAvrDude(this);
     QxAvrDude1->SetName("QxAvrDude1");
-    HookProgrammerTool();
     QxUDPS1 = new TQxUDPS(this);
     QxUDPS1->SetName("QxUDPS1");
     QxFT232a = new TQxFT232a(this);
@@ -179,7 +146,6 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     QxFT232a->InfoShort = false;
     QxFT232a->OnDetectUSB = [this](TObject*, bool, TFTBrenvikDefListFlags& list, int& count, std::string&,
                                 const std::string&) { QxFT232aDetectUSB(list, count); };
-    FT232Reset = QxFT232a;
     QxUsbDetector1 = new TQxUsbDetector(this);
     QxUsbDetector1->SetName("QxUsbDetector1");
     QxUsbDetector1->OnUsbDetect
@@ -188,6 +154,9 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     bxStorage1 = new TbxStorage(this);
     bxStorage1->SetName("bxStorage1");
     LoadFirmwareStoredFiles(*bxStorage1);
+    FHardwarePath = std::make_unique<TFirmwareProgrammerPath>(
+        HardwarePathWindow(), *QxAvrDude1, *bxStorage1, FUploadEnd);
+    FHardwarePath->FT232Reset = QxFT232a;
     SetMessageHandler(WM_MASK_PASSWORD, [this](TMessage& m) { MaskPasswordBox(m); });
     // Before the bootloader component's own refusal, which then sees the close refused already.
     OnCloseQuery = [this](TObject*, bool& CanClose) {
@@ -206,50 +175,8 @@ TfrmFirmwareUpload::~TfrmFirmwareUpload()
     if (frmFirmwareUpload == this)
         frmFirmwareUpload = nullptr;
     SetUploadMarkFolder({});
-    FinishProgrammerTool();
+    FHardwarePath->Finish();
     delete ProgrammerList;
-}
-
-void TfrmFirmwareUpload::FinishProgrammerTool()
-{
-    // The program's windows are gone already; a fuse write must not be cut, so the end waits for
-    // the tool and says why.
-    const bool running = QxAvrDude1->Running();
-    const std::unique_ptr<TForm> notice = running ? ShowWaitNotice() : nullptr;
-    QxAvrDude1->FinishAtExit();
-    // The end let no later step start: what the chip was left with goes into the program's log.
-    if (running && QxAvrDude1->StepsDone() < 3)
-        LogWarning(
-            "tessaly: firmware: " + FirmwareWindowTexts::ProgrammerWrittenText(QxAvrDude1->StepsDone()));
-    std::error_code ec;
-    if (FPrivateFolder)
-        std::filesystem::remove_all(FPrivateFolder->Path(), ec);
-    FPrivateFolder.reset();
-}
-
-std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
-{
-    auto notice = std::make_unique<TForm>(nullptr);
-    notice->SetBorderStyle(TFormBorderStyle::bsToolWindow);
-    notice->SetCaption(Application && !Application->Title.empty() ? Application->Title : "tessaly");
-    notice->SetColor(clWhite);
-    notice->SetClientSize(320, 84);
-    auto* text = new TLabel(notice.get());
-    text->SetParent(notice.get());
-    text->SetBounds(16, 16, 288, 16);
-    text->SetCaption(FirmwareWindowTexts::WaitNoticeText);
-    // Stopping the tool (or closing the notice) ends it at once, and with it the program.
-    auto* stop = Place<TButton>(notice.get(), notice.get(), 196, 46, 108, 26);
-    stop->SetCaption(FirmwareWindowTexts::StopToolText);
-    stop->OnClick = [this](TObject*) { FUploadEnd.AskToStopTool(); };
-    notice->OnClose = [this](TObject*, TCloseAction&) { FUploadEnd.AskToStopTool(); };
-    const TRect area = Screen().WorkAreaRect();
-    notice->SetBounds(area.Left + (area.Width() - notice->Width()) / 2,
-        area.Top + (area.Height() - notice->Height()) / 2, notice->Width(), notice->Height());
-    notice->Show();
-    LogInfo(FirmwareWindowTexts::WaitNoticeText);
-    ProcessMessages();
-    return notice;
 }
 
 void TfrmFirmwareUpload::BuildChipPanel()
@@ -326,7 +253,7 @@ void TfrmFirmwareUpload::BuildUploadPanel()
     btnCancelTool->SetCursor(crHandPoint);
     btnCancelTool->SetShowFocusRect(true);
     btnCancelTool->SetVisible(false);
-    btnCancelTool->OnClick = [this](TObject*) { btnCancelToolClick(); };
+    btnCancelTool->OnClick = [this](TObject*) { FHardwarePath->AskToStopTool(); };
 
     cbComPort = Place<TComboBox>(this, this, 168, 64, 120, 22);
     cbComPort->SetStyle(TComboBoxStyle::csDropDown);
@@ -362,24 +289,6 @@ void TfrmFirmwareUpload::HookBootloader()
     QxBootload1->OnActionEnd = [this](TObject*, TMBaction a, int s) { QxBootload1ActionEnd(a, s); };
 }
 
-void TfrmFirmwareUpload::HookProgrammerTool()
-{
-    QxAvrDude1->OnConsole = [this](TObject*, const std::string& text) { QxAvrDude1Console(text); };
-    QxAvrDude1->OnProgress = [this](TObject*, int p) { QxAvrDude1Progress(p); };
-    QxAvrDude1->OnNeedFT232RESET = [this](TObject*) { QxAvrDude1NeedFT232RESET(); };
-    QxAvrDude1->OnActionEnd
-        = [this](TObject*, TADaction act, int status) { QxAvrDude1ActionEnd(act, status); };
-}
-
-std::string AvrDudeProgram()
-{
-    const char* chosen = std::getenv("TESSALY_AVRDUDE");
-    if (chosen && *chosen)
-        return chosen;
-    const std::string found = FindOnPath("avrdude");
-    return found.empty() ? "avrdude" : found;
-}
-
 bool TfrmFirmwareUpload::CloseWaitsForUpload(std::function<void()> AfterEnd, bool ask)
 {
     return FUploadEnd.CloseWaits(std::move(AfterEnd), ask);
@@ -412,18 +321,7 @@ void TfrmFirmwareUpload::FormCreate()
     ProgrammerList = new TStringList;
     QxFT232a->SetActive(true);
     QxUsbDetector1->CheckUSBasp();
-    // A folder of this instance's own: another instance starting meanwhile unpacks into its own.
-    std::string noTemp;
-    const std::string temp = GetTempFolder(&noTemp);
-    if (temp.empty())
-        UnpackFailed("no temporary folder can be made: " + noTemp);
-    // The folders of runs that are gone go (another running copy's stays).
-    if (!temp.empty())
-        RemoveOrphanedNames(temp, "avrdude-");
-    RemoveLeftoverUnpacking(temp);
-    FPrivateFolder = temp.empty() ? nullptr : TOwnedName::MakeFolder(temp, "avrdude-");
-    avrdude_path = FPrivateFolder ? FPrivateFolder->Path() + "/" : temp;
-    UnpackProgrammerTool();
+    FHardwarePath->MakeToolFolder();
     lbver->SetCaption(GetFirmwareVersion());
     QxBootload1->SetLocalIP(QxUDPS1->pcIP());
     // Beside the settings: an upload killed past its write start is known at the next start.
@@ -438,61 +336,6 @@ void TfrmFirmwareUpload::FormDestroy()
 {
     delete ProgrammerList;
     ProgrammerList = nullptr;
-}
-
-void TfrmFirmwareUpload::UnpackProgrammerTool()
-{
-    namespace fs = std::filesystem;
-    if (avrdude_path.empty())
-        return;
-    // Entries land in a folder of their own first, so that a refused archive leaves nothing behind.
-    const fs::path staging = fs::path(avrdude_path) / "avrdude.unpack";
-    std::error_code ec;
-    fs::remove_all(staging, ec);
-    try {
-        TbxStoredItem* item = bxStorage1->ItemByName("avrdude.zip");
-        if (!item)
-            return;
-        const std::string zipName = avrdude_path + "avrdude.zip";
-        item->SaveToFile(zipName);
-        const std::unique_ptr<TZipVault> zip = std::make_unique<TZipVault>(nullptr);
-        int failed = 0;
-        zip->OnProcessFileFailure = [&failed](TObject*, const std::string&, TZVProcessOperation, int, int,
-                                        const std::string&, TZVAction& Action) {
-            ++failed;
-            Action = TZVAction::fxaAbort;
-        };
-        zip->SetFileName(zipName);
-        zip->OpenArchive(0);
-        zip->SetBaseDir(staging.string());
-        zip->ExtractFiles("*.*", kAllEntries, "");
-        const bool refused = ArchiveRefused(*zip, failed); // asked while the archive is still open
-        zip->CloseArchive();
-        if (refused) {
-            UnpackFailed("its stored archive is damaged");
-        } else {
-            for (const fs::directory_entry& e : fs::directory_iterator(staging)) {
-                const fs::path target = fs::path(avrdude_path) / e.path().filename();
-                fs::remove_all(target);
-                fs::rename(e.path(), target);
-            }
-        }
-    } catch (const std::exception& e) {
-        UnpackFailed(avrdude_path + ": " + e.what());
-    } catch (...) {
-        UnpackFailed(avrdude_path);
-    }
-    fs::remove_all(staging, ec);
-    // Only what the tool reads stays in the folder.
-    fs::remove(fs::path(avrdude_path) / "avrdude.zip", ec);
-}
-
-void TfrmFirmwareUpload::UnpackFailed(const std::string& why)
-{
-    // No box at start-up; the log of the window and the program's say why the tool will be missing.
-    const std::string line = "programmer tool not unpacked: " + why;
-    LogError(line);
-    Log(line);
 }
 
 std::string TfrmFirmwareUpload::SelectedChip() const
@@ -844,7 +687,7 @@ void TfrmFirmwareUpload::QxFT232aDetectUSB(const TFTBrenvikDefListFlags& Brenvik
     const int count = std::clamp(DevCount, 0, kFTListSize);
     const auto end = BrenvikFTList.begin() + count;
     const bool found = std::any_of(BrenvikFTList.begin(), end,
-        [](const TRFTBrenvikDefListFlags& e) { return !e.ComPort.empty() && e.ComPort != "COM?"; });
+        [](const TRFTBrenvikDefListFlags& e) { return !e.ComPort.empty() && e.ComPort != kFTUnknownPort; });
     if (found) {
         FT232Label = BoardProgrammerName;
         RemoveProgrammer(FT232Label);
@@ -866,115 +709,36 @@ void TfrmFirmwareUpload::CopyProgrammersToCombo()
     ComboBox3->SetItemIndex(items.empty() ? -1 : 0);
 }
 
-void TfrmFirmwareUpload::EndHardwarePath(const std::string& step, const std::string& cause)
-{
-    Screen().SetCursor(crDefault);
-    btnUpload->SetEnabled(true);
-    ShowStep(step);
-    if (!cause.empty())
-        Log(cause);
-}
-
 void TfrmFirmwareUpload::ProgramBootloaderHW()
 {
-    // Until a programmer is listed nothing can write the bootloader; "UPLOAD" comes back so the
-    // user can try again once the clock is reachable.
-    if (ComboBox3->ItemCount() == 0) {
-        MessageBox("No available BRENVIK programmer", " BŁĄD !", MB_OK | MB_ICONERROR);
+    FHardwarePath->Program();
+}
+
+TProgrammerPathWindow TfrmFirmwareUpload::HardwarePathWindow()
+{
+    TProgrammerPathWindow window;
+    window.ProgrammerListed = [this] { return ComboBox3->ItemCount() > 0; };
+    window.ChosenProgrammer = [this] { return ComboBox3->Text(); };
+    window.Chip = [this] { return SelectedChip(); };
+    window.BootloaderName = [this] { return SelectedBootloaderName(); };
+    window.StatusLine = [this](const std::string& text) { lbUploadStat1->SetCaption(text); };
+    window.AddLogLine = [this](const std::string& line) { Log(line); };
+    window.ReplaceLog = [this](const std::string& line) { Memo3->SetText(line); };
+    window.HandBack = [this] {
         Screen().SetCursor(crDefault);
         btnUpload->SetEnabled(true);
-        return;
-    }
-    if (QxAvrDude1->Running() || FAskingHW)
-        return; // the run under way, or the question already open, ends the path
-    FHWProgrammer = ComboBox3->Text();
-    lbUploadStat1->SetCaption("Prepare BLS HW");
-    Log("Prepare BLS HW " + FHWProgrammer);
-    ProcessMessages();
-    SetProgressColor(ProgressIdleColor);
-    const auto marquee = [this](bool on) {
-        pbarUpload->SetInfinite(on);
-        pbarUpload->SetAnimated(on);
-        pbarUpload->SetShowPosition(!on);
-        pbarUpload->SetStacked(!on);
     };
-    marquee(true);
-    int answer = IDNO;
-    {
-        const TScopedRestore<bool> asking(FAskingHW, true);
-        answer = ShowAppMessageBox(
-            "Would you like upload BLS with hardware programmer, and set Fusebits ?", "Question", 36);
-    }
-    marquee(false);
-    if (answer != IDYES) {
-        EndHardwarePath("Upload HW - user abort");
-        return;
-    }
-    lbUploadStat1->SetCaption("Upload BLS HW");
-    Log("Upload BLS HW " + FHWProgrammer);
-
-    const std::string hexPath = avrdude_path + SelectedBootloaderName();
-    try {
-        TbxStoredItem* item = bxStorage1->ItemByName(SelectedBootloaderName());
-        if (!item)
-            throw Exception("no stored bootloader");
-        item->SaveToFile(hexPath);
-    } catch (const std::exception& e) {
-        const std::string cause = "bootloader file " + hexPath + " cannot be written: " + e.what();
-        LogError(cause);
-        EndHardwarePath(FHWProgrammer + " upload error", cause);
-        return;
-    }
-    SetProgressColor(ProgressProgrammerColor);
-    const TAvrDudeCommands lines
-        = AvrDudeCommandLines(SelectedChip(), FHWProgrammer, hexPath, avrdude_path + kProgrammerConfig);
-    QxAvrDude1->AvrDudePathName = AvrDudeProgram();
-    QxAvrDude1->AvrDudeParams = lines.Flash;
-    QxAvrDude1->AvrLockBits = lines.Lock;
-    QxAvrDude1->AvrFuseBits = lines.Fuse;
-    QxAvrDude1->AVRDUDE_START("", {});
-    btnCancelTool->SetVisible(QxAvrDude1->Running());
-}
-
-void TfrmFirmwareUpload::QxAvrDude1Console(const std::string&)
-{
-    // The tool's output is not shown.
-}
-
-void TfrmFirmwareUpload::QxAvrDude1Progress(int Progress)
-{
-    pbarUpload->SetPosition(Progress);
-}
-
-void TfrmFirmwareUpload::QxAvrDude1NeedFT232RESET()
-{
-    if (!FT232Reset)
-        return;
-    FT232Reset->SetCbusPinVal(1, 1);
-    FT232Reset->ResetPulse("", false, kBoardResetLine);
-    FT232Reset->SetCbusPinVal(1, 0);
-}
-
-void TfrmFirmwareUpload::btnCancelToolClick()
-{
-    FUploadEnd.AskToStopTool();
-}
-
-void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
-{
-    btnCancelTool->SetVisible(false);
-    if (act != TADaction::adUpload)
-        return;
-    if (status != 0) {
-        EndHardwarePath(FHWProgrammer + " upload error", QxAvrDude1->FailureText());
-        Log(FirmwareWindowTexts::ProgrammerWrittenText(QxAvrDude1->StepsDone()));
-    } else {
-        Memo3->SetText(FHWProgrammer + " upload ok");
-        // A close waited for the run: the firmware goes up at the next start, not now.
-        if (FUploadEnd.ClosePending())
-            EndHardwarePath("Bootloader written - upload the firmware at the next start");
-        else
-            StartUpload();
-    }
-    FUploadEnd.CloseAfterEnd();
+    window.ShowAsking = [this](bool asking) {
+        if (asking)
+            SetProgressColor(ProgressIdleColor);
+        pbarUpload->SetInfinite(asking);
+        pbarUpload->SetAnimated(asking);
+        pbarUpload->SetShowPosition(!asking);
+        pbarUpload->SetStacked(!asking);
+    };
+    window.ShowWriting = [this] { SetProgressColor(ProgressProgrammerColor); };
+    window.ShowToolProgress = [this](int progress) { pbarUpload->SetPosition(progress); };
+    window.ShowCancel = [this](bool shown) { btnCancelTool->SetVisible(shown); };
+    window.UploadAgain = [this] { StartUpload(); };
+    return window;
 }

@@ -3,8 +3,10 @@
 // through the bridge module at the main window's address or, in the hidden service mode, over a
 // serial port. It keeps the list of attached programmers, unpacks the programmer tool's archive
 // into the program's private temporary folder at creation and shows the stored firmware's version.
-// The main window docks it into its "Firmware" tab and consults its WiFi link flag.
+// The main window docks it into its "Firmware" tab and consults its WiFi link flag. Its parts: the
+// upload's end (TFirmwareUploadEnd) and the hardware programming path (TFirmwareProgrammerPath).
 
+#include "firmware/FirmwareProgrammerPath.h"
 #include "firmware/FirmwareUploadEnd.h"
 #include "firmware/FirmwareWindowTexts.h"
 #include "firmware/QxAvrDude.h"
@@ -24,10 +26,8 @@ class TComboBox;
 class TImage;
 class TLabel;
 class TMemo;
-class TOwnedName;
 class TRadioButton;
 } // namespace plat
-class IFT232Reset;
 class TbxStorage;
 class TDizGlassButton;
 class TDizProgressBar;
@@ -36,7 +36,6 @@ class TQxBootload;
 class TQxFT232a;
 class TQxUDPS;
 class TQxUsbDetector;
-class TZipVault;
 
 // The bridge module's address and port as the main window shows them.
 using TDeviceAddressSource = std::function<std::pair<std::string, std::string>()>;
@@ -74,16 +73,11 @@ public:
     TQxFT232a* QxFT232a = nullptr;
     TbxStorage* bxStorage1 = nullptr;
     TQxAvrDude* QxAvrDude1 = nullptr;
-    // The reset around runs of the programmer board: the FT232 component; tests put a fake in its place.
-    IFT232Reset* FT232Reset = nullptr;
 
     // Program-wide list of attached programmers, shown in ComboBox3.
     plat::TStringList* ProgrammerList = nullptr;
     std::string LastUsbAspName;
     std::string FT232Label;
-    // This instance's private folder in the temporary folder, where the programmer tool lives;
-    // removed with the window.
-    std::string avrdude_path;
 
     // True while the bootloader component holds the WiFi bridge module.
     bool WiFiActive() const;
@@ -110,11 +104,6 @@ public:
     void QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget);
     void QxBootload1Status(const std::string& Description, int Error);
     void QxBootload1ActionEnd(TMBaction action, int status);
-    void QxAvrDude1Console(const std::string& ConsoleAdd);
-    void QxAvrDude1Progress(int Progress);
-    void QxAvrDude1NeedFT232RESET();
-    void QxAvrDude1ActionEnd(TADaction act, int status);
-    void btnCancelToolClick();
     void QxUsbDetector1UsbDetect(
         const std::string& UsbName, const std::string& vid, const std::string& pid, int inout);
     void QxFT232aDetectUSB(const TFTBrenvikDefListFlags& BrenvikFTList, int DevCount);
@@ -128,7 +117,10 @@ public:
     void StartUpload();
     void UploadFirmware();
     // The hardware programming path: writes bootloader, fuses and lock bits with a programmer.
+    // Virtual so that tests can count the offers.
     virtual void ProgramBootloaderHW();
+    // The hardware programming path with the programmer tool's private folder.
+    TFirmwareProgrammerPath& HardwarePath() { return *FHardwarePath; }
 
     // A close of the program or of this window while an upload runs. Answers false when none runs.
     // Otherwise asks (unless ask is false, as for a termination signal, which stops at once, also
@@ -157,14 +149,8 @@ private:
     void BuildChipPanel();
     void BuildUploadPanel();
     void HookBootloader();
-    void HookProgrammerTool();
-    // The hardware path ends without a new upload; the cause, when known, is the log's next line.
-    void EndHardwarePath(const std::string& step, const std::string& cause = {});
-    void UnpackProgrammerTool();
-    void UnpackFailed(const std::string& why);
-    // At the window's end: waits for a programmer tool still running, then removes the private folder.
-    void FinishProgrammerTool();
-    std::unique_ptr<plat::TForm> ShowWaitNotice();
+    // What the hardware path reaches of this window.
+    TProgrammerPathWindow HardwarePathWindow();
     void ShowUploadReady(bool ready);
     void Log(const std::string& line);
     void ShowStep(const std::string& step);
@@ -173,23 +159,9 @@ private:
 
     // The end of an upload and what it leaves in the clock, and a close that waits for it.
     TFirmwareUploadEnd FUploadEnd;
+    std::unique_ptr<TFirmwareProgrammerPath> FHardwarePath;
 
     TMBaction FAction = _none;
-    std::unique_ptr<plat::TOwnedName> FPrivateFolder; // marked as this run's while the run lives
-    // The hardware path's question is open; what runs inside its message loop does not ask again.
-    bool FAskingHW = false;
-    // The programmer of the running hardware path.
-    std::string FHWProgrammer;
 };
-
-// The programmer tool: $TESSALY_AVRDUDE when set, else the avrdude found on PATH (a bare name when
-// there is none, so that starting it fails).
-std::string AvrDudeProgram();
-
-// Whether an archive the engine opened and extracted may be used: not when an entry failed or its
-// directory had to be rebuilt. Ask before the archive is closed.
-bool ArchiveRefused(const TZipVault& vault, int failedEntries);
-// Removes what unpackings of killed instances left in the programmer tool's folders below temp.
-void RemoveLeftoverUnpacking(const std::string& temp);
 
 extern TfrmFirmwareUpload* frmFirmwareUpload;

@@ -208,73 +208,60 @@ TEST_F(FirmwareClose, ACloseDuringAnUploadAsksToStopOrToWait)
     }
 }
 
-TEST_F(FirmwareClose, ATerminationSignalStopsTheUploadWithoutAskingThenEndsTheProgram)
+// A termination signal stops the upload the bootloader's way and ends the program once the upload
+// has ended: without a question, or with the close's question standing open, which then goes.
+TEST_F(FirmwareClose, ATerminationSignalStopsTheUploadThenEndsTheProgram)
 {
-    Bootloader bootloader;
-    ASSERT_FALSE(bootloader.port.empty());
-    ASSERT_NO_FATAL_FAILURE(startUpload(bootloader));
-    bool raised = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!raised && bootloader.logged("page 1")) {
-            raised = true;
-            std::raise(SIGTERM);
-        }
-    });
-    poll.start(10);
-    bool hung = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        hung = true;
-        QCoreApplication::exit(1);
-    });
-    guard.start(static_cast<int>(60000 * testenv::timeFactor()));
-    EXPECT_EQ(app->Run(), 0);
-    ASSERT_FALSE(hung);
-    EXPECT_TRUE(raised);
-    EXPECT_EQ(questions(), 0);
-    // The program ends only after the upload's end, which ended the bootloader's session.
-    EXPECT_FALSE(fw->QxBootload1->Busy());
-    EXPECT_TRUE(logHas(FirmwareWindowTexts::NeedsNewUploadText));
-    ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("end"); }, 5s));
-    EXPECT_FALSE(bootloader.logged("page 2"));
-}
-
-// A termination signal while the close's question stands open: the question goes, the upload stops
-// the bootloader's way and the program ends.
-TEST_F(FirmwareClose, ATerminationSignalWithTheQuestionOpenStopsTheUploadAndEndsTheProgram)
-{
-    Bootloader bootloader;
-    ASSERT_FALSE(bootloader.port.empty());
-    ASSERT_NO_FATAL_FAILURE(startUpload(bootloader));
-    holdQuestion = true;
-    whileAsked = [] { std::raise(SIGTERM); };
-    bool closed = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!closed && bootloader.logged("page 1")) {
-            closed = true;
-            Form1->Close();
-        }
-    });
-    poll.start(10);
-    bool hung = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        hung = true;
-        QCoreApplication::exit(1);
-    });
-    guard.start(static_cast<int>(60000 * testenv::timeFactor()));
-    EXPECT_EQ(app->Run(), 0);
-    ASSERT_FALSE(hung);
-    EXPECT_TRUE(questionEnded);
-    EXPECT_EQ(questions(), 1);
-    EXPECT_FALSE(fw->QxBootload1->Busy());
-    EXPECT_TRUE(logHas(FirmwareWindowTexts::NeedsNewUploadText));
-    ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("end"); }, 5s));
-    EXPECT_FALSE(bootloader.logged("page 2"));
+    struct Case {
+        const char* name;
+        std::function<void()> atFirstPage;
+        bool questionOpen; // the signal comes while the close's question stands open
+    };
+    const std::vector<Case> cases = {
+        { "no question", [] { std::raise(SIGTERM); }, false },
+        { "question open", [] { Form1->Close(); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bootloader bootloader;
+        ASSERT_FALSE(bootloader.port.empty());
+        ASSERT_NO_FATAL_FAILURE(startUpload(bootloader));
+        holdQuestion = c.questionOpen;
+        whileAsked = [] { std::raise(SIGTERM); };
+        questionEnded = false;
+        bool acted = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!acted && bootloader.logged("page 1")) {
+                acted = true;
+                c.atFirstPage();
+            }
+        });
+        poll.start(10);
+        bool hung = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            hung = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(static_cast<int>(60000 * testenv::timeFactor()));
+        EXPECT_EQ(app->Run(), 0);
+        ASSERT_FALSE(hung);
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(questionEnded, c.questionOpen);
+        EXPECT_EQ(questions(), c.questionOpen ? 1 : 0);
+        // The program ends only after the upload's end, which ended the bootloader's session.
+        EXPECT_FALSE(fw->QxBootload1->Busy());
+        EXPECT_TRUE(logHas(FirmwareWindowTexts::NeedsNewUploadText));
+        ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("end"); }, 5s));
+        EXPECT_FALSE(bootloader.logged("page 2"));
+        app.reset();
+        Form1 = nullptr;
+        frmFirmwareUpload = nullptr;
+        frmWiFiList = nullptr;
+        boxes.clear();
+    }
 }
 
 // The upload ends while the close's question is open, or after it was answered "wait": the question

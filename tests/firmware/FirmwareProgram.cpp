@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     app->CreateForm(main);
     app->CreateForm(frmFirmwareUpload);
     // Said once the message loop runs, when SIGTERM closes the main window.
-    QTimer::singleShot(0, [] { say("FOLDER " + frmFirmwareUpload->avrdude_path); });
+    QTimer::singleShot(0, [] { say("FOLDER " + frmFirmwareUpload->HardwarePath().avrdude_path); });
     if (mode.rfind("tool", 0) == 0) {
         frmFirmwareUpload->ProgrammerList->Add("BRV-USBASP");
         frmFirmwareUpload->RemoveProgrammer("no such programmer"); // shows the list

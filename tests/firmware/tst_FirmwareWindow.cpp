@@ -488,27 +488,29 @@ TEST_F(FirmwareWindow, ProgrammerToolIsUnpackedIntoThePrivateFolder)
 {
     namespace fs = std::filesystem;
     // A folder of the window's own inside the program's temporary folder.
-    EXPECT_EQ(fs::path(w->avrdude_path).parent_path().parent_path().parent_path(), fs::path(tmp.path()));
-    EXPECT_EQ(fs::status(w->avrdude_path).permissions() & fs::perms::all, fs::perms::owner_all);
-    const std::string conf = testenv::readFile(w->avrdude_path + "programmer.conf");
+    EXPECT_EQ(fs::path(w->HardwarePath().avrdude_path).parent_path().parent_path().parent_path(),
+        fs::path(tmp.path()));
+    EXPECT_EQ(
+        fs::status(w->HardwarePath().avrdude_path).permissions() & fs::perms::all, fs::perms::owner_all);
+    const std::string conf = testenv::readFile(w->HardwarePath().avrdude_path + "programmer.conf");
     EXPECT_NE(conf.find("programmer"), std::string::npos);
     EXPECT_EQ(conf.size(), 674u);
-    EXPECT_FALSE(fs::exists(w->avrdude_path + "avrdude.unpack"));
+    EXPECT_FALSE(fs::exists(w->HardwarePath().avrdude_path + "avrdude.unpack"));
     // Only what the tool reads stays: the archive is gone once unpacked.
-    EXPECT_FALSE(fs::exists(w->avrdude_path + "avrdude.zip"));
+    EXPECT_FALSE(fs::exists(w->HardwarePath().avrdude_path + "avrdude.zip"));
     EXPECT_TRUE(boxes.empty());
 
     // A second window unpacks into a folder of its own; each folder goes with its window, with what
     // the hardware path wrote there.
-    const std::string first = w->avrdude_path;
+    const std::string first = w->HardwarePath().avrdude_path;
     TestWindow second(nullptr);
     second.AfterConstruction();
-    EXPECT_NE(second.avrdude_path, first);
-    EXPECT_EQ(testenv::readFile(second.avrdude_path + "programmer.conf"), conf);
+    EXPECT_NE(second.HardwarePath().avrdude_path, first);
+    EXPECT_EQ(testenv::readFile(second.HardwarePath().avrdude_path + "programmer.conf"), conf);
     testenv::writeFile(first + "BLSm644P.hex", ":00000001FF\n");
     w.reset();
     EXPECT_FALSE(fs::exists(first));
-    EXPECT_TRUE(fs::exists(second.avrdude_path + "programmer.conf"));
+    EXPECT_TRUE(fs::exists(second.HardwarePath().avrdude_path + "programmer.conf"));
 }
 
 // With no programmer listed the hardware path says so and hands "UPLOAD" back, instead of leaving

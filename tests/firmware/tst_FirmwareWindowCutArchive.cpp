@@ -30,9 +30,9 @@ TEST(FirmwareWindowCutArchive, NothingIsUnpackedNothingIsAskedAndTheLogSaysWhy)
         TfrmFirmwareUpload w(nullptr);
         w.AfterConstruction();
         EXPECT_FALSE(fs::exists(partial));
-        ASSERT_FALSE(w.avrdude_path.empty());
+        ASSERT_FALSE(w.HardwarePath().avrdude_path.empty());
         std::vector<std::string> left;
-        for (const fs::directory_entry& e : fs::directory_iterator(w.avrdude_path))
+        for (const fs::directory_entry& e : fs::directory_iterator(w.HardwarePath().avrdude_path))
             left.push_back(e.path().filename().string());
         // Nothing came out of the archive, and the archive itself is not kept.
         EXPECT_EQ(left, std::vector<std::string> {});

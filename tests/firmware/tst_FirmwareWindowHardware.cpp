@@ -70,7 +70,7 @@ protected:
     std::set<std::string> folderNames() const
     {
         std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(w->avrdude_path))
+        for (const auto& e : std::filesystem::directory_iterator(w->HardwarePath().avrdude_path))
             names.insert(e.path().filename().string());
         return names;
     }
@@ -142,7 +142,7 @@ TEST_F(HardwarePath, AGoodRunOfTheBoardUploadsAgainThroughTheBootloader)
     FakeAvrDude fake;
     std::vector<std::string> events;
     FakeFT232 ft232(events);
-    w->FT232Reset = &ft232;
+    w->HardwarePath().FT232Reset = &ft232;
     const TOnAvrDudeActionEnd windowEnd = w->QxAvrDude1->OnActionEnd;
     w->QxAvrDude1->OnActionEnd = [&](plat::TObject* sender, TADaction act, int status) {
         events.push_back("end " + std::to_string(status));
@@ -172,8 +172,8 @@ TEST_F(HardwarePath, AGoodRunOfTheBoardUploadsAgainThroughTheBootloader)
     EXPECT_EQ(w->hw, 1);
     EXPECT_TRUE(w->btnUpload->Enabled());
 
-    const std::string hex = w->avrdude_path + "BLSm644P.hex";
-    const std::string conf = w->avrdude_path + "programmer.conf";
+    const std::string hex = w->HardwarePath().avrdude_path + "BLSm644P.hex";
+    const std::string conf = w->HardwarePath().avrdude_path + "programmer.conf";
     ASSERT_EQ(fake.count(), 3);
     const Args board { "-C", "+" + conf, "-p", "atmega644p", "-c", "BRV-FT232R", "-P", "ft0" };
     Args fuse = board;
@@ -205,7 +205,7 @@ TEST_F(HardwarePath, AGoodRunOfTheBoardUploadsAgainThroughTheBootloader)
     expectedEvents.push_back("end 0");
     EXPECT_EQ(ft232.calls, expectedCalls);
     EXPECT_EQ(events, expectedEvents);
-    w->FT232Reset = w->QxFT232a;
+    w->HardwarePath().FT232Reset = w->QxFT232a;
 }
 
 // Every way out of the path that does not upload again hands "UPLOAD" back; of the tool's own words
@@ -340,11 +340,11 @@ TEST_F(HardwarePath, TheCauseOfAFailureIsLogged)
         if (!c.tool.empty())
             tool = std::make_unique<testenv::ScopedEnv>("TESSALY_AVRDUDE", c.tool);
         if (!c.folder.empty())
-            w->avrdude_path = c.folder;
+            w->HardwarePath().avrdude_path = c.folder;
         std::string cause = c.cause;
         if (c.diskFull) {
-            fs::create_symlink("/dev/full", w->avrdude_path + "BLSm644P.hex");
-            cause.replace(cause.find("{folder}"), 8, w->avrdude_path);
+            fs::create_symlink("/dev/full", w->HardwarePath().avrdude_path + "BLSm644P.hex");
+            cause.replace(cause.find("{folder}"), 8, w->HardwarePath().avrdude_path);
         }
         choose(w->rbM644P);
         listProgrammer("BRV-USBASP");
@@ -492,8 +492,8 @@ TEST_F(HardwarePath, TheStoredDefinitionGivesTheRealToolTheBoardsProgrammerId)
     dude.OnConsole = [&](plat::TObject*, const std::string& text) { console += text; };
     dude.OnActionEnd = [&](plat::TObject*, TADaction, int s) { status = s; };
     dude.AvrDudePathName = tool;
-    dude.AvrFuseBits = { "-C", "+" + w->avrdude_path + "programmer.conf", "-p", "atmega644p", "-c",
-        "BRV-FT232R", "-P", "usb:TESSALY-NO-SUCH-SERIAL", "-B", "2400", "-V", "-U", "lfuse:w:0xF7:m" };
+    dude.AvrFuseBits = { "-C", "+" + w->HardwarePath().avrdude_path + "programmer.conf", "-p", "atmega644p",
+        "-c", "BRV-FT232R", "-P", "usb:TESSALY-NO-SUCH-SERIAL", "-B", "2400", "-V", "-U", "lfuse:w:0xF7:m" };
     dude.AVRDUDE_START("", {});
     ASSERT_TRUE(testenv::waitUntil([&] { return status != 1; }, 60s));
     EXPECT_EQ(status, -1);
@@ -513,7 +513,7 @@ TEST_F(BoardReset, WindowResetDrivesTheBoardThroughTheFt232Component)
     FakeChipScope scope;
     FakeFtdiChip& chip = *scope.chip;
     chip.setDevices({ FakeFtdiChip::ft232r("A1", "/dev/ttyUSB0") });
-    ASSERT_EQ(w->FT232Reset, w->QxFT232a);
+    ASSERT_EQ(w->HardwarePath().FT232Reset, w->QxFT232a);
     ASSERT_TRUE(testenv::waitUntil([&] {
         w->QxFT232a->DevicesChanged();
         return w->QxFT232a->ActiveSerial() == "A1";
@@ -522,7 +522,7 @@ TEST_F(BoardReset, WindowResetDrivesTheBoardThroughTheFt232Component)
     EXPECT_EQ(w->ComboBox3->Item(0), "BRV-FT232R");
     chip.clearCalls();
 
-    w->QxAvrDude1NeedFT232RESET();
+    w->HardwarePath().ResetBoard();
 
     std::vector<std::pair<int, int>> modes;
     for (const FakeFtdiChip::Call& c : chip.callsNamed("bitMode"))
@@ -577,7 +577,7 @@ TEST_F(HardwarePath, AFolderWithBlanksQuotesAndBackslashesReachesTheToolWhole)
         fake.play(3, "exit 1\n"); // the lock step fails: the path ends without a new upload
         const std::string folder = (fs::path(dir.path()) / name).string() + "/";
         fs::create_directories(folder);
-        w->avrdude_path = folder;
+        w->HardwarePath().avrdude_path = folder;
         choose(w->rbM644P);
         listProgrammer("BRV-USBASP");
         answer = plat::IDYES;

@@ -97,7 +97,7 @@ TEST_F(FirmwareWindow, AStartRemovesTheProgrammerFoldersOfRunsThatAreGone)
     EXPECT_FALSE(fs::exists(temp + "avrdude-dead01-a1b2c3"));
     EXPECT_FALSE(fs::exists(temp + "avrdude-dead01"));
     EXPECT_EQ(testenv::readFile(temp + "avrdude-live01-d4e5f6/programmer.conf"), "avrdude-live01");
-    const std::string own = w->avrdude_path;
+    const std::string own = w->HardwarePath().avrdude_path;
     ASSERT_TRUE(fs::exists(own + "programmer.conf"));
 
     // Another start now leaves the window's folder alone: its run lives.
