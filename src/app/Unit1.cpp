@@ -775,6 +775,10 @@ void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int coun
             { SingleLineText(item.Port), SingleLineText(item.Name), SingleLineText(item.Baudrate) }, 0);
     }
     frmWiFiList->ListView1->SetVisible(true);
+    // Hidden while the picker came up, the list had no focus: the keys go to it from its first row.
+    if (frmWiFiList->ListView1->ItemCount() > 0)
+        frmWiFiList->ListView1->SetSelectedIndex(0);
+    frmWiFiList->ListView1->SetFocus();
 }
 
 bool TForm1::SearchFailed(int Error)
