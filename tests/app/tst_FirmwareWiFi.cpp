@@ -113,6 +113,15 @@ void click(TControl* control)
     QTest::mouseClick(control->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
+// Commands the user gives in the main window: Rainbow Clock, GET DATA and SAVE Voice (on a tab not
+// shown, so clicked in code).
+void giveCommands()
+{
+    click(Form1->cbxRainbow);
+    click(Form1->DizGlassButton1);
+    Form1->DizGlassButton10->OnClick(Form1->DizGlassButton10);
+}
+
 // While the firmware window's WiFi link is up a double click in the picker does nothing, with or
 // without a row: the fields, the stored choice and the module name stay, and no message comes.
 void expectPickerIgnoresDoubleClicks(const std::string& port, const std::vector<std::string>& boxes)
@@ -197,9 +206,7 @@ TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindo
     // Nor do the user's commands go out: the bridge answers whoever sent last, so one sent during
     // an upload takes the bootloader's page requests from it. The status bar says they were not sent.
     const auto linkPanel = [] { return Form1->StatusBar1->Panels().Items(0)->Text(); };
-    click(Form1->cbxRainbow);
-    click(Form1->DizGlassButton1); // GET DATA
-    Form1->DizGlassButton10->OnClick(Form1->DizGlassButton10); // SAVE Voice, on a tab not shown
+    giveCommands();
     EXPECT_EQ(linkPanel(), app_texts::CommandNotSent);
     testenv::pumpFor(1500ms);
     EXPECT_EQ(bridge.count("AT+GCONF=?"), polls);
