@@ -16,6 +16,8 @@ inline constexpr const char* LinkDisconnected = "disconnected";
 inline constexpr const char* SettingsNotSaved = "Settings not saved";
 // The link's port is held by another program: most likely this one, started twice.
 inline constexpr const char* LinkPortInUse = "port 8899 in use: another instance running?";
+// A command the user gave while the Firmware tab holds the clock.
+inline constexpr const char* CommandNotSent = "Not sent: the Firmware tab holds the clock";
 
 // What was wrong with a control file the update check fetched, on the program's log.
 inline constexpr const char* NotAControlFile = "not a control file";

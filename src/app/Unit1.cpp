@@ -432,7 +432,7 @@ void TForm1::BuildOtherTab()
             if (rbEveryHour->Checked())
                 mode = 3;
         }
-        QxUDPS1->UDPClientSendTo(edIP->Text(), edPort->Text(), cp::TimeVoiceCommand(mode));
+        SendCommand(cp::TimeVoiceCommand(mode), true);
     };
 }
 
@@ -472,9 +472,20 @@ TDizGlassButton* TForm1::MakeButton(TControl* parent, const std::string& caption
     return button;
 }
 
-void TForm1::SendCommand(const std::string& command)
+void TForm1::SendCommand(const std::string& command, bool fromClientPort)
 {
-    QxUDPS1->UDPServerSendTo(edIP->Text(), edPort->Text(), command);
+    // The bridge answers whoever sent last: a command now would take the bootloader's page requests
+    // from the Firmware tab's upload.
+    if (FirmwareHoldsClock()) {
+        ShowLinkState(at::CommandNotSent);
+        return;
+    }
+    if (StatusBar1->Panels().Items(0)->Text() == at::CommandNotSent)
+        ShowLinkState(at::LinkDisconnected); // until the clock answers this one
+    if (fromClientPort)
+        QxUDPS1->UDPClientSendTo(edIP->Text(), edPort->Text(), command);
+    else
+        QxUDPS1->UDPServerSendTo(edIP->Text(), edPort->Text(), command);
 }
 
 void TForm1::FormCreate()
@@ -764,6 +775,10 @@ void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int coun
             { SingleLineText(item.Port), SingleLineText(item.Name), SingleLineText(item.Baudrate) }, 0);
     }
     frmWiFiList->ListView1->SetVisible(true);
+    // Hidden while the picker came up, the list had no focus: the keys go to it from its first row.
+    if (frmWiFiList->ListView1->ItemCount() > 0)
+        frmWiFiList->ListView1->SetSelectedIndex(0);
+    frmWiFiList->ListView1->SetFocus();
 }
 
 bool TForm1::SearchFailed(int Error)
@@ -815,8 +830,8 @@ void TForm1::ShowLinkState(const std::string& Text)
 {
     TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(0);
     panel->SetText(Text);
-    // The port notice is a sentence: the panel takes its width while it stands.
-    const bool notice = Text == at::LinkPortInUse;
+    // A notice is a sentence: the panel takes its width while it stands.
+    const bool notice = Text != at::LinkConnected && Text != at::LinkDisconnected;
     panel->SetAutoSize(notice);
     if (!notice)
         panel->SetWidth(kLinkPanelWidth);

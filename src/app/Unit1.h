@@ -124,8 +124,9 @@ public:
     void ShowUpdateNotice(const std::string& Version);
     void StatusBar1PanelClick(int PanelIndex);
 
-    // Sends one command to the clock's address and port through the device link.
-    void SendCommand(const std::string& command);
+    // Sends one command to the clock's address and port through the device link (its server port, or
+    // a port of its own); none while the Firmware tab holds the clock.
+    void SendCommand(const std::string& command, bool fromClientPort = false);
     // Hands a received datagram to the reply reader (what the link's packet event does for the clock's).
     void HandlePacket(const std::string& packet);
     // Whether a datagram's sender is the clock: the address and port the commands went to.

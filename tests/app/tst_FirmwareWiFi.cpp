@@ -1,6 +1,7 @@
 // The firmware window over WiFi, docked in the main window, against the simulated bridge module and
 // bootloader, inside a private network: the PC is 10.9.0.1 (it has the default route, so the window
 // binds it) and the bridge 10.9.0.2. Nothing leaves the namespace.
+#include "app/AppTexts.h"
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
@@ -12,6 +13,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StdCtrls.h"
 #include "ui/controls/DizGlassButton.h"
+#include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/controls/DizProgressBar.h"
 
 #include "NetNamespace.h"
@@ -111,6 +113,15 @@ void click(TControl* control)
     QTest::mouseClick(control->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
+// Commands the user gives in the main window: Rainbow Clock, GET DATA and SAVE Voice (on a tab not
+// shown, so clicked in code).
+void giveCommands()
+{
+    click(Form1->cbxRainbow);
+    click(Form1->DizGlassButton1);
+    Form1->DizGlassButton10->OnClick(Form1->DizGlassButton10);
+}
+
 // While the firmware window's WiFi link is up a double click in the picker does nothing, with or
 // without a row: the fields, the stored choice and the module name stay, and no message comes.
 void expectPickerIgnoresDoubleClicks(const std::string& port, const std::vector<std::string>& boxes)
@@ -192,9 +203,16 @@ TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindo
     const int polls = bridge.count("AT+GCONF=?");
     Form1->TrackBar1->SetPosition(123);
     EXPECT_TRUE(Form1->Timer1->Enabled()); // the position waits to go out
+    // Nor do the user's commands go out: the bridge answers whoever sent last, so one sent during
+    // an upload takes the bootloader's page requests from it. The status bar says they were not sent.
+    const auto linkPanel = [] { return Form1->StatusBar1->Panels().Items(0)->Text(); };
+    giveCommands();
+    EXPECT_EQ(linkPanel(), app_texts::CommandNotSent);
     testenv::pumpFor(1500ms);
     EXPECT_EQ(bridge.count("AT+GCONF=?"), polls);
     EXPECT_EQ(bridge.count("AT+BRI="), 0);
+    EXPECT_EQ(bridge.count("AT+RAINBOW="), 0);
+    EXPECT_EQ(bridge.count("AT+TIMEVOICE="), 0);
 
     // The second press uploads the chosen chip's stored image.
     click(fw->btnUpload);
@@ -245,6 +263,10 @@ TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindo
     click(fw->btnWiFi);
     EXPECT_EQ(fw->btnWiFi->Caption(), "Start WIFI");
     EXPECT_FALSE(fw->WiFiActive());
+    // The clock is the main window's again: a command goes out and the notice goes.
+    click(Form1->cbxRainbow);
+    EXPECT_TRUE(testenv::waitUntil([&] { return bridge.count("AT+RAINBOW=0") == 1; }, 5s));
+    EXPECT_EQ(linkPanel(), app_texts::LinkDisconnected);
 
     Form1->Close();
     app.reset();

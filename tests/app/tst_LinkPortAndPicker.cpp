@@ -163,6 +163,20 @@ TEST_F(LinkPortRetry, APortLetGoIsTakenAtTheNextTryOrWhenTheUserActs)
 
 class WiFiPicker : public Environment { };
 
+namespace {
+
+TWIFIitem module(const char* ip, const char* port, const char* name)
+{
+    TWIFIitem item;
+    item.IP = ip;
+    item.Port = port;
+    item.Name = name;
+    item.Baudrate = "115200";
+    return item;
+}
+
+} // namespace
+
 // The picker filled with three modules, the second selected and the list focused, as after a search
 // and an arrow key: Return, Enter and Space take the row as a double-click does, Escape closes the
 // picker; with no row selected, or a modifier held, the keys take nothing.
@@ -184,14 +198,6 @@ TEST_F(WiFiPicker, ReturnAndSpaceTakeTheSelectedRowAndEscapeCloses)
         { Qt::Key_Escape, Qt::NoModifier, true, false, true },
         { Qt::Key_Escape, Qt::NoModifier, false, false, true },
     };
-    const auto module = [](const char* ip, const char* port, const char* name) {
-        TWIFIitem item;
-        item.IP = ip;
-        item.Port = port;
-        item.Name = name;
-        item.Baudrate = "115200";
-        return item;
-    };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const auto& row = rows[i];
         SCOPED_TRACE(::testing::Message() << "row " << i);
@@ -205,8 +211,7 @@ TEST_F(WiFiPicker, ReturnAndSpaceTakeTheSelectedRowAndEscapeCloses)
                 module("10.9.0.9", "8899", "attic") },
             3);
         TListView* list = frmWiFiList->ListView1;
-        if (row.selected)
-            list->SetSelectedIndex(1);
+        list->SetSelectedIndex(row.selected ? 1 : -1);
         frmWiFiList->Widget()->activateWindow();
         list->SetFocus();
         ASSERT_TRUE(testenv::waitUntil([&] { return list->Focused(); }));
@@ -218,6 +223,30 @@ TEST_F(WiFiPicker, ReturnAndSpaceTakeTheSelectedRowAndEscapeCloses)
         EXPECT_EQ(Form1->lbIpName->Caption(), row.takes ? "hall" : "IP address");
         EXPECT_EQ(frmWiFiList->Visible(), !row.closes) << "a pick leaves the picker open";
     }
+}
+
+// The keys work from the search's end on: the list has the focus and its first row is selected, so
+// an arrow key moves on from there and Return takes the row, with no click or Tab first.
+TEST_F(WiFiPicker, AfterASearchTheKeysReachTheListFromItsFirstRow)
+{
+    CLOCK_NETWORK();
+    testenv::TempDir config;
+    testenv::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+    MainWindowRun run;
+    TListView* list = frmWiFiList->ListView1;
+    // As during a search: the picker is up, and active, before its list shows.
+    list->SetVisible(false);
+    frmWiFiList->Show();
+    frmWiFiList->Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([] { return frmWiFiList->Widget()->isActiveWindow(); }));
+    Form1->QxBootload1GetWiFiList(
+        { module("10.9.0.7", "8899", "kitchen"), module("10.9.0.8", "8897", "hall") }, 2);
+    ASSERT_TRUE(testenv::waitUntil([&] { return list->Focused(); }));
+    EXPECT_EQ(list->SelectedIndex(), 0);
+    QTest::keyClick(frmWiFiList->Widget()->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(frmWiFiList->Widget()->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(Form1->edIP->Text(), "10.9.0.8");
+    EXPECT_EQ(Form1->edPort->Text(), "8897");
 }
 
 class MainWindowReading : public Environment { };

@@ -573,6 +573,7 @@ TEST_F(MainWindow, FoundModulesFillThePickerInOrder)
 
     // Without a selected row a double-click changes nothing.
     Form1->edIP->SetText("10.9.0.2");
+    frmWiFiList->ListView1->SetSelectedIndex(-1);
     frmWiFiList->ListView1DblClick();
     EXPECT_EQ(Form1->edIP->Text(), "10.9.0.2");
     frmWiFiList->ListView1->SetSelectedIndex(1);
@@ -890,6 +891,7 @@ TEST_F(MainWindow, PickerColumnsIconsAndCaptionButtons)
     modules[0].Name = "hall";
     modules[0].Baudrate = "115200";
     Form1->QxBootload1GetWiFiList(modules, 1);
+    frmWiFiList->ListView1->SetSelectedIndex(-1); // the row as it shows unselected
     testenv::pumpFor(100ms);
 
     auto* tree = qobject_cast<QTreeWidget*>(frmWiFiList->ListView1->Widget());
