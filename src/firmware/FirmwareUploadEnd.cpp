@@ -44,20 +44,29 @@ bool TFirmwareUploadEnd::BootloaderSeenBefore() const
 
 void TFirmwareUploadEnd::ShowFailed(bool stopped)
 {
+    // A stop, and any end a close waits for, takes the window away: what the clock needs goes to
+    // the log as well, where the owner can still read it.
+    const bool told = stopped || ClosePending();
+    const auto say = [&](const std::string& step) {
+        FWindow.SayStep(step);
+        if (told)
+            LogWarning(std::string("tessaly: firmware: ") + step);
+    };
     if (!stopped) {
-        FWindow.SayStep("Upload ERROR");
-        // Past the write start the clock's old firmware is no longer whole.
-        if (FWriteStarted)
-            FWindow.SayStep(FirmwareWindowTexts::FailedNeedsNewUploadText);
+        // Past the write start the clock's old firmware is no longer whole; the log takes the line
+        // that says so.
+        if (FWriteStarted) {
+            FWindow.SayStep("Upload ERROR");
+            say(FirmwareWindowTexts::FailedNeedsNewUploadText);
+        } else {
+            say("Upload ERROR");
+        }
     } else {
         // Past the write start what the clock holds may be no firmware it can run.
-        const std::string step = FWriteStarted ? FirmwareWindowTexts::NeedsNewUploadText
-                                               : FirmwareWindowTexts::UploadStoppedText;
-        FWindow.SayStep(step);
-        LogWarning(std::string("tessaly: firmware: ") + step);
+        say(FWriteStarted ? FirmwareWindowTexts::NeedsNewUploadText : FirmwareWindowTexts::UploadStoppedText);
     }
     if (FSessionNotEnded)
-        FWindow.SayStep(kSessionNotEndedStatus);
+        say(kSessionNotEndedStatus);
     FStopping = false;
     FWriteStarted = false;
     FSessionNotEnded = false;

@@ -617,8 +617,11 @@ void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
             ShowStep(kSessionNotEndedStatus);
             btnUpload->SetEnabled(true);
         } else if (FUploadEnd.ClosePending()) {
-            // The program is closing: no question on top of the close's, no programmer run cut short.
+            // The program is closing: no question on top of the close's, no programmer run cut short;
+            // the log outlives the window.
             Log(FirmwareWindowTexts::NoProgrammerWhileClosingText);
+            LogWarning(
+                std::string("tessaly: firmware: ") + FirmwareWindowTexts::NoProgrammerWhileClosingText);
             btnUpload->SetEnabled(true);
         } else {
             ProgramBootloaderHW();

@@ -5,6 +5,7 @@
 #include "app/frmWiFiListU.h"
 #include "firmware/QxBootLoad.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "platform/classes/Log.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Dialogs.h"
@@ -274,20 +275,32 @@ TEST_F(FirmwareClose, TheUploadsEndClosesTheQuestionAndTheCloseGoesOn)
         const char* mode; // of the simulated bootloader
         bool hold; // the question stays open, else it is answered "wait"
         const char* lastStep;
+        const char* warned; // what the program's log says once the window has gone
     };
     const std::vector<Case> cases = {
-        { "upload completes under the open question", "", true, "Upload OK" },
-        { "no prompt, question open", "--mode silent", true, "BLS error" },
-        { "no prompt, answered wait", "--mode silent", false, "BLS error" },
+        { "upload completes under the open question", "", true, "Upload OK", nullptr },
+        { "no prompt, question open", "--mode silent", true, "BLS error",
+            FirmwareWindowTexts::NoProgrammerWhileClosingText },
+        { "no prompt, answered wait", "--mode silent", false, "BLS error",
+            FirmwareWindowTexts::NoProgrammerWhileClosingText },
+        // The window goes with the failed upload: the log says what the clock needs.
+        { "last page lost, question open", "--lose page:2", true,
+            FirmwareWindowTexts::FailedNeedsNewUploadText, FirmwareWindowTexts::FailedNeedsNewUploadText },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bootloader bootloader(c.mode);
         ASSERT_FALSE(bootloader.port.empty());
         ASSERT_NO_FATAL_FAILURE(startUpload(bootloader, 1000));
-        if (std::string(c.mode).empty()) {
+        const bool prompts = std::string(c.mode).find("silent") == std::string::npos;
+        if (prompts) {
             ASSERT_TRUE(testenv::waitUntil([&] { return bootloader.logged("page 1"); }, 20s));
         }
+        std::vector<std::string> warnings;
+        SetLogSink([&warnings](TLogLevel level, const std::string& line) {
+            if (level >= TLogLevel::Warning && line.rfind("tessaly: firmware: ", 0) == 0)
+                warnings.push_back(line);
+        });
         holdQuestion = c.hold;
         questionEnded = false;
         stopAnswer = IDNO;
@@ -298,11 +311,16 @@ TEST_F(FirmwareClose, TheUploadsEndClosesTheQuestionAndTheCloseGoesOn)
         EXPECT_EQ(boxes, std::vector<std::string> { FirmwareWindowTexts::StopUploadQuestion });
         EXPECT_EQ(fw->lbUploadStat1->Caption(), c.lastStep);
         EXPECT_FALSE(fw->QxAvrDude1->Running());
-        if (std::string(c.mode).empty()) {
+        if (prompts) {
             EXPECT_TRUE(bootloader.logged("end"));
         } else {
             EXPECT_TRUE(logHas(FirmwareWindowTexts::NoProgrammerWhileClosingText));
         }
+        SetLogSink({});
+        if (c.warned)
+            EXPECT_EQ(warnings, std::vector<std::string> { std::string("tessaly: firmware: ") + c.warned });
+        else
+            EXPECT_TRUE(warnings.empty());
         app.reset();
         Form1 = nullptr;
         frmFirmwareUpload = nullptr;
