@@ -52,8 +52,8 @@ class TDizCustomGlowButton;
 // Where the button's caption text stands in its client area as it is painted now; empty when it
 // shows none.
 plat::TRect GlowButtonCaptionRect(TDizCustomGlowButton& Button);
-// Moves the button's shown key tip off its caption text: to the caption's left, over the glyph,
-// when it stays mostly on the button there; else just below the button.
+// Moves the button's shown key tip off its caption text, at its height: to the caption's left, over
+// the glyph.
 void KeepShortCutHintOffCaption(TDizCustomGlowButton& Button);
 
 class TDizCustomGlowButton : public plat::TCustomControl, public IKelTones, public IKelStyle {

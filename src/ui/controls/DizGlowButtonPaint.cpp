@@ -584,13 +584,9 @@ void KeepShortCutHintOffCaption(TDizCustomGlowButton& Button)
     };
     if (!meets(tip->Left(), tip->Top()))
         return;
-    // Left of the text the glyph is: the tip may cover it, and no more than half of it leaves the button.
-    const int left = text.Left - w;
-    if (left >= origin.X - w / 2) {
-        tip->SetBounds(left, tip->Top(), w, h);
-        return;
-    }
-    tip->SetBounds(tip->Left(), origin.Y + Button.Height(), w, h);
+    // Left of the text, over the glyph when there is one: below or beside, the tip would cover
+    // a neighbour's caption instead.
+    tip->SetBounds(text.Left - w, tip->Top(), w, h);
 }
 
 void TDizCustomGlowButton::HideShortCutHint()
