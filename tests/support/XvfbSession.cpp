@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include <QProcess>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ void Skip(const char* program)
 
 } // namespace
 
-bool RunUnderXvfb(const std::string& Screen)
+bool RunUnderXvfb(const std::string& Screen, const std::vector<std::pair<std::string, std::string>>& Env)
 {
     if (InChildRun(kChildVariable))
         return true;
@@ -88,7 +89,10 @@ bool RunUnderXvfb(const std::string& Screen)
         ADD_FAILURE() << "openbox did not start on " << display;
         return false;
     }
-    RunCurrentTestInChild(kChildVariable, { { "DISPLAY", display }, { "QT_QPA_PLATFORM", "xcb" } });
+    std::vector<std::pair<std::string, std::string>> env { { "DISPLAY", display },
+        { "QT_QPA_PLATFORM", "xcb" } };
+    env.insert(env.end(), Env.begin(), Env.end());
+    RunCurrentTestInChild(kChildVariable, env);
     return false;
 }
 
@@ -102,25 +106,40 @@ std::string XdoTool(const std::string& Args)
 
 XGeometry XWindowGeometry(unsigned long Window)
 {
-    // X=.., Y=.., WIDTH=.., HEIGHT=.. lines
-    std::istringstream lines(XdoTool("getwindowgeometry --shell " + std::to_string(Window)));
+    // xwininfo's absolute place is the window's own. (xdotool's getwindowgeometry adds the window's
+    // place inside the window manager's frame once more: a framed window came out a title bar lower.)
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", { "-id", QString::number(Window) });
+    xwininfo.waitForFinished(30000);
+    std::istringstream lines(xwininfo.readAllStandardOutput().toStdString());
     XGeometry g;
     for (std::string line; std::getline(lines, line);) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos)
+        const auto colon = line.find(':');
+        if (colon == std::string::npos)
             continue;
-        const std::string key = line.substr(0, eq);
-        const int value = std::atoi(line.c_str() + eq + 1);
-        if (key == "X")
+        const std::string key = line.substr(0, colon);
+        const int value = std::atoi(line.c_str() + colon + 1);
+        if (key == "  Absolute upper-left X")
             g.x = value;
-        else if (key == "Y")
+        else if (key == "  Absolute upper-left Y")
             g.y = value;
-        else if (key == "WIDTH")
+        else if (key == "  Width")
             g.width = value;
-        else if (key == "HEIGHT")
+        else if (key == "  Height")
             g.height = value;
     }
     return g;
+}
+
+QRect XFrameRect(unsigned long Window)
+{
+    const XGeometry g = XWindowGeometry(Window);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const std::string extents = XProperty(Window, "_NET_FRAME_EXTENTS");
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (const auto eq = extents.find('='); eq != std::string::npos)
+        std::sscanf(extents.c_str() + eq + 1, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+    return QRect(g.x - left, g.y - top, g.width + left + right, g.height + top + bottom);
 }
 
 std::string XProperty(unsigned long Window, const std::string& Name)

@@ -4,7 +4,10 @@
 // the window manager's activation, moves and resizes. The parent starts both servers, runs the
 // child on the xcb platform and stops both by their process ids.
 
+#include <QRect>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testenv {
@@ -12,8 +15,9 @@ namespace testenv {
 // In the parent: runs the current test in the child, reports its failures as this test's and
 // answers false (the caller returns); skips the test with a message when Xvfb, openbox or xdotool
 // is missing. In the child: answers true (the caller goes on with the test body). Screen is the
-// X server's screen as WIDTHxHEIGHTxDEPTH.
-bool RunUnderXvfb(const std::string& Screen = "1024x768x24");
+// X server's screen as WIDTHxHEIGHTxDEPTH; Env is set in the child besides (QT_SCALE_FACTOR, say).
+bool RunUnderXvfb(const std::string& Screen = "1024x768x24",
+    const std::vector<std::pair<std::string, std::string>>& Env = {});
 
 // In the child: runs xdotool with these arguments on the test's display; answers what it printed.
 std::string XdoTool(const std::string& Args);
@@ -25,6 +29,9 @@ struct XGeometry {
 };
 XGeometry XWindowGeometry(unsigned long Window);
 std::string ToString(const XGeometry& g);
+// In the child: the window with the window manager's frame around it (_NET_FRAME_EXTENTS), on the
+// screen as the X server has it.
+QRect XFrameRect(unsigned long Window);
 
 // In the child: one property of a window as xprop prints it ("NAME(TYPE) = value", or "not found").
 std::string XProperty(unsigned long Window, const std::string& Name);

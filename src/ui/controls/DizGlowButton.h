@@ -48,6 +48,14 @@ void SetGlowTimerInterval(int Value);
 // Where the key tip of size w x h goes for a button of size W x H at screen point P.
 plat::TPoint GlowShortCutHintPlace(TShortCutHintPos Pos, plat::TPoint P, int W, int H, int w, int h);
 
+class TDizCustomGlowButton;
+// Where the button's caption text stands in its client area as it is painted now; empty when it
+// shows none.
+plat::TRect GlowButtonCaptionRect(TDizCustomGlowButton& Button);
+// Moves the button's shown key tip off its caption text, at its height: to the caption's left, over
+// the glyph.
+void KeepShortCutHintOffCaption(TDizCustomGlowButton& Button);
+
 class TDizCustomGlowButton : public plat::TCustomControl, public IKelTones, public IKelStyle {
 public:
     explicit TDizCustomGlowButton(plat::TComponent* AOwner);
@@ -207,8 +215,9 @@ public:
     plat::TTimer* RepeatTimer() const { return FRepeatTimer; }
     TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHint; }
     TKelStyle ComponentStyle() const { return FCompStyle; }
-    // The colours, kinds and flags the next paint would hand the face painter.
-    TGlowFaceInputs FaceInputs();
+    // The colours, kinds and flags the next paint would hand the face painter; given Font, the
+    // caption's font as well (set into it, and In.Font pointing at it).
+    TGlowFaceInputs FaceInputs(plat::TFont* Font = nullptr);
 
     void WndProc(plat::TMessage& Message) override;
     // A menu button drops its menu down without a DropDownMenu and on key-tip activation; a

@@ -369,15 +369,26 @@ void TDizCustomGlowButton::ButtonInputs(TGlowFaceInputs& In)
     In.MarginVert = FMarginVert;
 }
 
-TGlowFaceInputs TDizCustomGlowButton::FaceInputs()
+TGlowFaceInputs TDizCustomGlowButton::FaceInputs(TFont* Font)
 {
     TFont font;
     TBitmap glyph;
     TGlowFaceInputs in = Prepare(font, glyph);
     in.Font = nullptr;
+    if (Font) {
+        Font->Assign(font);
+        in.Font = Font;
+    }
     in.NotesFont = nullptr;
     in.GlyphBitmap = nullptr;
     return in;
+}
+
+TRect GlowButtonCaptionRect(TDizCustomGlowButton& Button)
+{
+    TFont font;
+    TGlowFaceInputs in = Button.FaceInputs(&font);
+    return GlowCaptionRect(in);
 }
 
 void TDizCustomGlowButton::Paint()
@@ -554,6 +565,28 @@ void TDizCustomGlowButton::ShowShortCutHint()
     const TPoint at = GlowShortCutHintPlace(pos, p, Width(), Height(), w, h);
     FShortCutHint->SetBounds(at.X, at.Y, w, h);
     FShortCutHint->Show();
+}
+
+void KeepShortCutHintOffCaption(TDizCustomGlowButton& Button)
+{
+    TShortCutHintWindow* tip = Button.ShortCutHintWindow();
+    if (!tip || !tip->Visible())
+        return;
+    const TRect caption = GlowButtonCaptionRect(Button);
+    if (caption.Right <= caption.Left || caption.Bottom <= caption.Top)
+        return;
+    const TPoint origin = Button.ClientToScreen({ 0, 0 });
+    const TRect text { origin.X + caption.Left, origin.Y + caption.Top, origin.X + caption.Right,
+        origin.Y + caption.Bottom };
+    const int w = tip->Width(), h = tip->Height();
+    const auto meets = [&text, w, h](int X, int Y) {
+        return X < text.Right && text.Left < X + w && Y < text.Bottom && text.Top < Y + h;
+    };
+    if (!meets(tip->Left(), tip->Top()))
+        return;
+    // Left of the text, over the glyph when there is one: below or beside, the tip would cover
+    // a neighbour's caption instead.
+    tip->SetBounds(text.Left - w, tip->Top(), w, h);
 }
 
 void TDizCustomGlowButton::HideShortCutHint()

@@ -183,8 +183,14 @@ unsigned GdiLayoutFlags(TButtonLayout l, bool notes)
     return DT_CENTER;
 }
 
-void DrawGdiText(TCanvas& canvas, const TGlowFaceInputs& In, const TTextSetup& t, const TGlowTextMetrics& m,
-    const TGlowPlacement& place, int gh)
+// Where GDI draws the caption: the rectangle and flags of its DrawText.
+struct TGdiTextBox {
+    TRect R;
+    unsigned Flags = 0;
+};
+
+TGdiTextBox GdiTextBox(TCanvas& canvas, const TGlowFaceInputs& In, const TTextSetup& t,
+    const TGlowTextMetrics& m, const TGlowPlacement& place, int gh)
 {
     const TBoxF& b = place.Text;
     TRect r { RoundI(b.X), RoundI(b.Y), RoundI(b.X) + RoundI(b.W), RoundI(b.Y) + RoundI(b.H) };
@@ -233,8 +239,16 @@ void DrawGdiText(TCanvas& canvas, const TGlowFaceInputs& In, const TTextSetup& t
             break;
         }
     }
+    return { r, flags };
+}
+
+void DrawGdiText(TCanvas& canvas, const TGlowFaceInputs& In, const TTextSetup& t, const TGlowTextMetrics& m,
+    const TGlowPlacement& place, int gh)
+{
+    auto [r, flags] = GdiTextBox(canvas, In, t, m, place, gh);
+    const TColor color = In.Enabled ? In.Font->Color() : TColor(0x808080);
     DrawText(PrepareText(canvas, color), t.Text, r, flags);
-    if (!notes)
+    if (t.NotesText.empty())
         return;
     TRect n { r.Left, r.Top + RoundI(m.th), r.Right, 0 };
     n.Bottom = n.Top + RoundI(m.nh);
@@ -242,8 +256,9 @@ void DrawGdiText(TCanvas& canvas, const TGlowFaceInputs& In, const TTextSetup& t
     DrawText(PrepareText(canvas, In.NotesFont->Color()), t.NotesText, n, flags);
 }
 
-void DrawGdiPlusText(TGPGraphics& g, const TGlowFaceInputs& In, TTextSetup& t, const TGlowTextMetrics& m,
-    const TGlowPlacement& place, int gh)
+// The layout rectangle GDI+ draws the caption in (its format set for it).
+TBoxF GdiPlusTextBox(
+    const TGlowFaceInputs& In, TTextSetup& t, const TGlowTextMetrics& m, const TGlowPlacement& place, int gh)
 {
     TBoxF b = place.Text;
     const bool notes = !t.NotesText.empty();
@@ -256,6 +271,14 @@ void DrawGdiPlusText(TGPGraphics& g, const TGlowFaceInputs& In, TTextSetup& t, c
             b.Y += float(gh);
     }
     b.X -= 1;
+    return b;
+}
+
+void DrawGdiPlusText(TGPGraphics& g, const TGlowFaceInputs& In, TTextSetup& t, const TGlowTextMetrics& m,
+    const TGlowPlacement& place, int gh)
+{
+    const TBoxF b = GdiPlusTextBox(In, t, m, place, gh);
+    const bool notes = !t.NotesText.empty();
     TGPSolidBrush brush(ColorToArgb(In.Enabled ? In.Font->Color() : TColor(0x808080)));
     g.DrawString(t.Text, -1, t.Font.get(), GPRectFFromXYWH(b.X, b.Y, b.W, b.H), t.Format.get(), &brush);
     if (!notes)
@@ -379,6 +402,27 @@ bool MeasureContent(TCanvas& canvas, TGPGraphics& g, TGlowFaceInputs& In, const 
     return true;
 }
 
+// Where the content goes inside the face: the adjusted layouts keep their margins.
+TRect ContentRect(const TGlowFaceInputs& In)
+{
+    TRect R = In.R;
+    if (In.Layout == TButtonLayout::blGlyphLeftAdjusted)
+        R.Left += In.MarginHorz;
+    if (In.Layout == TButtonLayout::blGlyphTopAdjusted)
+        R.Top += In.MarginVert;
+    return R;
+}
+
+// The text's and glyph's places once measured; overlapped text takes the whole content rectangle.
+TGlowPlacement PlaceText(const TGlowFaceInputs& In, const TRect& R, const TTextSetup& Text,
+    const TGlowTextMetrics& M, TPoint Glyph, int BW, int BH)
+{
+    TGlowPlacement place = PlaceGlowContent(In, R, Text.GdiPlus, M, Glyph, BW, BH);
+    if (In.OverlappedText)
+        place.Text = { float(R.Left), float(R.Top), float(R.Right), float(R.Bottom) };
+    return place;
+}
+
 // A canvas with fonts and no surface: text measures on it as on any other. One serves every
 // measure of a thread (making a context is dear next to a measure); it is never freed, as the
 // fonts it holds may outlive the application object.
@@ -425,13 +469,7 @@ void PaintGlowButtonFace(TCanvas& Canvas, TGlowFaceInputs& In)
         DrawDottedRoundRect(
             *graphics, 0x808080, R0.Left + 2, R0.Top + 2, R0.Right - 5, R0.Bottom - 5, radius);
     }
-    TRect R = In.R;
-    if (!In.Measure) {
-        if (In.Layout == TButtonLayout::blGlyphLeftAdjusted)
-            R.Left += In.MarginHorz;
-        if (In.Layout == TButtonLayout::blGlyphTopAdjusted)
-            R.Top += In.MarginVert;
-    }
+    const TRect R = In.Measure ? In.R : ContentRect(In);
     const int BW = parts.Button.Right - parts.Button.Left, BH = parts.Button.Bottom - parts.Button.Top;
     TTextSetup text;
     TGlowTextMetrics m;
@@ -442,10 +480,9 @@ void PaintGlowButtonFace(TCanvas& Canvas, TGlowFaceInputs& In)
     TGlowPlacement place;
     bool centred = true;
     if (drawsText) {
-        place = PlaceGlowContent(In, R, text.GdiPlus, m, glyph, BW, BH);
+        place = PlaceText(In, R, text, m, glyph, BW, BH);
         centred = false;
         if (In.OverlappedText) {
-            place.Text = { float(R.Left), float(R.Top), float(R.Right), float(R.Bottom) };
             if (In.DefaultPicDrawing && In.GlyphBitmap && In.GlyphBitmap->Width() > 1
                 && In.GlyphBitmap->Height() > 1)
                 Canvas.Draw(place.Glyph.X, place.Glyph.Y, In.GlyphBitmap);
@@ -485,4 +522,43 @@ void MeasureGlowButtonFace(TGlowFaceInputs& In)
     TGlowTextMetrics m;
     TPoint glyph;
     MeasureContent(canvas, graphics, In, In.R, 0, 0, text, m, glyph);
+}
+
+TRect GlowCaptionRect(TGlowFaceInputs& In)
+{
+    In.Measure = false;
+    if (!In.DefaultCaptionDrawing)
+        return {};
+    TMeasureCanvas& canvas = TMeasureCanvas::Get();
+    TGPGraphics graphics(canvas.Handle());
+    const TGlowParts parts = GlowFaceParts(In, GetDPIScale());
+    const TRect R = ContentRect(In);
+    const int BW = parts.Button.Right - parts.Button.Left, BH = parts.Button.Bottom - parts.Button.Top;
+    TTextSetup text;
+    TGlowTextMetrics m;
+    TPoint glyph;
+    if (!MeasureContent(canvas, graphics, In, R, BW, BH, text, m, glyph))
+        return {};
+    const TGlowPlacement place = PlaceText(In, R, text, m, glyph, BW, BH);
+    if (text.GdiPlus) {
+        const TBoxF b = GdiPlusTextBox(In, text, m, place, glyph.Y);
+        TGPRectF box {};
+        graphics.MeasureString(
+            text.Text, -1, text.Font.get(), GPRectFFromXYWH(b.X, b.Y, b.W, b.H), text.Format.get(), box);
+        return { RoundI(box.X), RoundI(box.Y), RoundI(box.X + box.Width), RoundI(box.Y + box.Height) };
+    }
+    const auto [r, flags] = GdiTextBox(canvas, In, text, m, place, glyph.Y);
+    TRect calc = r;
+    DrawText(PrepareText(canvas, In.Font->Color()), text.Text, calc, flags | DT_CALCRECT);
+    const int w = calc.Right - calc.Left, h = calc.Bottom - calc.Top;
+    int x = r.Left, y = r.Top;
+    if (flags & DT_CENTER)
+        x = r.Left + (r.Right - r.Left - w) / 2;
+    else if (flags & DT_RIGHT)
+        x = r.Right - w;
+    if ((flags & DT_VCENTER) && (flags & DT_SINGLELINE))
+        y = r.Top + (r.Bottom - r.Top - h) / 2;
+    else if ((flags & DT_BOTTOM) && (flags & DT_SINGLELINE))
+        y = r.Bottom - h;
+    return { x, y, x + w, y + h };
 }

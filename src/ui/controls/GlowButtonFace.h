@@ -143,5 +143,9 @@ struct TGlowPlacement {
 TGlowPlacement PlaceGlowContent(const TGlowFaceInputs& In, const plat::TRect& R, bool GdiPlus,
     const TGlowTextMetrics& M, plat::TPoint Glyph, int BW, int BH);
 
+// The rectangle the caption's text covers once In.R is painted (notes left out); empty when no
+// caption is drawn. Whatever should leave the caption readable (a key tip) keeps out of it.
+plat::TRect GlowCaptionRect(TGlowFaceInputs& In);
+
 // Top-left of the drop-down arrow in the drop-down part.
 plat::TPoint GlowArrowPoint(const plat::TRect& DropDown, TDropDownDirection Direction);

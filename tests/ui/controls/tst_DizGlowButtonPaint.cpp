@@ -551,4 +551,44 @@ TEST(DizGlowButtonPaint, SizesForEachStateAsTheRibbonAsks)
     f.button.SetImages(nullptr);
 }
 
+// The caption's rectangle as the button lays it out holds the caption's pixels and little more, in
+// the sizes the ribbon shows (small: picture left of the text; large: picture on top); a button
+// showing its picture alone has none.
+TEST(DizGlowButtonPaint, CaptionRectHoldsTheCaptionsPixels)
+{
+    IntervalScope noFade(0);
+    auto list = glowtest::SquareList(TColorDepth::cd32Bit, QColor(0, 0, 200), 0, 16);
+    using B = TButtonSizeState;
+    using L = TButtonLayout;
+    const struct {
+        const char* caption;
+        L layout;
+        B state;
+    } rows[] = { { "Bookmark", L::blGlyphLeft, B::bsLabel }, { "Page Number", L::blGlyphLeft, B::bsLabel },
+        { "New Page", L::blGlyphTop, B::bsLarge }, { "Footer", L::blGlyphLeft, B::bsGlyph } };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        Fixture f(r.caption);
+        f.button.SetImages(list.get());
+        f.button.SetImageIndex(0);
+        f.button.SetLayout(r.layout);
+        f.button.SetAutoSize(true);
+        f.button.SetButtonSizeState(r.state);
+        const QRect ink = captionink::CaptionBox(f.button, [&](TColor c) { f.button.Font()->SetColor(c); });
+        const TRect rect = GlowButtonCaptionRect(f.button);
+        if (r.state == B::bsGlyph) {
+            EXPECT_TRUE(ink.isNull());
+            EXPECT_LE(rect.Right, rect.Left);
+            continue;
+        }
+        ASSERT_FALSE(ink.isNull());
+        const QRect box(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+        EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(ink))
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " for the ink at "
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+        EXPECT_LE(box.width(), ink.width() + 8);
+        EXPECT_LE(box.height(), ink.height() + 8);
+    }
+}
+
 } // namespace

@@ -10,10 +10,12 @@ void TDemoAppButton::RibbonMessage(std::uint16_t Msg, int WParam, int LParam)
 {
     // The pager shows and hides the tip with the tabs' and ends the mode with its own message.
     if (Msg == static_cast<std::uint16_t>(plat::CM_HINTSHOW) && WParam == 1) {
-        if (LParam == 1)
+        if (LParam == 1) {
             ShowShortCutHint();
-        else
+            KeepShortCutHintOffCaption(*this);
+        } else {
             HideShortCutHint();
+        }
     } else if (Msg == RibbonMessages().TBShowShortCutHint) {
         HideShortCutHint();
     }

@@ -472,13 +472,16 @@ void TToolBarKeyTips::ShowKeyTips()
         plat::TControl* c = FBar.ToolBarControls(i);
         if (!c->Enabled() || !c->Visible())
             continue;
-        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(c))
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(c)) {
             glow->ShowShortCutHint();
-        else if (dynamic_cast<plat::TCustomControl*>(c))
+            KeepShortCutHintOffCaption(*glow);
+        } else if (dynamic_cast<plat::TCustomControl*>(c)) {
             ForEachNestedGlowButton(*c, true, [](TDizCustomGlowButton& b) {
                 b.ShowShortCutHint();
+                KeepShortCutHintOffCaption(b);
                 return true;
             });
+        }
     }
     ShowOptionKeyTip();
 }

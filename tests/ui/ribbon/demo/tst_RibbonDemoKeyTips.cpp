@@ -148,3 +148,82 @@ TEST(RibbonDemoKeyTips, KeyTipsLeaveAsTheDropDownTheyOpenedOpens)
         EXPECT_EQ(shownWhileOpen, 0u) << "key tips drawn over the open menu";
     }
 }
+
+namespace {
+
+// A key tip shown by a glow button of the form, and where the button's caption text stands, both
+// on the screen.
+struct TTipOverCaption {
+    std::string button, tip;
+    plat::TRect tipRect, captionRect;
+};
+
+void CollectTipsAndCaptions(plat::TControl& Control, std::vector<TTipOverCaption>& Out)
+{
+    if (auto* b = dynamic_cast<TDizCustomGlowButton*>(&Control)) {
+        const TShortCutHintWindow* w = b->ShortCutHintWindow();
+        if (w && w->Visible() && b->Showing()) {
+            const plat::TRect c = GlowButtonCaptionRect(*b);
+            const plat::TPoint o = b->ClientToScreen({ 0, 0 });
+            Out.push_back(
+                { b->Caption(), w->Caption(), plat::Bounds(w->Left(), w->Top(), w->Width(), w->Height()),
+                    { o.X + c.Left, o.Y + c.Top, o.X + c.Right, o.Y + c.Bottom } });
+        }
+    }
+    for (int i = 0; i < Control.ControlCount(); ++i)
+        CollectTipsAndCaptions(*Control.Controls(i), Out);
+}
+
+std::string Text(const plat::TRect& R)
+{
+    return std::to_string(R.Left) + "," + std::to_string(R.Top) + "-" + std::to_string(R.Right) + ","
+        + std::to_string(R.Bottom);
+}
+
+} // namespace
+
+// Every key tip the demo shows, after Alt and on each page at several widths, leaves its button's
+// caption readable: the tip's box does not meet the caption's text as the button lays it out.
+TEST(RibbonDemoKeyTips, NoKeyTipCoversItsButtonsCaption)
+{
+    TRibbonDemoForm form(nullptr);
+    form.ShowPictureTools(true); // the Format page too
+    form.Show();
+    TZuzAdirAdoPager* pager = form.Pager();
+    std::set<std::string> captionsSeen;
+    for (const int width : { 1400, 1000, 700 }) {
+        form.SetBounds(form.Left(), form.Top(), width, form.Height());
+        plat::ProcessMessages();
+        const auto check = [&](const std::string& Where) {
+            std::vector<TTipOverCaption> shown;
+            CollectTipsAndCaptions(form, shown);
+            EXPECT_FALSE(shown.empty()) << Where;
+            for (const TTipOverCaption& t : shown) {
+                const bool hasCaption = t.captionRect.Right > t.captionRect.Left;
+                if (hasCaption)
+                    captionsSeen.insert(t.tip);
+                EXPECT_FALSE(hasCaption && Meet(t.tipRect, t.captionRect))
+                    << Where << " at " << width << " px: " << t.tip << " at " << Text(t.tipRect) << " over "
+                    << t.button << " at " << Text(t.captionRect);
+            }
+        };
+        pager->ShowShortCutHint();
+        plat::ProcessMessages();
+        check("after Alt");
+        pager->HideShortCutHint();
+        for (int p = 0; p < pager->DizPageCount(); ++p) {
+            TDizPage* page = pager->GetDizPages(p);
+            if (!page->TabVisible())
+                continue;
+            pager->SetActivePage(page);
+            plat::ProcessMessages();
+            page->ShowToolBarShortCutHints();
+            plat::ProcessMessages();
+            check(page->Caption());
+            page->HideToolBarShortCutHints();
+        }
+    }
+    // The tips named by users, on buttons showing their captions at one width at least.
+    for (const char* tip : { "F", "O", "K", "NU" })
+        EXPECT_EQ(captionsSeen.count(tip), 1u) << tip;
+}

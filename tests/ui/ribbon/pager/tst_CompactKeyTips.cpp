@@ -258,11 +258,12 @@ TEST(CompactKeyTips, TheClonesSmallButtonsPlaceTheirTipsByTheClonesRows)
         column[i]->OnGetShortCutHintPos(column[i], column[i]->ButtonSizeState(), pos);
         EXPECT_EQ(pos, expected[i]) << i;
     }
-    // Shown, the middle row's tip sits at its button's left, centred on it.
+    // Shown, the middle row's tip sits at its button's left, centred on it, and ends where the
+    // caption begins.
     const TShortCutHintWindow* w = column[1]->ShortCutHintWindow();
     ASSERT_TRUE(k.TipShown(w));
     const plat::TPoint p = column[1]->ClientToScreen({ 0, 0 });
-    EXPECT_EQ(w->Left(), p.X + 6);
+    EXPECT_EQ(w->Left() + w->Width(), p.X + GlowButtonCaptionRect(*column[1]).Left);
     EXPECT_EQ(w->Top(), p.Y + (column[1]->Height() - w->Height()) / 2);
 }
 

@@ -126,12 +126,13 @@ TEST(ToolBarKeyTips, ThreeRowsOfSmallButtonsPlaceTheirTipsByRowAndLargeButtonsBe
     ToolBarKeyTips(*k.bar).KeyTipPosition(top, fixed);
     EXPECT_EQ(fixed, P::shpRight);
 
-    // Shown, the middle row's tip sits at the button's left, centred on it.
+    // Shown, the middle row's tip sits at the button's left, centred on it, and ends where the
+    // caption begins.
     ToolBarKeyTips(*k.bar).ShowKeyTips();
     const TShortCutHintWindow* w = middle->ShortCutHintWindow();
     ASSERT_TRUE(w && w->Visible());
     const plat::TPoint p = middle->ClientToScreen({ 0, 0 });
-    EXPECT_EQ(w->Left(), p.X + 6);
+    EXPECT_EQ(w->Left() + w->Width(), p.X + GlowButtonCaptionRect(*middle).Left);
     EXPECT_EQ(w->Top(), p.Y + (middle->Height() - w->Height()) / 2);
     ToolBarKeyTips(*k.bar).HideKeyTips();
     EXPECT_FALSE(w->Visible());

@@ -249,15 +249,17 @@ std::vector<Step> ToggleToolBar(OnX& X, const std::string& Caption)
     return steps;
 }
 
-// The look chosen as the View page's Look list chooses it.
+// The look picked by the pointer from the View page's Look list: dropped from the button's arrow
+// part (a press on the rest runs the button), its entry clicked.
 std::vector<Step> PickLook(OnX& X, int Look)
 {
-    return { Until(
-        [&X, Look] {
-            X.form.SetLook(Look);
-            return X.form.Look() == Look;
-        },
-        "the look chosen") };
+    TDizGlowButton* button = X.form.RibbonButton("Look");
+    const std::string name = TRibbonDemoForm::LookName(Look);
+    std::vector<Step> steps = ClickAt(X.OnScreen(button, QPoint(button->Width() - 5, button->Height() / 2)));
+    steps.push_back(Until([&X] { return X.MenuOpen(); }, "the Look list"));
+    steps.push_back(ClickEntry(name, false));
+    steps.push_back(Until([&X, Look] { return X.form.Look() == Look && !X.MenuOpen(); }, name + " chosen"));
+    return steps;
 }
 
 bool ShowsItsButtons(TZuzAdirAdo* Bar)

@@ -6,7 +6,9 @@
 #include "DemoOnX.h"
 
 #include "ui/menus_styles/Customizer.h"
+#include "ui/menus_styles/CustomizerForm.h"
 
+#include "platform/classes/AtomicFile.h"
 #include "platform/classes/Thread.h"
 
 using namespace demox;
@@ -137,4 +139,106 @@ TEST(DemoWindowsOnXvfb, TheModalCustomizerCannotBeMinimizedAwayAndStaysAboveTheF
     EXPECT_TRUE(shownAgain);
     EXPECT_TRUE(aboveAfter) << "the customizer is still above the floating toolbar";
     EXPECT_EQ(stateAfter.find("_NET_WM_STATE_HIDDEN"), std::string::npos) << stateAfter;
+}
+
+namespace {
+
+// A dialog as the X server shows it, with the window manager's frame, beside where Qt has it.
+struct DialogSeen {
+    std::string name;
+    QRect onX, byQt; // the frame, in the screen's pixels
+};
+
+// The modal dialog other than Except once the window manager has framed it and it holds still.
+QWidget* FramedDialog(QWidget* Except)
+{
+    QWidget* dialog = nullptr;
+    QRect last;
+    int same = 0;
+    testenv::waitUntil(
+        [&] {
+            dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog == Except || !dialog->isVisible() || !dialog->isActiveWindow()
+                || XProperty(static_cast<unsigned long>(dialog->winId()), "_NET_FRAME_EXTENTS").find('=')
+                    == std::string::npos)
+                return false;
+            const QRect now = testenv::XFrameRect(static_cast<unsigned long>(dialog->winId()));
+            same = now == last ? same + 1 : 0;
+            last = now;
+            return same >= 2;
+        },
+        30s);
+    return dialog && dialog != Except ? dialog : nullptr;
+}
+
+DialogSeen Seen(const std::string& Name, QWidget* Dialog)
+{
+    const qreal scale = Dialog->devicePixelRatioF();
+    const QRect frame = Dialog->frameGeometry();
+    return { Name, testenv::XFrameRect(static_cast<unsigned long>(Dialog->winId())),
+        QRect(QPoint(qRound(frame.x() * scale), qRound(frame.y() * scale)),
+            QSize(qRound(frame.width() * scale), qRound(frame.height() * scale))) };
+}
+
+} // namespace
+
+// At twice the scale on a screen 1000 px high, each dialog of the demo stands whole on the screen
+// with its frame, measured where the X server has it (the window's own place and the window
+// manager's frame extents), and where Qt has it within the frame's rounding: the customizer (which
+// places itself at the screen's foot when the toolbar is low), its item dialog and its Confirm box,
+// and the box the close shows when the layout changed on disk meanwhile.
+TEST(DemoWindowsOnXvfb, EveryDialogFitsAThousandPixelScreenAtTwiceTheScale)
+{
+    if (!testenv::RunUnderXvfb("1600x1000x24", { { "QT_SCALE_FACTOR", "2" } }))
+        return;
+    testenv::TempDir dir;
+    OnX x(dir.path());
+    x.form.Show();
+    ASSERT_TRUE(testenv::waitUntil([&] { return x.form.Active(); }, 20s));
+    std::vector<DialogSeen> seen;
+    plat::TThread::Queue([&] {
+        QWidget* customizer = FramedDialog(nullptr);
+        auto* form
+            = customizer ? dynamic_cast<TCustomizerForm*>(plat::TControl::FromWidget(customizer)) : nullptr;
+        if (!form)
+            return;
+        seen.push_back(Seen("customizer", customizer));
+        const auto measureAndClose = [&seen, customizer](const std::string& Name) {
+            plat::TThread::Queue([&seen, customizer, Name] {
+                if (QWidget* dialog = FramedDialog(customizer)) {
+                    seen.push_back(Seen(Name, dialog));
+                    dialog->close();
+                }
+            });
+        };
+        form->LstBxToolBarItems->SetItemIndex(0);
+        measureAndClose("item dialog");
+        form->BtnEdit->OnClick(form->BtnEdit);
+        measureAndClose("Confirm box");
+        form->ClearButton->OnClick(form->ClearButton);
+        customizer->close();
+    });
+    x.form.Customizer()->ShowCustomizerDialog();
+    // Another session saved meanwhile: the close tells where this one's layout went.
+    ASSERT_TRUE(plat::WriteFileAtomically(dir.path() + "/layout.ini", "[Other]\n").empty());
+    plat::TThread::Queue([&] {
+        if (QWidget* box = FramedDialog(x.form.Widget())) {
+            seen.push_back(Seen("close-time box", box));
+            box->close();
+        }
+    });
+    x.form.Close();
+    ASSERT_EQ(seen.size(), 4u);
+    const QRect screen(0, 0, 1600, 1000);
+    for (const DialogSeen& d : seen) {
+        SCOPED_TRACE(d.name);
+        const auto text = [](const QRect& R) {
+            return std::to_string(R.left()) + "," + std::to_string(R.top()) + " " + std::to_string(R.width())
+                + "x" + std::to_string(R.height());
+        };
+        EXPECT_TRUE(screen.contains(d.onX)) << text(d.onX) << ", bottom " << d.onX.bottom();
+        for (const auto& [a, b] : { std::pair { d.onX.left(), d.byQt.left() }, { d.onX.top(), d.byQt.top() },
+                 { d.onX.right(), d.byQt.right() }, { d.onX.bottom(), d.byQt.bottom() } })
+            EXPECT_LE(std::abs(a - b), 2) << "on X " << text(d.onX) << ", by Qt " << text(d.byQt);
+    }
 }
