@@ -515,6 +515,8 @@ void TRibbonDemoForm::MakeViewPage()
     // The Toolbars list (made with the toolbars): reached even when every toolbar is closed.
     FToolBarsButton = AddButton(show, { "Toolbars", TDemoPicture::Window, "TB" }, false);
     FToolBarsButton->SetDropDownButton(true);
+    // A list and nothing else: a press anywhere on the button drops it, not on its arrow alone.
+    FToolBarsButton->DropDownSplit = false;
     TZuzAdirAdo* zoom = AddGroup(view, "Zoom", "");
     AddButton(zoom, { "Zoom", TDemoPicture::Zoom, "Q" }, true);
     AddButton(zoom, { "100%", TDemoPicture::Find, "J" }, false);
@@ -523,6 +525,7 @@ void TRibbonDemoForm::MakeViewPage()
     TZuzAdirAdo* looks = AddGroup(view, "Looks", "");
     TDizGlowButton* look = AddButton(looks, { "Look", TDemoPicture::Looks, "L" }, true);
     look->SetDropDownButton(true);
+    look->DropDownSplit = false;
     look->SetDropDownMenu(LooksMenu());
     TDizGlowButton* customize = AddButton(looks, { "Customize", TDemoPicture::Gridlines, "CU" }, true);
     customize->OnClick = [this](plat::TObject*) {

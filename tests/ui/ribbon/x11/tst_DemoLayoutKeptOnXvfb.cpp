@@ -241,7 +241,7 @@ std::vector<Step> ToggleToolBar(OnX& X, const std::string& Caption)
     TZuzAdirAdo* bar = X.form.ToolBar(Caption);
     const bool shown = bar->Visible();
     TDizGlowButton* list = X.form.RibbonButton("Toolbars");
-    std::vector<Step> steps = ClickAt(X.OnScreen(list, QPoint(list->Width() - 5, list->Height() / 2)));
+    std::vector<Step> steps = ClickAt(X.OnScreen(list, QPoint(list->Width() / 2, list->Height() / 2)));
     steps.push_back(Until([&X] { return X.MenuOpen(); }, "the Toolbars list"));
     steps.push_back(ClickEntry(Caption, shown));
     steps.push_back(Until([&X, bar, shown] { return bar->Visible() != shown && !X.MenuOpen(); },
@@ -249,13 +249,13 @@ std::vector<Step> ToggleToolBar(OnX& X, const std::string& Caption)
     return steps;
 }
 
-// The look picked by the pointer from the View page's Look list: dropped from the button's arrow
-// part (a press on the rest runs the button), its entry clicked.
+// The look picked by the pointer from the View page's Look list: dropped by a click on the middle of
+// its button (a list button has no action of its own to keep apart from its arrow), its entry clicked.
 std::vector<Step> PickLook(OnX& X, int Look)
 {
     TDizGlowButton* button = X.form.RibbonButton("Look");
     const std::string name = TRibbonDemoForm::LookName(Look);
-    std::vector<Step> steps = ClickAt(X.OnScreen(button, QPoint(button->Width() - 5, button->Height() / 2)));
+    std::vector<Step> steps = ClickAt(X.OnScreen(button, QPoint(button->Width() / 2, button->Height() / 2)));
     steps.push_back(Until([&X] { return X.MenuOpen(); }, "the Look list"));
     steps.push_back(ClickEntry(name, false));
     steps.push_back(Until([&X, Look] { return X.form.Look() == Look && !X.MenuOpen(); }, name + " chosen"));
