@@ -24,8 +24,10 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -212,7 +214,70 @@ bool ShownOnX(plat::TControl* C)
     return false;
 }
 
-enum class CloseBy { Escape, ClickOnLog, ClickOnArrow, SubmenuEscape, SubmenuClickOnLog };
+// The pointer moved to a point read when the step runs.
+Step PointerTo(std::function<QPoint()> At)
+{
+    return { [At] {
+                const QPoint p = At();
+                testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+                return true;
+            },
+        {}, "pointer moved" };
+}
+
+bool ShownPopup(plat::TControl* Window)
+{
+    return Window && Window->Visible() && ShownOnX(Window);
+}
+
+bool HiddenPopup(plat::TControl* Window)
+{
+    return !Window || (!Window->Visible() && !ShownOnX(Window));
+}
+
+// Count() at Want, and still there a quiet period later: a level that closes after the others
+// (a lost activation's) shows there.
+Step Held(std::function<int()> Count, int Want, const std::string& What)
+{
+    auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    return Until(
+        [Count, Want, since] {
+            const auto now = std::chrono::steady_clock::now();
+            if (Count() != Want) {
+                since->reset();
+                return false;
+            }
+            if (!*since)
+                *since = now;
+            return now - **since >= testenv::kQuietPeriod;
+        },
+        What);
+}
+
+// How often a window was activated.
+class Activations : public QObject {
+public:
+    explicit Activations(QWidget* Window) { Window->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
+    }
+};
+
+enum class CloseBy {
+    Escape,
+    ClickOnLog,
+    ClickOnArrow,
+    SubmenuEscape,
+    SubmenuClickOnLog,
+    ThreeLevelsEscape,
+    // Each level closed hands the activation to the form as a window manager may, after the level
+    // below took it.
+    ThreeLevelsEscapeFormActivated
+};
 
 // Where the drop-down's toolbar stands: docked (Standard, its arrow the right handle) or floating
 // (Tools, its arrow the option button beside the close box).
@@ -242,8 +307,9 @@ QPoint OptionArrow(TZuzAdirAdo* Bar)
 class OptionDropDownOnX : public testing::TestWithParam<OptionCase> { };
 
 // The option drop-down of a docked and of a floating toolbar, opened by a click on its arrow,
-// closes on Escape (with its submenu open, one level a key), on a click elsewhere in the form
-// (which fires nothing) and on its arrow again, and stays closed.
+// closes on Escape (with its submenu open, and the list of its buttons from there, one level a
+// key), on a click elsewhere in the form (which fires nothing) and on its arrow again, and stays
+// closed.
 TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
 {
     if (!testenv::RunUnderXvfb("1280x900x24"))
@@ -263,13 +329,31 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
         return window() && !window()->Visible() && !ShownOnX(window())
             && (!submenu() || (!submenu()->Visible() && !ShownOnX(submenu())));
     };
+    // The third level: the toolbar's own list, opened from its item in the submenu.
+    const auto list
+        = [&]() -> TZADPopupWindow* { return submenu() ? submenu()->PopupPanel()->ItemPopup() : nullptr; };
+    // The levels the X server shows, each only with the ones above it.
+    const auto levelsShown = [&] {
+        const std::array<plat::TControl*, 3> levels { window(), submenu(), list() };
+        size_t n = 0;
+        while (n < levels.size() && ShownPopup(levels[n]))
+            ++n;
+        for (size_t i = n; i < levels.size(); ++i)
+            if (!HiddenPopup(levels[i]))
+                return -1;
+        return int(n);
+    };
     const std::vector<std::string> fired = x.form.FiredCommands();
+    Activations formActivations(x.form.Widget());
+    int activationsBefore = 0;
 
     std::vector<Step> steps { MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
         Until(shown, "option drop-down shown") };
     QPoint away = x.CentreOf(x.form.LogPanel());
     const CloseBy by = GetParam().by;
-    if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog) {
+    const bool threeLevels
+        = by == CloseBy::ThreeLevelsEscape || by == CloseBy::ThreeLevelsEscapeFormActivated;
+    if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog || threeLevels) {
         // The pointer on "Add or Remove Buttons" opens its submenu beside it.
         steps.push_back(
             { [&] {
@@ -283,6 +367,15 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
         steps.push_back(
             Until([&] { return submenu() && submenu()->Visible() && ShownOnX(submenu()); }, "submenu shown"));
     }
+    if (threeLevels) {
+        // The pointer on the toolbar's item in the submenu opens the list of its buttons.
+        steps.push_back(PointerTo([&] {
+            TZADPopupPanel* items = submenu()->PopupPanel();
+            const plat::TRect b = items->Items()->Items(0)->BoundRect;
+            return x.OnScreen(items, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+        }));
+        steps.push_back(Until([&] { return levelsShown() == 3; }, "three levels shown"));
+    }
     switch (by) {
     case CloseBy::Escape:
         steps.push_back(Key("Escape"));
@@ -292,6 +385,25 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
         steps.push_back(Key("Escape"));
         steps.push_back(Until(
             [&] { return !submenu()->Visible() && !ShownOnX(submenu()) && shown(); }, "submenu hidden"));
+        steps.push_back(Key("Escape"));
+        break;
+    case CloseBy::ThreeLevelsEscape:
+    case CloseBy::ThreeLevelsEscapeFormActivated:
+        // Each Escape the deepest level alone, the others shown and settled before the next key.
+        for (const int left : { 2, 1 }) {
+            steps.push_back(Key("Escape"));
+            if (by == CloseBy::ThreeLevelsEscapeFormActivated) {
+                steps.push_back(Until([&, left] { return levelsShown() == left; }, "a level closed"));
+                steps.push_back({ [&] {
+                                     activationsBefore = formActivations.count;
+                                     return true;
+                                 },
+                    "windowactivate " + std::to_string(x.XId(&x.form)), "the form activated" });
+                steps.push_back(
+                    Until([&] { return formActivations.count > activationsBefore; }, "the form active"));
+            }
+            steps.push_back(Held(levelsShown, left, std::to_string(left) + " levels left"));
+        }
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::ClickOnLog:
@@ -318,7 +430,13 @@ INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
         OptionCase { "ClickOnTheLogWithItsSubmenuOpen", "Standard", CloseBy::SubmenuClickOnLog },
         OptionCase { "Floating_Escape", "Tools", CloseBy::Escape },
         OptionCase { "Floating_EscapeWithItsSubmenuOpen", "Tools", CloseBy::SubmenuEscape },
-        OptionCase { "Floating_ClickOnTheLogWithItsSubmenuOpen", "Tools", CloseBy::SubmenuClickOnLog }),
+        OptionCase { "Floating_ClickOnTheLogWithItsSubmenuOpen", "Tools", CloseBy::SubmenuClickOnLog },
+        OptionCase { "Escape3Levels", "Standard", CloseBy::ThreeLevelsEscape },
+        OptionCase { "Floating_Escape3Levels", "Tools", CloseBy::ThreeLevelsEscape },
+        OptionCase {
+            "Escape3Levels_TheFormActivatedMeanwhile", "Standard", CloseBy::ThreeLevelsEscapeFormActivated },
+        OptionCase { "Floating_Escape3Levels_TheFormActivatedMeanwhile", "Tools",
+            CloseBy::ThreeLevelsEscapeFormActivated }),
     [](const testing::TestParamInfo<OptionCase>& Info) { return std::string(Info.param.name); });
 
 // The floating Tools toolbar's option button (the triangle beside its close box) opens the option
@@ -424,16 +542,6 @@ TDizGlowButton* CommandButton(plat::TControl* C)
     return nullptr;
 }
 
-bool ShownPopup(plat::TControl* Window)
-{
-    return Window && Window->Visible() && ShownOnX(Window);
-}
-
-bool HiddenPopup(plat::TControl* Window)
-{
-    return !Window || (!Window->Visible() && !ShownOnX(Window));
-}
-
 // Narrows the form in steps until Done holds on one of the pages.
 bool NarrowUntil(OnX& X, const std::function<bool()>& Done)
 {
@@ -470,17 +578,6 @@ void CloseOtherForms(OnX& X)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* other = dynamic_cast<plat::TForm*>(plat::TControl::FromWidget(w)); IsOtherForm(X, other))
             other->Close();
-}
-
-// The pointer moved to a point read when the step runs.
-Step PointerTo(std::function<QPoint()> At)
-{
-    return { [At] {
-                const QPoint p = At();
-                testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
-                return true;
-            },
-        {}, "pointer moved" };
 }
 
 // A click at a point read when the pointer goes there.
