@@ -203,15 +203,20 @@ TEST(DemoPopupsOnXvfb, EveryDropDownMenuPaintsItsItems)
 namespace {
 
 // A window of this program the X server shows (mapped and viewable).
-bool ShownOnX(plat::TControl* C)
+bool ShownOnX(QWidget* W)
 {
-    const std::string id = std::to_string(static_cast<unsigned long>(C->Widget()->winId()));
+    const std::string id = std::to_string(static_cast<unsigned long>(W->winId()));
     std::istringstream ids(testenv::XdoTool(
         "search --onlyvisible --pid " + std::to_string(QCoreApplication::applicationPid()) + " ."));
     for (std::string line; std::getline(ids, line);)
         if (line == id)
             return true;
     return false;
+}
+
+bool ShownOnX(plat::TControl* C)
+{
+    return ShownOnX(C->Widget());
 }
 
 // The pointer moved to a point read when the step runs.
@@ -276,7 +281,8 @@ enum class CloseBy {
     ThreeLevelsEscape,
     // Each level closed hands the activation to the form as a window manager may, after the level
     // below took it.
-    ThreeLevelsEscapeFormActivated
+    ThreeLevelsEscapeFormActivated,
+    OptionsEscape
 };
 
 // Where the drop-down's toolbar stands: docked (Standard, its arrow the right handle) or floating
@@ -325,16 +331,24 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
         TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
         return panel ? panel->AddAndRemovePopup() : nullptr;
     };
+    // The customize entry's window, opened from Options.
+    const auto customize = [bar]() -> plat::TControl* {
+        TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
+        return panel ? panel->CustomizeOptionWindow() : nullptr;
+    };
     const auto hidden = [&] {
-        return window() && !window()->Visible() && !ShownOnX(window())
-            && (!submenu() || (!submenu()->Visible() && !ShownOnX(submenu())));
+        return window() && !window()->Visible() && !ShownOnX(window()) && HiddenPopup(submenu())
+            && HiddenPopup(customize());
     };
     // The third level: the toolbar's own list, opened from its item in the submenu.
     const auto list
         = [&]() -> TZADPopupWindow* { return submenu() ? submenu()->PopupPanel()->ItemPopup() : nullptr; };
+    const CloseBy by = GetParam().by;
     // The levels the X server shows, each only with the ones above it.
     const auto levelsShown = [&] {
-        const std::array<plat::TControl*, 3> levels { window(), submenu(), list() };
+        const std::array<plat::TControl*, 3> levels { window(),
+            by == CloseBy::OptionsEscape ? customize() : submenu(),
+            by == CloseBy::OptionsEscape ? nullptr : list() };
         size_t n = 0;
         while (n < levels.size() && ShownPopup(levels[n]))
             ++n;
@@ -350,7 +364,6 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     std::vector<Step> steps { MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
         Until(shown, "option drop-down shown") };
     QPoint away = x.CentreOf(x.form.LogPanel());
-    const CloseBy by = GetParam().by;
     const bool threeLevels
         = by == CloseBy::ThreeLevelsEscape || by == CloseBy::ThreeLevelsEscapeFormActivated;
     if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog || threeLevels) {
@@ -376,7 +389,21 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
         }));
         steps.push_back(Until([&] { return levelsShown() == 3; }, "three levels shown"));
     }
+    if (by == CloseBy::OptionsEscape) {
+        // The pointer on "Options" opens the customize entry beside it.
+        steps.push_back(PointerTo([&] {
+            TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
+            const plat::TRect b = panel->OptionsBtn().BRect;
+            return x.OnScreen(panel, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+        }));
+        steps.push_back(Until([&] { return levelsShown() == 2; }, "customize entry shown"));
+    }
     switch (by) {
+    case CloseBy::OptionsEscape:
+        steps.push_back(Key("Escape"));
+        steps.push_back(Held(levelsShown, 1, "the drop-down left"));
+        steps.push_back(Key("Escape"));
+        break;
     case CloseBy::Escape:
         steps.push_back(Key("Escape"));
         break;
@@ -436,8 +463,50 @@ INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
         OptionCase {
             "Escape3Levels_TheFormActivatedMeanwhile", "Standard", CloseBy::ThreeLevelsEscapeFormActivated },
         OptionCase { "Floating_Escape3Levels_TheFormActivatedMeanwhile", "Tools",
-            CloseBy::ThreeLevelsEscapeFormActivated }),
+            CloseBy::ThreeLevelsEscapeFormActivated },
+        OptionCase { "EscapeWithOptionsOpen", "Standard", CloseBy::OptionsEscape }),
     [](const testing::TestParamInfo<OptionCase>& Info) { return std::string(Info.param.name); });
+
+// The menus of the program that show, in Qt and on the X screen.
+int MenusShown()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible() && ShownOnX(menu))
+            ++n;
+    return n;
+}
+
+class MenuBarLevelsOnX : public testing::TestWithParam<bool> { };
+
+// A menu of the menu bar opened by a click, docked or floating, with a submenu open: each Escape
+// closes one menu.
+TEST_P(MenuBarLevelsOnX, EscapeClosesOneMenuAPress)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    if (GetParam()) {
+        x.DragToolBarTo("MenuBar", x.LogCentre());
+        ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("MenuBar") == "floating"; }, 20s));
+    }
+    const std::vector<std::string> fired = x.form.FiredCommands();
+    const QPoint view = MenuBarButton(x, "&View");
+    ASSERT_TRUE(x.Script({ MoveTo(view), Arrived(view), { {}, "click 1", "click" },
+        Until([] { return MenusShown() == 1; }, "View open"),
+        // The pointer on its first item opens the Look submenu.
+        PointerTo([] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
+        }),
+        Until([] { return MenusShown() == 2; }, "Look open"), Key("Escape"), Held(MenusShown, 1, "View left"),
+        Key("Escape"), Held(MenusShown, 0, "no menu left") }));
+    EXPECT_EQ(x.form.FiredCommands(), fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MenuBarLevelsOnX, testing::Values(false, true),
+    [](const testing::TestParamInfo<bool>& Info) { return std::string(Info.param ? "Floating" : "Docked"); });
 
 // The floating Tools toolbar's option button (the triangle beside its close box) opens the option
 // drop-down by a click and by its key tip, shown with the tabs' after Alt; Escape closes it each
