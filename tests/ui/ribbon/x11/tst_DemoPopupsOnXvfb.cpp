@@ -308,6 +308,92 @@ QPoint OptionArrow(TZuzAdirAdo* Bar)
     return Bar->Widget()->mapToGlobal(QPoint(Bar->Width() - 4, Bar->Height() / 2));
 }
 
+// The levels of a toolbar's option drop-down: the drop-down, its "Add or Remove Buttons" submenu
+// (or the customize entry from Options) and the toolbar's own list from the submenu.
+struct OptionLevels {
+    TZuzAdirAdo* bar;
+    CloseBy by;
+    TControlSelectorPanel* Panel() const { return ToolBarDropDown(*bar).OptionWindowPanel(); }
+    TOptionSelectorWindow* Window() const { return ToolBarDropDown(*bar).OptionWindow(); }
+    TZADPopupWindow* Submenu() const { return Panel() ? Panel()->AddAndRemovePopup() : nullptr; }
+    plat::TControl* Customize() const { return Panel() ? Panel()->CustomizeOptionWindow() : nullptr; }
+    TZADPopupWindow* List() const { return Submenu() ? Submenu()->PopupPanel()->ItemPopup() : nullptr; }
+    // The levels the X server shows, each only with the ones above it; -1 for a gap.
+    int Shown() const
+    {
+        const bool options = by == CloseBy::OptionsEscape;
+        const std::array<plat::TControl*, 3> levels { Window(), options ? Customize() : Submenu(),
+            options ? nullptr : List() };
+        size_t n = 0;
+        while (n < levels.size() && ShownPopup(levels[n]))
+            ++n;
+        for (size_t i = n; i < levels.size(); ++i)
+            if (!HiddenPopup(levels[i]))
+                return -1;
+        return int(n);
+    }
+};
+
+// The centre of a painted item of Panel on the screen.
+QPoint ItemCentre(OnX& X, plat::TControl* Panel, const plat::TRect& B)
+{
+    return X.OnScreen(Panel, QPoint((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2));
+}
+
+// With the drop-down shown, the pointer opens the levels below it the case asks for.
+std::vector<Step> OpenLevelsBelow(OnX& X, OptionLevels L)
+{
+    std::vector<Step> steps;
+    const CloseBy by = L.by;
+    const bool threeLevels
+        = by == CloseBy::ThreeLevelsEscape || by == CloseBy::ThreeLevelsEscapeFormActivated;
+    if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog || threeLevels) {
+        // The pointer on "Add or Remove Buttons" opens its submenu beside it.
+        steps.push_back(
+            PointerTo([&X, L] { return ItemCentre(X, L.Panel(), L.Panel()->AddAndRemoveBtn().BRect); }));
+        steps.push_back(Until([L] { return ShownPopup(L.Submenu()); }, "submenu shown"));
+    }
+    if (threeLevels) {
+        // The pointer on the toolbar's item in the submenu opens the list of its buttons.
+        steps.push_back(PointerTo([&X, L] {
+            TZADPopupPanel* items = L.Submenu()->PopupPanel();
+            return ItemCentre(X, items, items->Items()->Items(0)->BoundRect);
+        }));
+        steps.push_back(Until([L] { return L.Shown() == 3; }, "three levels shown"));
+    }
+    if (by == CloseBy::OptionsEscape) {
+        // The pointer on "Options" opens the customize entry beside it.
+        steps.push_back(
+            PointerTo([&X, L] { return ItemCentre(X, L.Panel(), L.Panel()->OptionsBtn().BRect); }));
+        steps.push_back(Until([L] { return L.Shown() == 2; }, "customize entry shown"));
+    }
+    return steps;
+}
+
+// Escape down to the drop-down alone, each press the deepest level alone, the others shown and
+// settled before the next; with FormActivated the form takes the activation after each press (as
+// a window manager may once the closed level's window unmaps).
+std::vector<Step> EscapeToTheLast(OnX& X, OptionLevels L, int Levels, Activations* FormActivated)
+{
+    std::vector<Step> steps;
+    for (int left = Levels - 1; left >= 1; --left) {
+        steps.push_back(Key("Escape"));
+        if (FormActivated) {
+            auto before = std::make_shared<int>();
+            steps.push_back(Until([L, left] { return L.Shown() == left; }, "a level closed"));
+            steps.push_back({ [FormActivated, before] {
+                                 *before = FormActivated->count;
+                                 return true;
+                             },
+                "windowactivate " + std::to_string(X.XId(&X.form)), "the form activated" });
+            steps.push_back(
+                Until([FormActivated, before] { return FormActivated->count > *before; }, "the form active"));
+        }
+        steps.push_back(Held([L] { return L.Shown(); }, left, std::to_string(left) + " levels left"));
+    }
+    return steps;
+}
+
 } // namespace
 
 class OptionDropDownOnX : public testing::TestWithParam<OptionCase> { };
@@ -324,118 +410,42 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     ASSERT_TRUE(x.Ready());
     TZuzAdirAdo* bar = x.form.ToolBar(GetParam().bar);
     ASSERT_NE(bar, nullptr);
-    const QPoint arrow = OptionArrow(bar);
-    const auto window = [bar] { return ToolBarDropDown(*bar).OptionWindow(); };
-    const auto shown = [&] { return window() && window()->Visible() && ShownOnX(window()); };
-    const auto submenu = [bar]() -> TZADPopupWindow* {
-        TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
-        return panel ? panel->AddAndRemovePopup() : nullptr;
-    };
-    // The customize entry's window, opened from Options.
-    const auto customize = [bar]() -> plat::TControl* {
-        TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
-        return panel ? panel->CustomizeOptionWindow() : nullptr;
-    };
-    const auto hidden = [&] {
-        return window() && !window()->Visible() && !ShownOnX(window()) && HiddenPopup(submenu())
-            && HiddenPopup(customize());
-    };
-    // The third level: the toolbar's own list, opened from its item in the submenu.
-    const auto list
-        = [&]() -> TZADPopupWindow* { return submenu() ? submenu()->PopupPanel()->ItemPopup() : nullptr; };
     const CloseBy by = GetParam().by;
-    // The levels the X server shows, each only with the ones above it.
-    const auto levelsShown = [&] {
-        const std::array<plat::TControl*, 3> levels { window(),
-            by == CloseBy::OptionsEscape ? customize() : submenu(),
-            by == CloseBy::OptionsEscape ? nullptr : list() };
-        size_t n = 0;
-        while (n < levels.size() && ShownPopup(levels[n]))
-            ++n;
-        for (size_t i = n; i < levels.size(); ++i)
-            if (!HiddenPopup(levels[i]))
-                return -1;
-        return int(n);
+    const OptionLevels levels { bar, by };
+    const QPoint arrow = OptionArrow(bar);
+    const auto shown = [levels] { return ShownPopup(levels.Window()); };
+    const auto hidden = [levels] {
+        return levels.Window() && HiddenPopup(levels.Window()) && HiddenPopup(levels.Submenu())
+            && HiddenPopup(levels.Customize());
     };
     const std::vector<std::string> fired = x.form.FiredCommands();
     Activations formActivations(x.form.Widget());
-    int activationsBefore = 0;
 
     std::vector<Step> steps { MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
         Until(shown, "option drop-down shown") };
+    const auto add
+        = [&steps](std::vector<Step> More) { steps.insert(steps.end(), More.begin(), More.end()); };
+    add(OpenLevelsBelow(x, levels));
     QPoint away = x.CentreOf(x.form.LogPanel());
-    const bool threeLevels
-        = by == CloseBy::ThreeLevelsEscape || by == CloseBy::ThreeLevelsEscapeFormActivated;
-    if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog || threeLevels) {
-        // The pointer on "Add or Remove Buttons" opens its submenu beside it.
-        steps.push_back(
-            { [&] {
-                 const plat::TRect b = ToolBarDropDown(*bar).OptionWindowPanel()->AddAndRemoveBtn().BRect;
-                 const QPoint p = x.OnScreen(ToolBarDropDown(*bar).OptionWindowPanel(),
-                     QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
-                 testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
-                 return true;
-             },
-                {}, "pointer on Add or Remove Buttons" });
-        steps.push_back(
-            Until([&] { return submenu() && submenu()->Visible() && ShownOnX(submenu()); }, "submenu shown"));
-    }
-    if (threeLevels) {
-        // The pointer on the toolbar's item in the submenu opens the list of its buttons.
-        steps.push_back(PointerTo([&] {
-            TZADPopupPanel* items = submenu()->PopupPanel();
-            const plat::TRect b = items->Items()->Items(0)->BoundRect;
-            return x.OnScreen(items, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
-        }));
-        steps.push_back(Until([&] { return levelsShown() == 3; }, "three levels shown"));
-    }
-    if (by == CloseBy::OptionsEscape) {
-        // The pointer on "Options" opens the customize entry beside it.
-        steps.push_back(PointerTo([&] {
-            TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
-            const plat::TRect b = panel->OptionsBtn().BRect;
-            return x.OnScreen(panel, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
-        }));
-        steps.push_back(Until([&] { return levelsShown() == 2; }, "customize entry shown"));
-    }
     switch (by) {
-    case CloseBy::OptionsEscape:
-        steps.push_back(Key("Escape"));
-        steps.push_back(Held(levelsShown, 1, "the drop-down left"));
-        steps.push_back(Key("Escape"));
-        break;
     case CloseBy::Escape:
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::SubmenuEscape:
+    case CloseBy::OptionsEscape:
         // One level at a time: the submenu, then the drop-down.
-        steps.push_back(Key("Escape"));
-        steps.push_back(Until(
-            [&] { return !submenu()->Visible() && !ShownOnX(submenu()) && shown(); }, "submenu hidden"));
+        add(EscapeToTheLast(x, levels, 2, nullptr));
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::ThreeLevelsEscape:
     case CloseBy::ThreeLevelsEscapeFormActivated:
-        // Each Escape the deepest level alone, the others shown and settled before the next key.
-        for (const int left : { 2, 1 }) {
-            steps.push_back(Key("Escape"));
-            if (by == CloseBy::ThreeLevelsEscapeFormActivated) {
-                steps.push_back(Until([&, left] { return levelsShown() == left; }, "a level closed"));
-                steps.push_back({ [&] {
-                                     activationsBefore = formActivations.count;
-                                     return true;
-                                 },
-                    "windowactivate " + std::to_string(x.XId(&x.form)), "the form activated" });
-                steps.push_back(
-                    Until([&] { return formActivations.count > activationsBefore; }, "the form active"));
-            }
-            steps.push_back(Held(levelsShown, left, std::to_string(left) + " levels left"));
-        }
+        add(EscapeToTheLast(
+            x, levels, 3, by == CloseBy::ThreeLevelsEscapeFormActivated ? &formActivations : nullptr));
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::ClickOnLog:
     case CloseBy::SubmenuClickOnLog:
-        steps.insert(steps.end(), { MoveTo(away), Arrived(away), { {}, "click 1", "click" } });
+        add({ MoveTo(away), Arrived(away), { {}, "click 1", "click" } });
         break;
     case CloseBy::ClickOnArrow:
         steps.push_back({ {}, "click 1", "click" });
@@ -443,7 +453,7 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     }
     steps.push_back(Until(hidden, "option drop-down hidden"));
     // The pointer's move is seen only after the click's events: the window stays hidden past them.
-    steps.insert(steps.end(), { MoveTo(away + QPoint(0, 10)), Arrived(away + QPoint(0, 10)) });
+    add({ MoveTo(away + QPoint(0, 10)), Arrived(away + QPoint(0, 10)) });
     ASSERT_TRUE(x.Script(steps));
     EXPECT_TRUE(hidden()) << "opened again";
     EXPECT_EQ(x.form.FiredCommands(), fired);
