@@ -278,10 +278,9 @@ enum class CloseBy {
     ClickOnArrow,
     SubmenuEscape,
     SubmenuClickOnLog,
+    // Then opened again, each level closed handing the activation to the form as a window manager
+    // may, after the level below took it.
     ThreeLevelsEscape,
-    // Each level closed hands the activation to the form as a window manager may, after the level
-    // below took it.
-    ThreeLevelsEscapeFormActivated,
     OptionsEscape
 };
 
@@ -345,8 +344,7 @@ std::vector<Step> OpenLevelsBelow(OnX& X, OptionLevels L)
 {
     std::vector<Step> steps;
     const CloseBy by = L.by;
-    const bool threeLevels
-        = by == CloseBy::ThreeLevelsEscape || by == CloseBy::ThreeLevelsEscapeFormActivated;
+    const bool threeLevels = by == CloseBy::ThreeLevelsEscape;
     if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog || threeLevels) {
         // The pointer on "Add or Remove Buttons" opens its submenu beside it.
         steps.push_back(
@@ -438,9 +436,11 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::ThreeLevelsEscape:
-    case CloseBy::ThreeLevelsEscapeFormActivated:
-        add(EscapeToTheLast(
-            x, levels, 3, by == CloseBy::ThreeLevelsEscapeFormActivated ? &formActivations : nullptr));
+        add(EscapeToTheLast(x, levels, 3, nullptr));
+        add({ Key("Escape"), Until(hidden, "option drop-down hidden"), MoveTo(arrow), Arrived(arrow),
+            { {}, "click 1", "click" }, Until(shown, "option drop-down shown again") });
+        add(OpenLevelsBelow(x, levels));
+        add(EscapeToTheLast(x, levels, 3, &formActivations));
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::ClickOnLog:
@@ -470,10 +470,6 @@ INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
         OptionCase { "Floating_ClickOnTheLogWithItsSubmenuOpen", "Tools", CloseBy::SubmenuClickOnLog },
         OptionCase { "Escape3Levels", "Standard", CloseBy::ThreeLevelsEscape },
         OptionCase { "Floating_Escape3Levels", "Tools", CloseBy::ThreeLevelsEscape },
-        OptionCase {
-            "Escape3Levels_TheFormActivatedMeanwhile", "Standard", CloseBy::ThreeLevelsEscapeFormActivated },
-        OptionCase { "Floating_Escape3Levels_TheFormActivatedMeanwhile", "Tools",
-            CloseBy::ThreeLevelsEscapeFormActivated },
         OptionCase { "EscapeWithOptionsOpen", "Standard", CloseBy::OptionsEscape }),
     [](const testing::TestParamInfo<OptionCase>& Info) { return std::string(Info.param.name); });
 
@@ -487,36 +483,34 @@ int MenusShown()
     return n;
 }
 
-class MenuBarLevelsOnX : public testing::TestWithParam<bool> { };
-
-// A menu of the menu bar opened by a click, docked or floating, with a submenu open: each Escape
-// closes one menu.
-TEST_P(MenuBarLevelsOnX, EscapeClosesOneMenuAPress)
+// A menu of the menu bar opened by a click with a submenu open, the menu bar docked and then
+// floating: each Escape closes one menu.
+TEST(DemoPopupsOnXvfb, TheMenuBarsMenuClosesOneLevelAnEscapeDockedOrFloating)
 {
     if (!testenv::RunUnderXvfb("1280x900x24"))
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    if (GetParam()) {
-        x.DragToolBarTo("MenuBar", x.LogCentre());
-        ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("MenuBar") == "floating"; }, 20s));
-    }
     const std::vector<std::string> fired = x.form.FiredCommands();
-    const QPoint view = MenuBarButton(x, "&View");
-    ASSERT_TRUE(x.Script({ MoveTo(view), Arrived(view), { {}, "click 1", "click" },
-        Until([] { return MenusShown() == 1; }, "View open"),
-        // The pointer on its first item opens the Look submenu.
-        PointerTo([] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
-        }),
-        Until([] { return MenusShown() == 2; }, "Look open"), Key("Escape"), Held(MenusShown, 1, "View left"),
-        Key("Escape"), Held(MenusShown, 0, "no menu left") }));
+    for (const bool floating : { false, true }) {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating) {
+            x.DragToolBarTo("MenuBar", x.LogCentre());
+            ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("MenuBar") == "floating"; }, 20s));
+        }
+        const QPoint view = MenuBarButton(x, "&View");
+        ASSERT_TRUE(x.Script({ MoveTo(view), Arrived(view), { {}, "click 1", "click" },
+            Until([] { return MenusShown() == 1; }, "View open"),
+            // The pointer on its first item opens the Look submenu.
+            PointerTo([] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
+            }),
+            Until([] { return MenusShown() == 2; }, "Look open"), Key("Escape"),
+            Held(MenusShown, 1, "View left"), Key("Escape"), Held(MenusShown, 0, "no menu left") }));
+    }
     EXPECT_EQ(x.form.FiredCommands(), fired);
 }
-
-INSTANTIATE_TEST_SUITE_P(Demo, MenuBarLevelsOnX, testing::Values(false, true),
-    [](const testing::TestParamInfo<bool>& Info) { return std::string(Info.param ? "Floating" : "Docked"); });
 
 // The floating Tools toolbar's option button (the triangle beside its close box) opens the option
 // drop-down by a click and by its key tip, shown with the tabs' after Alt; Escape closes it each
