@@ -473,6 +473,8 @@ INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
         OptionCase { "EscapeWithOptionsOpen", "Standard", CloseBy::OptionsEscape }),
     [](const testing::TestParamInfo<OptionCase>& Info) { return std::string(Info.param.name); });
 
+namespace {
+
 // The menus of the program that show, in Qt and on the X screen.
 int MenusShown()
 {
@@ -482,6 +484,8 @@ int MenusShown()
             ++n;
     return n;
 }
+
+} // namespace
 
 // A menu of the menu bar opened by a click with a submenu open, the menu bar docked and then
 // floating: each Escape closes one menu.
