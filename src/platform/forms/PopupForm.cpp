@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,6 +19,8 @@
 #include <set>
 
 namespace plat {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -73,6 +76,9 @@ std::chrono::steady_clock::time_point& LastKeyPress()
 
 // How long the activation change a key asked for may take to arrive.
 constexpr std::chrono::milliseconds kKeyLag { 500 };
+
+// How long the window manager may go on moving the activation a level that a key closed had.
+constexpr std::chrono::milliseconds kHandBackLag { 1500 };
 
 // A press the program is handling now: the popup it opens was opened by a press.
 bool PressUnderWay()
@@ -282,6 +288,7 @@ void TPopupForm::ShowPopup(int X, int Y)
         });
     FOpenedByPress = PressUnderWay();
     FShownAt = std::chrono::steady_clock::now();
+    FHandedBackAt = {};
     const TAliveToken alive = AliveToken();
     Show();
     if (!alive)
@@ -297,33 +304,67 @@ void TPopupForm::EscapeKey(TControl* Window, bool& Handled)
     if (!Visible() || !Window || HasOpenChild())
         return;
     bool ours = false;
-    const TPopupForm* outermost = this;
-    for (const TPopupForm* p = this; p && !ours; p = p->ParentPopup()) {
+    for (const TPopupForm* p = this; p && !ours; p = p->ParentPopup())
         ours = Window == p;
-        outermost = p;
-    }
     // Sent to a popup of its own that has just closed (the window system may keep the focus
     // there a while): the next level's key.
     if (const auto* closed = dynamic_cast<const TPopupForm*>(Window);
         !ours && closed && closed != this && !closed->Visible() && closed->HeldBy(this))
         ours = true;
-    if (!ours) {
-        // Below the chain: the opener's form, or the form that form is a tool window of (a
-        // floating toolbar's), which may keep the activation.
-        TControl* below = outermost->Opener() ? outermost->Opener() : outermost->Parent();
-        TControl* form = below ? GetParentForm(below) : nullptr;
-        const auto* tool = dynamic_cast<const TForm*>(form);
-        ours = form && (Window == form || (tool && tool->PopupParent() && Window == tool->PopupParent()));
-    }
-    if (!ours || !EscapeCloses())
+    if ((!ours && !IsFormBelow(Window)) || !EscapeCloses())
         return;
     Handled = true;
     // One level a key: the popup below takes the keyboard back for the next Escape.
     TPopupForm* parent = ParentPopup();
     const TAliveToken parentAlive = parent ? parent->AliveToken() : TAliveToken();
     ClosePopup();
-    if (parentAlive && parent->Visible())
+    if (parentAlive && parent->Visible()) {
+        parent->FHandedBackAt = std::chrono::steady_clock::now();
         parent->SetFocus();
+    }
+}
+
+bool TPopupForm::IsFormBelow(const TControl* Window) const
+{
+    // The form may keep the activation (a floating toolbar's passes its keys to the form it is a
+    // tool window of).
+    const TPopupForm* outermost = this;
+    for (const TPopupForm* p = ParentPopup(); p; p = p->ParentPopup())
+        outermost = p;
+    TControl* below = outermost->Opener() ? outermost->Opener() : outermost->Parent();
+    TControl* form = below ? GetParentForm(below) : nullptr;
+    const auto* tool = dynamic_cast<const TForm*>(form);
+    return Window && form
+        && (Window == form || (tool && tool->PopupParent() && Window == tool->PopupParent()));
+}
+
+bool TPopupForm::KeepsKeyboardHandedBack()
+{
+    // Escape closed the level above and asked the window manager to activate this one; the
+    // activation the closed level had may still be on its way to the form below (the window
+    // manager's own choice once a window unmaps), after this one took it.
+    const auto lag = FHandedBackAt + kHandBackLag;
+    if (FHandedBackAt == std::chrono::steady_clock::time_point {} || FDeactivatedAt < FHandedBackAt
+        || FDeactivatedAt > lag)
+        return false;
+    QWidget* active = QApplication::activeWindow();
+    if (!active) {
+        // Between two windows: decided once the lag is over.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= lag)
+            return false;
+        const TAliveToken alive = AliveToken();
+        QTimer::singleShot(
+            std::chrono::duration_cast<std::chrono::milliseconds>(lag - now) + 1ms, Widget(), [this, alive] {
+                if (alive)
+                    HandleHookException([this] { DeferredHide(); });
+            });
+        return true;
+    }
+    if (!IsFormBelow(TControl::FromWidget(active)))
+        return false;
+    SetFocus();
+    return true;
 }
 
 void TPopupForm::ClosePopup()
@@ -366,6 +407,7 @@ bool TPopupForm::PressAt(TControl* Target, TPoint Screen)
 
 void TPopupForm::DoDeactivate()
 {
+    FDeactivatedAt = std::chrono::steady_clock::now();
     const TAliveToken alive = AliveToken();
     TForm::DoDeactivate();
     if (!alive)
@@ -411,7 +453,7 @@ void TPopupForm::DeferredHide()
             return;
         }
     }
-    if (!CloseQuery())
+    if (KeepsKeyboardHandedBack() || !CloseQuery())
         return;
     TPopupForm* parent = ParentPopup();
     const TAliveToken parentAlive = parent ? parent->AliveToken() : TAliveToken();

@@ -87,6 +87,12 @@ private:
     bool OnOpener(TPoint Screen) const;
     bool HeldBy(const TPopupForm* Popup) const;
     void EscapeKey(TControl* Window, bool& Handled);
+    // Window is the form under the chain: the opener's form, or the form that one is a tool
+    // window of.
+    bool IsFormBelow(const TControl* Window) const;
+    // After losing the activation: true while it waits for (or asked again for) the activation
+    // a key handed it.
+    bool KeepsKeyboardHandedBack();
     void Forget();
 
     bool FHideOnDeactivate = true;
@@ -100,6 +106,10 @@ private:
     // form after the popup took it.
     bool FOpenedByPress = false;
     std::chrono::steady_clock::time_point FShownAt;
+    // When a key closed the popup above and handed this one the keyboard, and when this one
+    // last lost the activation.
+    std::chrono::steady_clock::time_point FHandedBackAt;
+    std::chrono::steady_clock::time_point FDeactivatedAt;
     std::unique_ptr<TKeyWatch> FKeyWatch;
 };
 

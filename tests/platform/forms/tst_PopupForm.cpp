@@ -442,6 +442,38 @@ TEST(PopupForm, OpenedByAPressItTakesBackTheActivationThePressGaveItsForm)
     }
 }
 
+// Escape closed the child and handed the keyboard to the popup; the window manager's own choice
+// for the activation the child had (the form) comes after: the popup asks for it again and stays.
+// A child closed otherwise hands nothing, and the same loss closes the popup.
+TEST(PopupForm, AfterEscapeClosedItsChildItTakesBackTheActivationTheFormGotMeanwhile)
+{
+    for (const bool byEscape : { true, false }) {
+        SCOPED_TRACE(byEscape ? "child closed by Escape" : "child closed by the program");
+        Chain c;
+        c.OpenBoth();
+        if (byEscape) {
+            QTest::keyClick(c.child->Widget()->windowHandle(), Qt::Key_Escape);
+        } else {
+            c.child->ClosePopup();
+            c.popup->Widget()->activateWindow();
+        }
+        ASSERT_TRUE(testenv::waitUntil([&] { return !c.Shown(c.child) && c.popup->Active(); }));
+        int formActivations = 0;
+        c.owner.OnActivate = [&](TObject*) { ++formActivations; };
+        c.owner.Widget()->activateWindow();
+        if (byEscape) {
+            EXPECT_TRUE(testenv::waitUntil([&] { return formActivations == 1; }));
+            EXPECT_TRUE(testenv::waitUntil([&] { return c.popup->Active(); }));
+            EXPECT_TRUE(testenv::staysQuiet([&] { return c.Shown(c.popup); }));
+            // The next Escape closes it.
+            QTest::keyClick(c.popup->Widget()->windowHandle(), Qt::Key_Escape);
+            EXPECT_TRUE(testenv::waitUntil([&] { return !c.Shown(c.popup); }));
+        } else {
+            EXPECT_TRUE(testenv::waitUntil([&] { return !c.Shown(c.popup); }));
+        }
+    }
+}
+
 // A second click on the opener soon after the first is a double click: its press closes the
 // popup the first opened, and its double click does not open it again.
 TEST(PopupForm, ASecondClickOnItsOpenerClosesItForGood)

@@ -24,8 +24,10 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -201,9 +203,9 @@ TEST(DemoPopupsOnXvfb, EveryDropDownMenuPaintsItsItems)
 namespace {
 
 // A window of this program the X server shows (mapped and viewable).
-bool ShownOnX(plat::TControl* C)
+bool ShownOnX(QWidget* W)
 {
-    const std::string id = std::to_string(static_cast<unsigned long>(C->Widget()->winId()));
+    const std::string id = std::to_string(static_cast<unsigned long>(W->winId()));
     std::istringstream ids(testenv::XdoTool(
         "search --onlyvisible --pid " + std::to_string(QCoreApplication::applicationPid()) + " ."));
     for (std::string line; std::getline(ids, line);)
@@ -212,7 +214,75 @@ bool ShownOnX(plat::TControl* C)
     return false;
 }
 
-enum class CloseBy { Escape, ClickOnLog, ClickOnArrow, SubmenuEscape, SubmenuClickOnLog };
+bool ShownOnX(plat::TControl* C)
+{
+    return ShownOnX(C->Widget());
+}
+
+// The pointer moved to a point read when the step runs.
+Step PointerTo(std::function<QPoint()> At)
+{
+    return { [At] {
+                const QPoint p = At();
+                testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+                return true;
+            },
+        {}, "pointer moved" };
+}
+
+bool ShownPopup(plat::TControl* Window)
+{
+    return Window && Window->Visible() && ShownOnX(Window);
+}
+
+bool HiddenPopup(plat::TControl* Window)
+{
+    return !Window || (!Window->Visible() && !ShownOnX(Window));
+}
+
+// Count() at Want, and still there a quiet period later: a level that closes after the others
+// (a lost activation's) shows there.
+Step Held(std::function<int()> Count, int Want, const std::string& What)
+{
+    auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    return Until(
+        [Count, Want, since] {
+            const auto now = std::chrono::steady_clock::now();
+            if (Count() != Want) {
+                since->reset();
+                return false;
+            }
+            if (!*since)
+                *since = now;
+            return now - **since >= testenv::kQuietPeriod;
+        },
+        What);
+}
+
+// How often a window was activated.
+class Activations : public QObject {
+public:
+    explicit Activations(QWidget* Window) { Window->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
+    }
+};
+
+enum class CloseBy {
+    Escape,
+    ClickOnLog,
+    ClickOnArrow,
+    SubmenuEscape,
+    SubmenuClickOnLog,
+    // Then opened again, each level closed handing the activation to the form as a window manager
+    // may, after the level below took it.
+    ThreeLevelsEscape,
+    OptionsEscape
+};
 
 // Where the drop-down's toolbar stands: docked (Standard, its arrow the right handle) or floating
 // (Tools, its arrow the option button beside the close box).
@@ -237,13 +307,99 @@ QPoint OptionArrow(TZuzAdirAdo* Bar)
     return Bar->Widget()->mapToGlobal(QPoint(Bar->Width() - 4, Bar->Height() / 2));
 }
 
+// The levels of a toolbar's option drop-down: the drop-down, its "Add or Remove Buttons" submenu
+// (or the customize entry from Options) and the toolbar's own list from the submenu.
+struct OptionLevels {
+    TZuzAdirAdo* bar;
+    CloseBy by;
+    TControlSelectorPanel* Panel() const { return ToolBarDropDown(*bar).OptionWindowPanel(); }
+    TOptionSelectorWindow* Window() const { return ToolBarDropDown(*bar).OptionWindow(); }
+    TZADPopupWindow* Submenu() const { return Panel() ? Panel()->AddAndRemovePopup() : nullptr; }
+    plat::TControl* Customize() const { return Panel() ? Panel()->CustomizeOptionWindow() : nullptr; }
+    TZADPopupWindow* List() const { return Submenu() ? Submenu()->PopupPanel()->ItemPopup() : nullptr; }
+    // The levels the X server shows, each only with the ones above it; -1 for a gap.
+    int Shown() const
+    {
+        const bool options = by == CloseBy::OptionsEscape;
+        const std::array<plat::TControl*, 3> levels { Window(), options ? Customize() : Submenu(),
+            options ? nullptr : List() };
+        size_t n = 0;
+        while (n < levels.size() && ShownPopup(levels[n]))
+            ++n;
+        for (size_t i = n; i < levels.size(); ++i)
+            if (!HiddenPopup(levels[i]))
+                return -1;
+        return int(n);
+    }
+};
+
+// The centre of a painted item of Panel on the screen.
+QPoint ItemCentre(OnX& X, plat::TControl* Panel, const plat::TRect& B)
+{
+    return X.OnScreen(Panel, QPoint((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2));
+}
+
+// With the drop-down shown, the pointer opens the levels below it the case asks for.
+std::vector<Step> OpenLevelsBelow(OnX& X, OptionLevels L)
+{
+    std::vector<Step> steps;
+    const CloseBy by = L.by;
+    const bool threeLevels = by == CloseBy::ThreeLevelsEscape;
+    if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog || threeLevels) {
+        // The pointer on "Add or Remove Buttons" opens its submenu beside it.
+        steps.push_back(
+            PointerTo([&X, L] { return ItemCentre(X, L.Panel(), L.Panel()->AddAndRemoveBtn().BRect); }));
+        steps.push_back(Until([L] { return ShownPopup(L.Submenu()); }, "submenu shown"));
+    }
+    if (threeLevels) {
+        // The pointer on the toolbar's item in the submenu opens the list of its buttons.
+        steps.push_back(PointerTo([&X, L] {
+            TZADPopupPanel* items = L.Submenu()->PopupPanel();
+            return ItemCentre(X, items, items->Items()->Items(0)->BoundRect);
+        }));
+        steps.push_back(Until([L] { return L.Shown() == 3; }, "three levels shown"));
+    }
+    if (by == CloseBy::OptionsEscape) {
+        // The pointer on "Options" opens the customize entry beside it.
+        steps.push_back(
+            PointerTo([&X, L] { return ItemCentre(X, L.Panel(), L.Panel()->OptionsBtn().BRect); }));
+        steps.push_back(Until([L] { return L.Shown() == 2; }, "customize entry shown"));
+    }
+    return steps;
+}
+
+// Escape down to the drop-down alone, each press the deepest level alone, the others shown and
+// settled before the next; with FormActivated the form takes the activation after each press (as
+// a window manager may once the closed level's window unmaps).
+std::vector<Step> EscapeToTheLast(OnX& X, OptionLevels L, int Levels, Activations* FormActivated)
+{
+    std::vector<Step> steps;
+    for (int left = Levels - 1; left >= 1; --left) {
+        steps.push_back(Key("Escape"));
+        if (FormActivated) {
+            auto before = std::make_shared<int>();
+            steps.push_back(Until([L, left] { return L.Shown() == left; }, "a level closed"));
+            steps.push_back({ [FormActivated, before] {
+                                 *before = FormActivated->count;
+                                 return true;
+                             },
+                "windowactivate " + std::to_string(X.XId(&X.form)), "the form activated" });
+            steps.push_back(
+                Until([FormActivated, before] { return FormActivated->count > *before; }, "the form active"));
+        }
+        steps.push_back(Held([L] { return L.Shown(); }, left, std::to_string(left) + " levels left"));
+    }
+    return steps;
+}
+
 } // namespace
 
 class OptionDropDownOnX : public testing::TestWithParam<OptionCase> { };
 
 // The option drop-down of a docked and of a floating toolbar, opened by a click on its arrow,
-// closes on Escape (with its submenu open, one level a key), on a click elsewhere in the form
-// (which fires nothing) and on its arrow again, and stays closed.
+// closes on Escape (with its submenu open, and the list of its buttons from there, one level a
+// key), on a click elsewhere in the form (which fires nothing) and on its arrow again, and stays
+// closed.
 TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
 {
     if (!testenv::RunUnderXvfb("1280x900x24"))
@@ -252,51 +408,44 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     ASSERT_TRUE(x.Ready());
     TZuzAdirAdo* bar = x.form.ToolBar(GetParam().bar);
     ASSERT_NE(bar, nullptr);
+    const CloseBy by = GetParam().by;
+    const OptionLevels levels { bar, by };
     const QPoint arrow = OptionArrow(bar);
-    const auto window = [bar] { return ToolBarDropDown(*bar).OptionWindow(); };
-    const auto shown = [&] { return window() && window()->Visible() && ShownOnX(window()); };
-    const auto submenu = [bar]() -> TZADPopupWindow* {
-        TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
-        return panel ? panel->AddAndRemovePopup() : nullptr;
-    };
-    const auto hidden = [&] {
-        return window() && !window()->Visible() && !ShownOnX(window())
-            && (!submenu() || (!submenu()->Visible() && !ShownOnX(submenu())));
+    const auto shown = [levels] { return ShownPopup(levels.Window()); };
+    const auto hidden = [levels] {
+        return levels.Window() && HiddenPopup(levels.Window()) && HiddenPopup(levels.Submenu())
+            && HiddenPopup(levels.Customize());
     };
     const std::vector<std::string> fired = x.form.FiredCommands();
+    Activations formActivations(x.form.Widget());
 
     std::vector<Step> steps { MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
         Until(shown, "option drop-down shown") };
+    const auto add
+        = [&steps](std::vector<Step> More) { steps.insert(steps.end(), More.begin(), More.end()); };
+    add(OpenLevelsBelow(x, levels));
     QPoint away = x.CentreOf(x.form.LogPanel());
-    const CloseBy by = GetParam().by;
-    if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog) {
-        // The pointer on "Add or Remove Buttons" opens its submenu beside it.
-        steps.push_back(
-            { [&] {
-                 const plat::TRect b = ToolBarDropDown(*bar).OptionWindowPanel()->AddAndRemoveBtn().BRect;
-                 const QPoint p = x.OnScreen(ToolBarDropDown(*bar).OptionWindowPanel(),
-                     QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
-                 testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
-                 return true;
-             },
-                {}, "pointer on Add or Remove Buttons" });
-        steps.push_back(
-            Until([&] { return submenu() && submenu()->Visible() && ShownOnX(submenu()); }, "submenu shown"));
-    }
     switch (by) {
     case CloseBy::Escape:
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::SubmenuEscape:
+    case CloseBy::OptionsEscape:
         // One level at a time: the submenu, then the drop-down.
+        add(EscapeToTheLast(x, levels, 2, nullptr));
         steps.push_back(Key("Escape"));
-        steps.push_back(Until(
-            [&] { return !submenu()->Visible() && !ShownOnX(submenu()) && shown(); }, "submenu hidden"));
+        break;
+    case CloseBy::ThreeLevelsEscape:
+        add(EscapeToTheLast(x, levels, 3, nullptr));
+        add({ Key("Escape"), Until(hidden, "option drop-down hidden"), MoveTo(arrow), Arrived(arrow),
+            { {}, "click 1", "click" }, Until(shown, "option drop-down shown again") });
+        add(OpenLevelsBelow(x, levels));
+        add(EscapeToTheLast(x, levels, 3, &formActivations));
         steps.push_back(Key("Escape"));
         break;
     case CloseBy::ClickOnLog:
     case CloseBy::SubmenuClickOnLog:
-        steps.insert(steps.end(), { MoveTo(away), Arrived(away), { {}, "click 1", "click" } });
+        add({ MoveTo(away), Arrived(away), { {}, "click 1", "click" } });
         break;
     case CloseBy::ClickOnArrow:
         steps.push_back({ {}, "click 1", "click" });
@@ -304,7 +453,7 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     }
     steps.push_back(Until(hidden, "option drop-down hidden"));
     // The pointer's move is seen only after the click's events: the window stays hidden past them.
-    steps.insert(steps.end(), { MoveTo(away + QPoint(0, 10)), Arrived(away + QPoint(0, 10)) });
+    add({ MoveTo(away + QPoint(0, 10)), Arrived(away + QPoint(0, 10)) });
     ASSERT_TRUE(x.Script(steps));
     EXPECT_TRUE(hidden()) << "opened again";
     EXPECT_EQ(x.form.FiredCommands(), fired);
@@ -318,8 +467,54 @@ INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
         OptionCase { "ClickOnTheLogWithItsSubmenuOpen", "Standard", CloseBy::SubmenuClickOnLog },
         OptionCase { "Floating_Escape", "Tools", CloseBy::Escape },
         OptionCase { "Floating_EscapeWithItsSubmenuOpen", "Tools", CloseBy::SubmenuEscape },
-        OptionCase { "Floating_ClickOnTheLogWithItsSubmenuOpen", "Tools", CloseBy::SubmenuClickOnLog }),
+        OptionCase { "Floating_ClickOnTheLogWithItsSubmenuOpen", "Tools", CloseBy::SubmenuClickOnLog },
+        OptionCase { "Escape3Levels", "Standard", CloseBy::ThreeLevelsEscape },
+        OptionCase { "Floating_Escape3Levels", "Tools", CloseBy::ThreeLevelsEscape },
+        OptionCase { "EscapeWithOptionsOpen", "Standard", CloseBy::OptionsEscape }),
     [](const testing::TestParamInfo<OptionCase>& Info) { return std::string(Info.param.name); });
+
+namespace {
+
+// The menus of the program that show, in Qt and on the X screen.
+int MenusShown()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible() && ShownOnX(menu))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+// A menu of the menu bar opened by a click with a submenu open, the menu bar docked and then
+// floating: each Escape closes one menu.
+TEST(DemoPopupsOnXvfb, TheMenuBarsMenuClosesOneLevelAnEscapeDockedOrFloating)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    const std::vector<std::string> fired = x.form.FiredCommands();
+    for (const bool floating : { false, true }) {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating) {
+            x.DragToolBarTo("MenuBar", x.LogCentre());
+            ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("MenuBar") == "floating"; }, 20s));
+        }
+        const QPoint view = MenuBarButton(x, "&View");
+        ASSERT_TRUE(x.Script({ MoveTo(view), Arrived(view), { {}, "click 1", "click" },
+            Until([] { return MenusShown() == 1; }, "View open"),
+            // The pointer on its first item opens the Look submenu.
+            PointerTo([] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
+            }),
+            Until([] { return MenusShown() == 2; }, "Look open"), Key("Escape"),
+            Held(MenusShown, 1, "View left"), Key("Escape"), Held(MenusShown, 0, "no menu left") }));
+    }
+    EXPECT_EQ(x.form.FiredCommands(), fired);
+}
 
 // The floating Tools toolbar's option button (the triangle beside its close box) opens the option
 // drop-down by a click and by its key tip, shown with the tabs' after Alt; Escape closes it each
@@ -424,16 +619,6 @@ TDizGlowButton* CommandButton(plat::TControl* C)
     return nullptr;
 }
 
-bool ShownPopup(plat::TControl* Window)
-{
-    return Window && Window->Visible() && ShownOnX(Window);
-}
-
-bool HiddenPopup(plat::TControl* Window)
-{
-    return !Window || (!Window->Visible() && !ShownOnX(Window));
-}
-
 // Narrows the form in steps until Done holds on one of the pages.
 bool NarrowUntil(OnX& X, const std::function<bool()>& Done)
 {
@@ -470,17 +655,6 @@ void CloseOtherForms(OnX& X)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* other = dynamic_cast<plat::TForm*>(plat::TControl::FromWidget(w)); IsOtherForm(X, other))
             other->Close();
-}
-
-// The pointer moved to a point read when the step runs.
-Step PointerTo(std::function<QPoint()> At)
-{
-    return { [At] {
-                const QPoint p = At();
-                testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
-                return true;
-            },
-        {}, "pointer moved" };
 }
 
 // A click at a point read when the pointer goes there.
