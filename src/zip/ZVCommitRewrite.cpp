@@ -155,14 +155,8 @@ void TZVCommitRewrite::VerifyMergedData(const TDirItem& Item, int64_t Span)
     // decode, as long as its local header agrees with the other archive's directory.
     plat::TStream& source = *Item.Source().Stream;
     if (!DecodesMethod(Item.CompressionMethod)) {
-        uint8_t raw[TZVLocalHeader::kSize];
-        source.SetPosition(Item.Source().Position);
-        source.ReadBuffer(raw, sizeof raw);
-        TZVLocalHeader lh;
-        lh.Load(raw);
-        std::string name(lh.nameLength, '\0');
-        if (!name.empty())
-            source.ReadBuffer(name.data(), lh.nameLength);
+        std::string name;
+        const TZVLocalHeader lh = ReadLocalHeader(source, Item.Source().Position, name);
         if (Item.Damaged || !LocalHeaderAgrees(lh, Item) || name != Item.StoredBytes())
             throw EZVException(zneEntryDamaged, FContext.ErrorSource());
         return;

@@ -49,6 +49,19 @@ bool LocalHeaderAgrees(const TZVLocalHeader& Local, const TDirItem& Item)
         && ((Local.genPurposeFlag ^ cd.genPurposeFlag) & kFlagEncrypted) == 0 && LocalSizesAgree(Local, cd);
 }
 
+TZVLocalHeader ReadLocalHeader(plat::TStream& Source, int64_t At, std::string& Name)
+{
+    uint8_t raw[TZVLocalHeader::kSize];
+    Source.SetPosition(At);
+    Source.ReadBuffer(raw, sizeof raw);
+    TZVLocalHeader lh;
+    lh.Load(raw);
+    Name.assign(lh.nameLength, '\0');
+    if (!Name.empty())
+        Source.ReadBuffer(Name.data(), lh.nameLength);
+    return lh;
+}
+
 // Where the entry's output goes and what has been seen of it.
 struct TZVEntryReader::TOutput {
     plat::TStream& Dest;

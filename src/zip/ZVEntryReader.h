@@ -48,6 +48,9 @@ bool DecodesMethod(uint16_t Method);
 // behind a Zip64 marker in its extra field). Names are compared apart.
 bool LocalHeaderAgrees(const TZVLocalHeader& Local, const TDirItem& Item);
 
+// The local header at At and the name that follows it, as stored.
+TZVLocalHeader ReadLocalHeader(plat::TStream& Source, int64_t At, std::string& Name);
+
 class TZVEntryReader {
 public:
     explicit TZVEntryReader(TZVEngineContext& Context)

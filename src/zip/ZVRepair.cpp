@@ -184,14 +184,8 @@ struct TRepairRun {
         }
         try {
             r.Span = StoredEntrySpan(source, at, item, context.ErrorSource());
-            uint8_t raw[TZVLocalHeader::kSize];
-            source.SetPosition(at);
-            source.ReadBuffer(raw, sizeof raw);
-            TZVLocalHeader lh;
-            lh.Load(raw);
-            std::string name(lh.nameLength, '\0');
-            if (!name.empty())
-                source.ReadBuffer(name.data(), lh.nameLength);
+            std::string name;
+            const TZVLocalHeader lh = ReadLocalHeader(source, at, name);
             if (!item.StoredBytes().empty() && name != item.StoredBytes())
                 throw EZVException(zneArchiveDamaged, context.ErrorSource()); // another entry's header
             // Data this engine cannot decode is kept as another reader may: whole, and where the
