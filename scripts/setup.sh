@@ -18,7 +18,7 @@ packages=(
   simavr libsimavr-dev avrdude gcc-avr avr-libc binutils-avr
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
   umockdev libumockdev-dev
-  xvfb xauth libx11-dev libxcb1-dev openbox strace
+  xvfb xauth x11-utils libx11-dev libxcb1-dev openbox strace
   pandoc unrtf
 )
 
