@@ -6,6 +6,7 @@
 #include "firmware/FirmwareUploadEnd.h"
 #include "firmware/FirmwareWindowTexts.h"
 #include "firmware/QxAvrDude.h"
+#include "firmware/WaitOnCloseQuery.h"
 #include "firmware/bxStorage.h"
 #include "platform/classes/Log.h"
 #include "platform/classes/ScopedRestore.h"
@@ -34,11 +35,6 @@ constexpr int kAllEntries = 10431;
 // The programmer board's reset line: bit 7 of the bit-bang port.
 constexpr uint8_t kBoardResetLine = 128;
 const char* const kProgrammerConfig = "programmer.conf";
-
-std::string boxCaption()
-{
-    return Application && !Application->Title.empty() ? Application->Title : "tessaly";
-}
 
 } // namespace
 
@@ -160,7 +156,8 @@ void TFirmwareProgrammerPath::Finish()
     FTool.FinishAtExit();
     // The end let no later step start: what the chip was left with goes into the program's log.
     if (running && FTool.StepsDone() < 3)
-        LogWarning("tessaly: firmware: " + FirmwareWindowTexts::ProgrammerWrittenText(FTool.StepsDone()));
+        LogWarning(FirmwareWindowTexts::ProgramLogLine(
+            FirmwareWindowTexts::ProgrammerWrittenText(FTool.StepsDone())));
     std::error_code ec;
     if (FPrivateFolder)
         std::filesystem::remove_all(FPrivateFolder->Path(), ec);
@@ -171,7 +168,7 @@ std::unique_ptr<TForm> TFirmwareProgrammerPath::ShowWaitNotice()
 {
     auto notice = std::make_unique<TForm>(nullptr);
     notice->SetBorderStyle(TFormBorderStyle::bsToolWindow);
-    notice->SetCaption(boxCaption());
+    notice->SetCaption(FirmwareBoxCaption());
     notice->SetColor(clWhite);
     notice->SetClientSize(320, 84);
     auto* text = new TLabel(notice.get());
@@ -197,8 +194,8 @@ void TFirmwareProgrammerPath::AskToStopTool()
     if (!FTool.Running())
         return;
     // Return lets the tool finish: the answer that loses nothing.
-    if (MessageBox(
-            FirmwareWindowTexts::StopToolQuestion, boxCaption(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+    if (MessageBox(FirmwareWindowTexts::StopToolQuestion, FirmwareBoxCaption(),
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
         == IDYES)
         FTool.Cancel();
 }

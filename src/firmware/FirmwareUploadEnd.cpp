@@ -2,6 +2,7 @@
 
 #include "firmware/FirmwareWindowTexts.h"
 #include "firmware/QxBootloadGlobalsU.h"
+#include "firmware/WaitOnCloseQuery.h"
 #include "platform/classes/Log.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
@@ -11,15 +12,6 @@
 #include <utility>
 
 using namespace plat;
-
-namespace {
-
-std::string boxCaption()
-{
-    return Application && !Application->Title.empty() ? Application->Title : "tessaly";
-}
-
-} // namespace
 
 TFirmwareUploadEnd::TFirmwareUploadEnd(TUploadEndWindow window)
     : FWindow(std::move(window))
@@ -50,7 +42,7 @@ void TFirmwareUploadEnd::ShowFailed(bool stopped)
     const auto say = [&](const std::string& step) {
         FWindow.SayStep(step);
         if (told)
-            LogWarning(std::string("tessaly: firmware: ") + step);
+            LogWarning(FirmwareWindowTexts::ProgramLogLine(step));
     };
     if (!stopped) {
         // Past the write start the clock's old firmware is no longer whole; the log takes the line
@@ -83,7 +75,7 @@ bool TFirmwareUploadEnd::CloseWaitsForProgrammer(std::function<void()> AfterEnd,
     int answer = IDNO;
     {
         const TScopedRestore<bool> asking(FAsking, true);
-        answer = MessageBox(FirmwareWindowTexts::StopToolOnCloseQuestion, boxCaption(),
+        answer = MessageBox(FirmwareWindowTexts::StopToolOnCloseQuestion, FirmwareBoxCaption(),
             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     }
     if (!FWindow.ProgrammerRunning()) {
@@ -116,7 +108,7 @@ bool TFirmwareUploadEnd::CloseWaits(std::function<void()> AfterEnd, bool ask)
     if (ask) {
         const TScopedRestore<bool> asking(FAsking, true);
         // Return waits: the answer that loses nothing.
-        stop = MessageBox(FirmwareWindowTexts::StopUploadQuestion, boxCaption(),
+        stop = MessageBox(FirmwareWindowTexts::StopUploadQuestion, FirmwareBoxCaption(),
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
             == IDYES;
         // A termination signal ended the question: its close may not reach here again.

@@ -11,6 +11,11 @@ inline constexpr const char* UploadStoppedText = "Upload stopped";
 inline constexpr const char* WaitNoticeText = "Waiting for the programmer tool to finish...";
 // Logged and shown when a stop left part of the image in the clock.
 inline constexpr const char* NeedsNewUploadText = "Upload stopped - the clock needs a new upload";
+// A line of the window's log as the program's log takes it.
+inline std::string ProgramLogLine(const std::string& line)
+{
+    return "tessaly: firmware: " + line;
+}
 // Logged and shown when an upload failed after the clock began to take pages.
 inline constexpr const char* FailedNeedsNewUploadText = "Upload ERROR - the clock needs a new upload";
 // Logged when no bootloader answered while the program closes: no programmer is offered then.

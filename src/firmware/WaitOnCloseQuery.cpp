@@ -5,6 +5,11 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 
+std::string FirmwareBoxCaption()
+{
+    return plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly";
+}
+
 void AskToWaitOnClose(const TWaitOnCloseQuery& query, const std::string& BoxText, bool& CanClose)
 {
     if (!CanClose || query.ThreadEnded())
@@ -17,9 +22,7 @@ void AskToWaitOnClose(const TWaitOnCloseQuery& query, const std::string& BoxText
     query.MasterForm.SetAlphaBlendValue(230);
     {
         const plat::TScopedRestore<bool> inQuery(query.InCloseQuery, true);
-        plat::MessageBox(BoxText,
-            plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly",
-            plat::MB_OK);
+        plat::MessageBox(BoxText, FirmwareBoxCaption(), plat::MB_OK);
     }
     // The worker may have ended while the box was open; its close request found this query running.
     if (query.ThreadEnded()) {

@@ -18,4 +18,7 @@ struct TWaitOnCloseQuery {
     std::function<void()> OnWaitThreadEnd; // the component's event, when it has a handler
 };
 
+// The caption of the firmware's message boxes: the program's title.
+std::string FirmwareBoxCaption();
+
 void AskToWaitOnClose(const TWaitOnCloseQuery& query, const std::string& BoxText, bool& CanClose);

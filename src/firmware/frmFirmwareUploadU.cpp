@@ -621,7 +621,7 @@ void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
             // the log outlives the window.
             Log(FirmwareWindowTexts::NoProgrammerWhileClosingText);
             LogWarning(
-                std::string("tessaly: firmware: ") + FirmwareWindowTexts::NoProgrammerWhileClosingText);
+                FirmwareWindowTexts::ProgramLogLine(FirmwareWindowTexts::NoProgrammerWhileClosingText));
             btnUpload->SetEnabled(true);
         } else {
             ProgramBootloaderHW();
